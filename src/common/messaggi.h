@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// Every message the program shows goes through messaggio. The box itself is behind
+// finestra_messaggi, so the windowed program shows a real modal box and a test answers with a
+// scripted one.
+
+// Line break inside a message.
+inline const QString a_capo = QStringLiteral("\r\n");
+
+// Styles: a button set, an icon and a default button, added up.
+inline constexpr int stile_ok = 0;
+inline constexpr int stile_ok_annulla = 1;
+inline constexpr int stile_interrompi_riprova_ignora = 2;
+inline constexpr int stile_si_no_annulla = 3;
+inline constexpr int stile_si_no = 4;
+inline constexpr int stile_riprova_annulla = 5;
+inline constexpr int stile_critico = 16;
+inline constexpr int stile_domanda = 32;
+inline constexpr int stile_esclamativo = 48;
+inline constexpr int stile_informativo = 64;
+inline constexpr int stile_secondo_predefinito = 256;
+inline constexpr int stile_terzo_predefinito = 512;
+
+// Answer codes: the button pressed.
+inline constexpr int risposta_ok = 1;
+inline constexpr int risposta_annulla = 2;
+inline constexpr int risposta_interrompi = 3;
+inline constexpr int risposta_riprova = 4;
+inline constexpr int risposta_ignora = 5;
+inline constexpr int risposta_si = 6;
+inline constexpr int risposta_no = 7;
+
+enum class icona_messaggio { nessuna, critica, domanda, esclamativa, informativa };
+
+// What a style asks of the box: its buttons (as answer codes, left to right), its icon and the
+// index of the default button.
+struct forma_messaggio {
+    std::vector<int> pulsanti;
+    icona_messaggio icona = icona_messaggio::nessuna;
+    std::size_t predefinito = 0;
+};
+forma_messaggio scomponi_stile(int stile);
+
+class finestra_messaggi {
+  public:
+    virtual ~finestra_messaggi() = default;
+    // Shows the box modally and returns the answer code of the button pressed.
+    virtual int mostra(const QString& testo, int stile, const QString& titolo) = 0;
+};
+
+// The box messaggio uses; nullptr puts back the one for a terminal, which writes the message to
+// standard error and answers with the default button.
+void imposta_finestra_messaggi(finestra_messaggi* finestra);
+
+// The default title of every box, and the same followed by the version; set once at start.
+extern QString titolo_messaggi;
+extern QString titolo_versione;
+
+// Shows testo with stile; an empty titolo becomes titolo_messaggi, in the caller's variable too.
+int messaggio(const QString& testo, int stile, QString& titolo);
+int messaggio(const QString& testo, int stile);
+
+// A field warning: exclamation icon, OK, the default title.
+void avviso(const QString& testo);
+
+// Reports an internal inconsistency and ends the program at once.
+[[noreturn]] void errore_fatale(long numero, const QString& descrizione);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+// The nine coding types as the list shows them, in list order; the type code is the text in the
+// last brackets.
+inline const std::array<QString, 9> voci_tipo_codifica = {
+    QStringLiteral("2/5 Barre [2/5BARRE]"),
+    QStringLiteral("2/5 Industrial [2/5IND]"),
+    QStringLiteral("2/5 Interleaved [2/5INT]"),
+    QStringLiteral("Codice 39 [39]"),
+    QStringLiteral("Codice 32 Parafarmaceutico [32]"),
+    QStringLiteral("EAN 8 [EAN8]"),
+    QStringLiteral("EAN 13 [EAN13]"),
+    QStringLiteral("UPC/A [UPC/A]"),
+    QStringLiteral("Codice 128 (Codifica B) [128B]"),
+};
+// The entry selected at start, "Codice 39 [39]".
+inline constexpr int voce_predefinita = 3;
+
+// A coding type and the rules of its code field.
+struct regole_codifica {
+    QString tipo_codifica = QStringLiteral("39");
+    bool solo_numeri = false;
+    qint16 lunghezza_fissa = 0;
+    bool lunghezza_pari = false;
+    bool maiuscolo = true;
+    int limite_lunghezza = 99;          // the code field's length limit
+    QString info_codice = QStringLiteral("AlfaNumerico, Maiuscolo"); // text of lbl_info_codice
+};
+
+// The type code and the rules of a list text. A text without "[" is an internal inconsistency:
+// errore_fatale(0, "Tipo codifica inex"), which ends the program.
+regole_codifica ricava_tipo_codifica(QStringView des_tipo);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// EAN-13, EAN-8 and UPC-A. EAN codes carry their check digit as typed; UPC-A takes 11 digits and
+// computes the twelfth, which it also reports after the strips as "/CD=" digit "/".
+QString codifica_ean13(QStringView codice);
+QString codifica_ean8(QStringView codice);
+QString codifica_upca(QStringView codice);
+
+// The standard's modulo-10 check digit over the digits given (the check digit left out): weights
+// 3, 1, 3, 1, ... from the rightmost digit leftwards.
+int cifra_controllo_ean(QStringView cifre);
