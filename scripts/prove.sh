@@ -8,6 +8,7 @@ radice=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
 lavori=$(nproc)
 
+"$radice/scripts/cups.sh"
 "$radice/scripts/build.sh" "$radice/build"
 ctest --test-dir "$radice/build" --output-on-failure -j"$lavori"
 

@@ -1,0 +1,48 @@
+#include "immagine.h"
+
+#include <cmath>
+
+namespace {
+// A page of a few metres at screen resolution is the most a picture takes; beyond, the picture
+// keeps that size rather than asking for gigabytes.
+constexpr int pixel_massimi = 20000;
+
+int pixel_da_twip(double twip, double dpi) {
+    const double p = std::round(twip / 1440 * dpi);
+    return p > 0 ? int(std::min(p, double(pixel_massimi))) : 1;
+}
+} // namespace
+
+immagine_qt::immagine_qt(double dpi_x, double dpi_y) : superficie_qpainter(dpi_x, dpi_y) {
+    ridimensiona(1, 1);
+}
+
+immagine_qt::~immagine_qt() {
+    if (pittore_qt.isActive()) pittore_qt.end();
+}
+
+void immagine_qt::ridimensiona(int larghezza, int altezza) {
+    if (pittore_qt.isActive()) pittore_qt.end();
+    dimentica_in_attesa();
+    figura = QImage(larghezza, altezza, QImage::Format_RGB32);
+    figura.fill(Qt::white);
+    figura.setDotsPerMeterX(int(std::round(dpi_x() / 0.0254)));
+    figura.setDotsPerMeterY(int(std::round(dpi_y() / 0.0254)));
+}
+
+void immagine_qt::Width(double twip) { ridimensiona(pixel_da_twip(twip, dpi_x()), figura.height()); }
+void immagine_qt::Height(double twip) { ridimensiona(figura.width(), pixel_da_twip(twip, dpi_y())); }
+
+QPainter* immagine_qt::pittore() {
+    if (!pittore_qt.isActive()) {
+        if (!pittore_qt.begin(&figura)) return nullptr;
+        pittore_qt.setRenderHint(QPainter::Antialiasing, false);
+    }
+    return &pittore_qt;
+}
+
+const QImage& immagine_qt::immagine() {
+    scarica();
+    if (pittore_qt.isActive()) pittore_qt.end();
+    return figura;
+}

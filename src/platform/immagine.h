@@ -1,0 +1,34 @@
+#pragma once
+
+#include "superficie_qpainter.h"
+
+#include <QImage>
+
+// The preview picture: an image of the page at screen resolution that keeps what is drawn on it.
+class immagine_qt : public superficie_qpainter {
+  public:
+    immagine_qt(double dpi_x, double dpi_y);
+    ~immagine_qt() override;
+    immagine_qt(const immagine_qt&) = delete;
+    immagine_qt& operator=(const immagine_qt&) = delete;
+
+    // The picture's size in twips; a new size starts a white picture.
+    void Width(double twip);
+    void Height(double twip);
+    using superficie_qpainter::Height;
+    using superficie_qpainter::Width;
+
+    // What has been drawn so far.
+    const QImage& immagine();
+
+  protected:
+    QPainter* pittore() override;
+    QSizeF pixel_superficie() const override { return QSizeF(figura.size()); }
+    QPaintDevice* dispositivo() const override { return const_cast<QImage*>(&figura); }
+
+  private:
+    void ridimensiona(int larghezza, int altezza);
+
+    QImage figura;
+    QPainter pittore_qt;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// The drawing operations a label job uses, the same on the printer and on the preview picture.
+// Positions and lengths are in the target's current unit (ScaleMode), from the top-left corner of
+// the page, x to the right and y downwards.
+
+// Unit codes of ScaleMode, ScaleX and ScaleY.
+inline constexpr int unita_twip = 1;
+inline constexpr int unita_punti = 2;
+inline constexpr int unita_pixel = 3;
+inline constexpr int unita_pollici = 5;
+inline constexpr int unita_millimetri = 6;
+inline constexpr int unita_centimetri = 7;
+
+// How many of a unit make an inch; 0 for a code that is not a length unit. Pixels depend on
+// the device, so they are given by its resolution.
+double unita_per_pollice(int unita, double punti_per_pollice);
+
+using colore_rgb = std::uint32_t; // 0xRRGGBB
+inline constexpr colore_rgb nero = 0x000000;
+inline constexpr colore_rgb bianco = 0xFFFFFF;
+
+struct carattere_font {
+    QString Name;
+    double Size = 10; // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikethrough = false;
+};
+
+// The two forms of Print: the line-ending one puts CurrentX back to 0 and moves CurrentY down one
+// line; the continuing one moves CurrentX on by the text's width.
+enum class forma_print { a_capo, continua };
+
+class oggetto_grafico {
+  public:
+    virtual ~oggetto_grafico() = default;
+
+    virtual int ScaleMode() const = 0;
+    virtual void ScaleMode(int unita) = 0;
+    // v converted from unit da to unit a along x or y, at the device's own resolution.
+    virtual double ScaleX(double v, int da, int a) const = 0;
+    virtual double ScaleY(double v, int da, int a) const = 0;
+
+    virtual double CurrentX() const = 0;
+    virtual void CurrentX(double x) = 0;
+    virtual double CurrentY() const = 0;
+    virtual void CurrentY(double y) = 0;
+
+    // A line DrawWidth wide from the first point to the second.
+    virtual void Line(double x1, double y1, double x2, double y2, colore_rgb colore) = 0;
+    // The filled box with these two opposite corners.
+    virtual void LineBF(double x1, double y1, double x2, double y2, colore_rgb colore) = 0;
+    virtual int DrawWidth() const = 0;
+    virtual void DrawWidth(int pixel) = 0;
+
+    virtual double TextWidth(const QString& testo) const = 0;
+    virtual double TextHeight(const QString& testo) const = 0;
+    // Draws testo with its top-left corner at (CurrentX, CurrentY) in ForeColor, leaving the
+    // background between the glyphs as it was.
+    virtual void Print(const QString& testo, forma_print forma = forma_print::a_capo) = 0;
+
+    virtual carattere_font Font() const = 0;
+    virtual void Font(const carattere_font& font) = 0;
+    virtual void ForeColor(colore_rgb colore) = 0;
+    virtual void BackColor(colore_rgb colore) = 0;
+    // The whole surface painted in BackColor; CurrentX and CurrentY back to 0.
+    virtual void Cls() = 0;
+
+    // The size of the surface in twips (Width, Height) and in the current unit (ScaleWidth,
+    // ScaleHeight).
+    virtual double Width() const = 0;
+    virtual double Height() const = 0;
+    virtual double ScaleWidth() const = 0;
+    virtual double ScaleHeight() const = 0;
+
+    // The printer's page and document; on the picture they do nothing.
+    virtual bool e_stampante() const { return false; }
+    virtual void NewPage() {}
+    virtual void EndDoc() {}
+
+    // Shorthand for one font property.
+    void FontSize(double punti) {
+        carattere_font f = Font();
+        f.Size = punti;
+        Font(f);
+    }
+};
+
+// The target of the label job running now, or of the last one.
+extern oggetto_grafico* oggetto_stampa;

@@ -1,0 +1,263 @@
+// The printer and picture targets on real pixels, and an independent reader on what they draw.
+#include "encoding/codifica.h"
+#include "platform/immagine.h"
+#include "platform/stampante.h"
+#include "render/disegna_barre.h"
+#include "support/decodifica.h"
+#include "support/pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+namespace {
+
+// A picture of w x h screen pixels at 96 dpi, in pixel scale.
+struct figura {
+    immagine_qt o{96, 96};
+    figura(int w, int h) {
+        o.Width(w * 15.0);
+        o.Height(h * 15.0);
+        o.ScaleMode(unita_pixel);
+        oggetto_stampa = &o;
+    }
+    ~figura() { oggetto_stampa = nullptr; }
+    bool nero_in(int x, int y) { return qGray(o.immagine().pixel(x, y)) < 128; }
+    // The black columns of one row, as a text of "#" and ".".
+    std::string riga(int y, int da, int a) {
+        std::string r;
+        for (int x = da; x < a; ++x) r += nero_in(x, y) ? '#' : '.';
+        return r;
+    }
+};
+
+struct simbolo {
+    const char16_t* tipo;
+    const char16_t* codice;
+    lettore l;
+    std::string letto;
+};
+
+const simbolo simboli[] = {
+    {u"39", u"ABC-123", lettore::code39, "ABC-123"},
+    {u"32", u"012345676", lettore::code39, "0CSSBD"},
+    {u"128B", u"Hi-5 ok", lettore::code128, "Hi-5 ok"},
+    {u"2/5INT", u"12345678", lettore::itf, "12345678"},
+    {u"EAN8", u"96385074", lettore::ean8, "96385074"},
+    {u"EAN13", u"4006381333931", lettore::ean13, "4006381333931"},
+    {u"UPC/A", u"03600029145", lettore::upca, "036000291452"},
+};
+
+// One symbol at 20 mm, 20 mm, module 0.39 mm, bars 12 mm, as the label job would draw it.
+void disegna_simbolo(oggetto_grafico& o, const simbolo& s, int opzioni) {
+    o.ScaleMode(unita_pixel);
+    o.DrawWidth(1);
+    o.CurrentX(o.ScaleX(20, unita_millimetri, unita_pixel));
+    o.CurrentY(o.ScaleY(20, unita_millimetri, unita_pixel));
+    oggetto_stampa = &o;
+    disegna_barre(codifica_barre(s.tipo, s.codice), s.codice, s.tipo,
+                  o.ScaleY(12, unita_millimetri, unita_pixel),
+                  o.ScaleX(0.39, unita_millimetri, unita_pixel), opzioni);
+    oggetto_stampa = nullptr;
+}
+
+} // namespace
+
+TEST(figura, colonne_nere_di_alcuni_pattern) {
+    struct caso {
+        const char16_t* pattern;
+        double m;
+        std::string colonne; // columns 8 to 30 of a middle row
+    };
+    const caso casi[] = {
+        // Bars of whole pixels get one more line, which falls on the next space's first column.
+        {u"2A1", 3, "..#######..####........"},
+        // One-module bars on whole pixels cover two columns each: the spaces close up.
+        {u"1A1A1", 1, "..######..............."},
+        // 2.5-pixel modules: lines at 10, 11, 12 and at 17.5, 18.5, 19.5 (rounding up).
+        {u"1B1", 2.5, "..###.....###.........."},
+        {u"1A1", 0, "..#...................."},
+    };
+    for (const caso& c : casi) {
+        figura f(60, 30);
+        f.o.CurrentX(10);
+        f.o.CurrentY(5);
+        disegna_barre(c.pattern, u"", u"39", 20, c.m, 0);
+        EXPECT_EQ(f.riga(15, 8, 31), c.colonne) << QString::fromUtf16(c.pattern).toStdString();
+        EXPECT_EQ(f.riga(4, 8, 31), std::string(23, '.'));  // above the bars
+        EXPECT_EQ(f.riga(25, 8, 31), std::string(23, '.')); // below: 20 rows from row 5
+        EXPECT_TRUE(f.nero_in(10, 5));
+        EXPECT_TRUE(f.nero_in(10, 24));
+    }
+}
+
+TEST(figura, una_linea_frazionaria_riempie_la_colonna_a_cui_arrotonda) {
+    struct caso {
+        double x;
+        int colonna;
+    };
+    const caso casi[] = {{10.0, 10}, {10.4, 10}, {10.5, 11}, {10.6, 11}, {-0.4, 0}};
+    for (const caso& c : casi) {
+        figura f(20, 10);
+        f.o.Line(c.x, 2, c.x, 8, nero);
+        EXPECT_EQ(f.riga(5, 0, 20), std::string(std::size_t(c.colonna), '.') + '#' +
+                                        std::string(std::size_t(19 - c.colonna), '.'))
+            << c.x;
+        EXPECT_TRUE(f.nero_in(c.colonna, 2)); // from its start
+        EXPECT_FALSE(f.nero_in(c.colonna, 8)); // up to, not including, its end
+    }
+    figura f(20, 10);
+    f.o.Line(5, 5, 5, 5, nero); // no length: nothing
+    EXPECT_EQ(f.riga(5, 0, 20), std::string(20, '.'));
+    f.o.LineBF(2, 2, 6, 4, nero);
+    EXPECT_EQ(f.riga(2, 0, 8), "..####..");
+    EXPECT_EQ(f.riga(3, 0, 8), "..####..");
+    EXPECT_EQ(f.riga(4, 0, 8), "........");
+}
+
+TEST(figura, le_fasce_bianche_cancellano_le_barre_entro_le_barre) {
+    // Code 39 of five spaces: the band is blanked between modules 16 and 95 and the characters
+    // leave no ink, so every column there is white in the band while the start and stop keep
+    // their bars.
+    figura f(400, 120);
+    f.o.CurrentX(20);
+    f.o.CurrentY(10);
+    const double m = 3;
+    disegna_barre(codifica_barre(u"39", u"     "), u"     ", u"39", 80, m, db_stampa_codice);
+    const double th = f.o.TextHeight(QStringLiteral("     "));
+    const int banda = int(10 + 80 - th / 4); // inside the band, above the bars' bottom
+    const int sopra = int(10 + 80 - th);     // above the band
+    const int da = 20 + int(16 * m);
+    const int a = 20 + int(95 * m);
+    EXPECT_EQ(f.riga(banda, da, a), std::string(std::size_t(a - da), '.'));
+    EXPECT_NE(f.riga(sopra, da, a).find('#'), std::string::npos);
+    EXPECT_TRUE(f.nero_in(20, banda)); // the start character keeps its bars
+}
+
+TEST(figura, un_lettore_legge_i_simboli_a_tre_pixel_per_modulo) {
+    for (const simbolo& s : simboli) {
+        for (const int opzioni : {db_stampa_codice, db_stampa_codice | db_sotto}) {
+            figura f(800, 200);
+            f.o.FontSize(10);
+            f.o.CurrentX(60);
+            f.o.CurrentY(20);
+            disegna_barre(codifica_barre(s.tipo, s.codice), s.codice, s.tipo, 120, 3, opzioni);
+            EXPECT_EQ(leggi(in_grigio(f.o.immagine()), s.l), s.letto)
+                << QString::fromUtf16(s.tipo).toStdString() << " opzioni " << opzioni;
+        }
+    }
+}
+
+TEST(stampante, pdf_letto_a_600_e_300_dpi) {
+    cartella_temporanea cartella;
+    for (const int dpi : {600, 300}) {
+        for (const simbolo& s : simboli) {
+            for (const int opzioni : {db_stampa_codice, db_stampa_codice | db_sotto}) {
+                const QString file = cartella.file(QStringLiteral("simbolo.pdf"));
+                {
+                    QPrinter printer(QPrinter::HighResolution);
+                    prepara_pdf(printer, file, dpi);
+                    stampante_qt o(printer);
+                    disegna_simbolo(o, s, opzioni);
+                    o.EndDoc();
+                    EXPECT_TRUE(o.errore().isEmpty());
+                }
+                const QImage pagina = rasterizza_pdf(file, dpi);
+                ASSERT_FALSE(pagina.isNull());
+                EXPECT_EQ(leggi(in_grigio(pagina), s.l), s.letto)
+                    << dpi << " dpi " << QString::fromUtf16(s.tipo).toStdString() << " opzioni "
+                    << opzioni;
+            }
+        }
+    }
+}
+
+TEST(stampante, unita_dalla_risoluzione_del_dispositivo) {
+    QPrinter printer(QPrinter::HighResolution);
+    cartella_temporanea cartella;
+    prepara_pdf(printer, cartella.file(QStringLiteral("a4.pdf")), 600);
+    stampante_qt o(printer);
+    EXPECT_EQ(o.ScaleMode(), unita_twip); // the standing scale
+    // Qt's A4 is 595 x 842 points, a fraction of a millimetre off 210 x 297.
+    const double mm_in_twip = 1440 / 25.4;
+    EXPECT_NEAR(o.ScaleWidth(), 210 * mm_in_twip, 0.5 * mm_in_twip);
+    EXPECT_NEAR(o.ScaleHeight(), 297 * mm_in_twip, 0.5 * mm_in_twip);
+    EXPECT_DOUBLE_EQ(o.ScaleX(25.4, unita_millimetri, unita_pixel), 600);
+    EXPECT_DOUBLE_EQ(o.ScaleY(1440, unita_twip, unita_millimetri), 25.4);
+    EXPECT_DOUBLE_EQ(o.ScaleX(72, unita_punti, unita_twip), 1440);
+    o.ScaleMode(unita_pixel);
+    EXPECT_DOUBLE_EQ(o.ScaleWidth(), printer.paperRect(QPrinter::DevicePixel).width());
+    o.ScaleMode(unita_millimetri);
+    EXPECT_NEAR(o.ScaleHeight(), 297, 0.1);
+}
+
+namespace {
+
+// The default sheet: 2 columns, 10 rows of 23 x 72 mm labels, each with a Code 39 symbol,
+// drawn with merging on or off.
+void foglio(const QString& file, int dpi, bool unisci) {
+    QPrinter printer(QPrinter::HighResolution);
+    prepara_pdf(printer, file, dpi);
+    stampante_qt o(printer);
+    o.unisci_rettangoli(unisci);
+    o.ScaleMode(unita_pixel);
+    oggetto_stampa = &o;
+    const QString pattern = codifica_barre(u"39", u"ABC123");
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            o.CurrentX(o.ScaleX(1 + 74.5 * c + 10, unita_millimetri, unita_pixel));
+            o.CurrentY(o.ScaleY(1 + 25 * r + 4, unita_millimetri, unita_pixel));
+            disegna_barre(pattern, u"ABC123", u"39", o.ScaleY(12, unita_millimetri, unita_pixel),
+                          o.ScaleX(0.39, unita_millimetri, unita_pixel), db_stampa_codice);
+        }
+    }
+    o.EndDoc();
+    oggetto_stampa = nullptr;
+}
+
+} // namespace
+
+TEST(stampante, linee_unite_stessi_pixel_e_documento_piu_piccolo) {
+    cartella_temporanea cartella;
+    const QString unito = cartella.file(QStringLiteral("unito.pdf"));
+    const QString diviso = cartella.file(QStringLiteral("diviso.pdf"));
+    foglio(unito, 600, true);
+    foglio(diviso, 600, false);
+    const QImage a = rasterizza_pdf(unito, 600);
+    const QImage b = rasterizza_pdf(diviso, 600);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a == b); // pixel for pixel
+    EXPECT_FALSE(a == QImage(a.size(), a.format()));
+
+    const long operazioni_unito = operazioni_pdf(unito);
+    const long operazioni_diviso = operazioni_pdf(diviso);
+    ASSERT_GT(operazioni_unito, 0);
+    EXPECT_GE(operazioni_diviso, 10 * operazioni_unito)
+        << operazioni_diviso << " against " << operazioni_unito;
+    EXPECT_LT(QFileInfo(unito).size() * 5, QFileInfo(diviso).size());
+}
+
+TEST(stampante, nulla_disegnato_nessun_documento) {
+    cartella_temporanea cartella;
+    const QString file = cartella.file(QStringLiteral("vuoto.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    prepara_pdf(printer, file, 300);
+    stampante_qt o(printer);
+    o.EndDoc();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(o.documento_aperto());
+}
+
+TEST(stampante, una_stampante_che_rifiuta_il_documento) {
+    QPrinter printer(QPrinter::HighResolution);
+    prepara_pdf(printer, QStringLiteral("/nonexistent-folder/x.pdf"), 300);
+    stampante_qt o(printer);
+    o.ScaleMode(unita_pixel);
+    o.Line(10, 10, 10, 50, nero);
+    o.LineBF(1, 1, 5, 5, nero);
+    o.Print(QStringLiteral("x"));
+    o.NewPage();
+    EXPECT_FALSE(o.errore().isEmpty());
+    o.EndDoc();
+}

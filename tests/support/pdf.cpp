@@ -1,0 +1,101 @@
+#include "pdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+immagine_grigia in_grigio(const QImage& immagine) {
+    const QImage g = immagine.convertToFormat(QImage::Format_Grayscale8);
+    immagine_grigia r;
+    r.larghezza = g.width();
+    r.altezza = g.height();
+    r.punti.resize(std::size_t(r.larghezza) * std::size_t(r.altezza));
+    for (int y = 0; y < r.altezza; ++y)
+        std::copy_n(g.constScanLine(y), r.larghezza,
+                    r.punti.begin() + std::ptrdiff_t(y) * r.larghezza);
+    return r;
+}
+
+QImage rasterizza_pdf(const QString& pdf, int dpi, int pagina) {
+    QTemporaryDir cartella;
+    const QString radice = cartella.filePath(QStringLiteral("pagina"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-aa"),
+             QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+             QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+             QString::number(pagina), QStringLiteral("-singlefile"), pdf, radice});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
+    QImageReader::setAllocationLimit(0); // a whole page at printer resolution is large
+    return QImage(radice + QStringLiteral(".pgm"));
+}
+
+int pagine_pdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                       .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+namespace {
+QByteArray gonfia(const QByteArray& compresso) {
+    QByteArray uscita;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return {};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresso.data()));
+    z.avail_in = uInt(compresso.size());
+    char blocco[65536];
+    int esito;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(blocco);
+        z.avail_out = sizeof blocco;
+        esito = inflate(&z, Z_NO_FLUSH);
+        uscita.append(blocco, qsizetype(sizeof blocco - z.avail_out));
+    } while (esito == Z_OK);
+    inflateEnd(&z);
+    return uscita;
+}
+} // namespace
+
+long operazioni_pdf(const QString& pdf) {
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray dati = f.readAll();
+    long operazioni = 0;
+    static const QRegularExpression operatore(QStringLiteral("(?:^|\\s)(re|l)(?=\\s)"));
+    qsizetype da = 0;
+    for (;;) {
+        const qsizetype inizio = dati.indexOf("stream", da);
+        if (inizio < 0) break;
+        qsizetype corpo = inizio + 6;
+        if (dati.mid(corpo, 2) == "\r\n") corpo += 2;
+        else if (dati.mid(corpo, 1) == "\n") corpo += 1;
+        const qsizetype fine = dati.indexOf("endstream", corpo);
+        if (fine < 0) break;
+        const QByteArray grezzo = dati.mid(corpo, fine - corpo);
+        QByteArray testo = gonfia(grezzo);
+        if (testo.isEmpty()) testo = grezzo;
+        auto it = operatore.globalMatch(QString::fromLatin1(testo));
+        while (it.hasNext()) {
+            it.next();
+            ++operazioni;
+        }
+        da = fine + 9;
+    }
+    return operazioni;
+}
+
+cartella_temporanea::cartella_temporanea() {
+    QTemporaryDir d(QDir::tempPath() + QStringLiteral("/ktp-XXXXXX"));
+    d.setAutoRemove(false);
+    percorso = d.path();
+}
+
+cartella_temporanea::~cartella_temporanea() { QDir(percorso).removeRecursively(); }
