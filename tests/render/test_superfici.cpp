@@ -115,6 +115,37 @@ TEST(figura, una_linea_frazionaria_riempie_la_colonna_a_cui_arrotonda) {
     EXPECT_EQ(f.riga(4, 0, 8), "........");
 }
 
+TEST(figura, testo_dal_suo_angolo_in_alto_a_sinistra_senza_sfondo) {
+    figura f(200, 100);
+    f.o.FontSize(20);
+    f.o.CurrentX(20);
+    f.o.CurrentY(30);
+    f.o.Print(QStringLiteral("HH"));
+    const int altezza = int(f.o.TextHeight(QStringLiteral("HH")));
+    bool inchiostro = false;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (!f.nero_in(x, y)) continue;
+            inchiostro = true;
+            EXPECT_GE(x, 20);
+            EXPECT_GE(y, 30);
+            EXPECT_LT(y, 30 + altezza);
+        }
+    }
+    EXPECT_TRUE(inchiostro);
+    EXPECT_EQ(f.o.CurrentX(), 0); // the line-ending form
+    EXPECT_DOUBLE_EQ(f.o.CurrentY(), 30 + f.o.TextHeight(QStringLiteral("HH")));
+
+    // Over a black box the text leaves the box black: no background is painted.
+    f.o.LineBF(100, 10, 180, 60, nero);
+    f.o.CurrentX(100);
+    f.o.CurrentY(10);
+    f.o.Print(QStringLiteral("HH"), forma_print::continua);
+    EXPECT_DOUBLE_EQ(f.o.CurrentX(), 100 + f.o.TextWidth(QStringLiteral("HH")));
+    for (int y = 10; y < 60; ++y)
+        EXPECT_EQ(f.riga(y, 100, 180), std::string(80, '#')) << y;
+}
+
 TEST(figura, le_fasce_bianche_cancellano_le_barre_entro_le_barre) {
     // Code 39 of five spaces: the band is blanked between modules 16 and 95 and the characters
     // leave no ink, so every column there is white in the band while the start and stop keep

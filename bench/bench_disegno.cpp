@@ -1,0 +1,75 @@
+// One Code 39 symbol of 20 characters with its text, at 1200 dpi, on the printer (PDF) with
+// and without merged lines, and on the picture.
+#include "encoding/codifica.h"
+#include "platform/immagine.h"
+#include "platform/stampante.h"
+#include "render/disegna_barre.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString codice = QStringLiteral("ABCDEFGHIJ0123456789");
+
+void un_simbolo(oggetto_grafico& o, double x_mm, double y_mm) {
+    o.CurrentX(o.ScaleX(x_mm, unita_millimetri, unita_pixel));
+    o.CurrentY(o.ScaleY(y_mm, unita_millimetri, unita_pixel));
+    disegna_barre(codifica_barre(u"39", codice), codice, u"39",
+                  o.ScaleY(12, unita_millimetri, unita_pixel),
+                  o.ScaleX(0.39, unita_millimetri, unita_pixel), db_stampa_codice);
+}
+
+// Each iteration writes a whole PDF of simboli symbols, so the time includes writing the file.
+void pdf(benchmark::State& stato, bool unisci) {
+    constexpr int simboli = 40;
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("b.pdf"));
+    qint64 byte = 0;
+    for (auto _ : stato) {
+        QPrinter printer(QPrinter::HighResolution);
+        prepara_pdf(printer, file, 1200);
+        stampante_qt o(printer);
+        o.unisci_rettangoli(unisci);
+        o.ScaleMode(unita_pixel);
+        oggetto_stampa = &o;
+        for (int i = 0; i < simboli; ++i) un_simbolo(o, 10 + 100 * (i % 2), 5 + 14 * (i / 2));
+        o.EndDoc();
+        byte = QFileInfo(file).size();
+    }
+    oggetto_stampa = nullptr;
+    stato.SetItemsProcessed(stato.iterations() * simboli);
+    stato.counters["byte_per_simbolo"] = double(byte) / simboli;
+}
+
+void figura(benchmark::State& stato) {
+    immagine_qt o(1200, 1200);
+    o.Width(150 / 25.4 * 1440);
+    o.Height(30 / 25.4 * 1440);
+    o.ScaleMode(unita_pixel);
+    oggetto_stampa = &o;
+    for (auto _ : stato) {
+        un_simbolo(o, 5, 5);
+        benchmark::DoNotOptimize(o.immagine().constBits());
+    }
+    oggetto_stampa = nullptr;
+    stato.SetItemsProcessed(stato.iterations());
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(pdf, stampante_unita, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pdf, stampante_non_unita, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(figura)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
