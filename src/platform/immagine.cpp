@@ -13,7 +13,7 @@ int pixel_da_twip(double twip, double dpi) {
 }
 } // namespace
 
-immagine_qt::immagine_qt(double dpi_x, double dpi_y) : superficie_qpainter(dpi_x, dpi_y) {
+immagine_qt::immagine_qt(double dpi_x, double dpi_y) : risoluzione_x(dpi_x), risoluzione_y(dpi_y) {
     ridimensiona(1, 1);
 }
 

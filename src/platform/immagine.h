@@ -13,13 +13,15 @@ class immagine_qt : public superficie_qpainter {
     immagine_qt& operator=(const immagine_qt&) = delete;
 
     // The picture's size in twips; a new size starts a white picture.
-    void Width(double twip);
-    void Height(double twip);
+    void Width(double twip) override;
+    void Height(double twip) override;
     using superficie_qpainter::Height;
     using superficie_qpainter::Width;
 
     // What has been drawn so far.
     const QImage& immagine();
+    double dpi_x() const override { return risoluzione_x; }
+    double dpi_y() const override { return risoluzione_y; }
 
   protected:
     QPainter* pittore() override;
@@ -29,6 +31,8 @@ class immagine_qt : public superficie_qpainter {
   private:
     void ridimensiona(int larghezza, int altezza);
 
+    double risoluzione_x;
+    double risoluzione_y;
     QImage figura;
     QPainter pittore_qt;
 };

@@ -2,8 +2,7 @@
 
 #include <QPageLayout>
 
-stampante_qt::stampante_qt(QPrinter& s)
-    : superficie_qpainter(s.logicalDpiX(), s.logicalDpiY()), stampante(s) {
+stampante_qt::stampante_qt(QPrinter& s) : stampante(s) {
     stampante.setFullPage(true);
 }
 
@@ -14,15 +13,18 @@ stampante_qt::~stampante_qt() {
 QPainter* stampante_qt::pittore() {
     if (pittore_qt.isActive()) return &pittore_qt;
     if (rifiutato) return nullptr;
+    motivo_errore.clear();
     stampante.setFullPage(true);
     if (!stampante.isValid() || !pittore_qt.begin(&stampante)) {
         rifiutato = true;
-        motivo_errore = stampante.printerName().isEmpty()
-                            ? QStringLiteral("nessuna stampante configurata")
-                            : stampante.printerName();
+        if (stampante.outputFormat() == QPrinter::PdfFormat)
+            motivo_errore = QStringLiteral("impossibile scrivere ") + stampante.outputFileName();
+        else if (stampante.printerName().isEmpty())
+            motivo_errore = QStringLiteral("nessuna stampante installata");
+        else
+            motivo_errore = stampante.printerName();
         return nullptr;
     }
-    motivo_errore.clear();
     pittore_qt.setRenderHint(QPainter::Antialiasing, false);
     return &pittore_qt;
 }

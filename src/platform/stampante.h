@@ -26,6 +26,8 @@ class stampante_qt : public superficie_qpainter {
     const QString& errore() const { return motivo_errore; }
 
     QPrinter& printer() { return stampante; }
+    double dpi_x() const override { return stampante.logicalDpiX(); }
+    double dpi_y() const override { return stampante.logicalDpiY(); }
 
   protected:
     QPainter* pittore() override;

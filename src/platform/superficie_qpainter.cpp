@@ -31,8 +31,7 @@ carattere_font font_iniziale() {
 
 } // namespace
 
-superficie_qpainter::superficie_qpainter(double dpi_x, double dpi_y)
-    : risoluzione_x(dpi_x), risoluzione_y(dpi_y), font(font_iniziale()) {}
+superficie_qpainter::superficie_qpainter() : font(font_iniziale()) {}
 
 superficie_qpainter::~superficie_qpainter() = default;
 
@@ -41,14 +40,14 @@ void superficie_qpainter::ScaleMode(int unita) {
 }
 
 double superficie_qpainter::ScaleX(double v, int da, int a) const {
-    const double u_da = unita_per_pollice(da, risoluzione_x);
-    const double u_a = unita_per_pollice(a, risoluzione_x);
+    const double u_da = unita_per_pollice(da, dpi_x());
+    const double u_a = unita_per_pollice(a, dpi_x());
     return u_da > 0 && u_a > 0 ? v / u_da * u_a : 0;
 }
 
 double superficie_qpainter::ScaleY(double v, int da, int a) const {
-    const double u_da = unita_per_pollice(da, risoluzione_y);
-    const double u_a = unita_per_pollice(a, risoluzione_y);
+    const double u_da = unita_per_pollice(da, dpi_y());
+    const double u_a = unita_per_pollice(a, dpi_y());
     return u_da > 0 && u_a > 0 ? v / u_da * u_a : 0;
 }
 
@@ -167,10 +166,10 @@ void superficie_qpainter::Cls() {
 }
 
 double superficie_qpainter::Width() const {
-    return pixel_superficie().width() / risoluzione_x * 1440;
+    return pixel_superficie().width() / dpi_x() * 1440;
 }
 double superficie_qpainter::Height() const {
-    return pixel_superficie().height() / risoluzione_y * 1440;
+    return pixel_superficie().height() / dpi_y() * 1440;
 }
 double superficie_qpainter::ScaleWidth() const { return da_pixel_x(pixel_superficie().width()); }
 double superficie_qpainter::ScaleHeight() const { return da_pixel_y(pixel_superficie().height()); }

@@ -18,7 +18,7 @@ class QPaintDevice;
 // one corner up to, not including, the opposite one.
 class superficie_qpainter : public oggetto_grafico {
   public:
-    superficie_qpainter(double dpi_x, double dpi_y);
+    superficie_qpainter();
     ~superficie_qpainter() override;
 
     int ScaleMode() const override { return scala; }
@@ -55,8 +55,9 @@ class superficie_qpainter : public oggetto_grafico {
     // rectangle covering the same pixels (on by default).
     void unisci_rettangoli(bool si) { unisci = si; }
 
-    double dpi_x() const { return risoluzione_x; }
-    double dpi_y() const { return risoluzione_y; }
+    // The device's resolution, read afresh each time: a printer's may change between jobs.
+    virtual double dpi_x() const = 0;
+    virtual double dpi_y() const = 0;
 
   protected:
     // The device and its painter, begun on first use; nullptr when the device refuses it.
@@ -77,8 +78,6 @@ class superficie_qpainter : public oggetto_grafico {
     QFont font_qt() const;
     void riempi(const QRect& pixel, colore_rgb colore);
 
-    double risoluzione_x;
-    double risoluzione_y;
     int scala = unita_twip;
     double corrente_x = 0;
     double corrente_y = 0;

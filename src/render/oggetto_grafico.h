@@ -76,6 +76,10 @@ class oggetto_grafico {
     // ScaleHeight).
     virtual double Width() const = 0;
     virtual double Height() const = 0;
+    // The picture box takes a new size, in twips, and starts blank; the printer's page size is
+    // its own, so it ignores them.
+    virtual void Width(double) {}
+    virtual void Height(double) {}
     virtual double ScaleWidth() const = 0;
     virtual double ScaleHeight() const = 0;
 

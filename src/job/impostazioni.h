@@ -1,0 +1,33 @@
+#pragma once
+
+#include "encoding/catalogo.h"
+
+#include <QString>
+
+// Every label setting as its control holds it: texts as typed (numbers are read from them with
+// valore_numerico when needed), check boxes and option buttons as flags, and the coding type
+// with the rules derived from the selected list entry.
+struct impostazioni_etichette {
+    // The sheet.
+    QString et_v, et_o, a_e, l_e, d_alto, d_sinistra, d_e_v, d_e_o;
+    // The barcode.
+    QString cbo_tipo;
+    regole_codifica regole; // tipo_codifica, solo_numeri, lunghezza_fissa, ...
+    QString larghezza_barre, altezza_barre;
+    bool chk_angoli_etichetta = false;
+    bool chk_stampa_cc = false;
+    bool opt_cc_sotto = false;
+    bool opt_cc_entro = false;
+    bool chk_stampa_codifica = false;
+    // The texts.
+    QString codice, des, varie, cl1, cl2, cl3;
+    QString xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3;
+    // How many and where.
+    QString copie;
+    bool opt_stampa = false;
+    bool opt_video = false;
+};
+
+// The settings every run starts from; the two decimal defaults are written with the locale's
+// separator ("2,5" or "2.5", "0,39" or "0.39").
+impostazioni_etichette impostazioni_predefinite();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ambiente.h"
+#include "impostazioni.h"
+
+// How a press of "O&K Procedi" ended.
+enum class esito_lavoro {
+    completato,          // the labels went to the printer or the preview
+    errore_codice,       // the encoder refused the code; its message was shown
+    cifra_rifiutata,     // a wrong check digit, and the user chose not to go on
+    dimensioni_rifiutate, // the bars are larger than a label and the user chose not to go on
+    stampante_assente,   // the printer could not take the document; its message was shown
+};
+
+// The label job: encodes the code, prepares the printer or the preview picture, draws every
+// label and ends the document or shows the preview. It may shorten impostazioni.des when the
+// description is wider than a label; it touches nothing else of the settings.
+esito_lavoro ok_Click(impostazioni_etichette& impostazioni, ambiente_lavoro& ambiente);
+
+// The check digit a code of that type should end with, or -1 when the type carries none typed
+// by the user ("EAN8", "EAN13", "32"). The code is the one the encoder accepted.
+int cifra_controllo_attesa(QStringView tipo, QStringView codice);
+
+// The preview window's arrangement for a picture of that size in a window of that inner size.
+disposizione_anteprima disponi_anteprima(double scale_width, double scale_height,
+                                         double pic_width, double pic_height);
+
+// Starts a new page on the printer when the current one is not empty; closes the document.
+void nuova_pagina();
+void chiudi_stampa();

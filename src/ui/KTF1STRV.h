@@ -1,0 +1,50 @@
+#pragma once
+
+#include "job/ambiente.h"
+#include "platform/immagine.h"
+
+#include <QDialog>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <functional>
+
+// The preview window: the picture of the printer page at its real size, a horizontal scroll bar
+// along the top edge and a vertical one along the left edge. A click on the picture, or the
+// close box, closes it. Lengths the job gives are twips.
+class KTF1STRV : public QDialog, public finestra_anteprima {
+    Q_OBJECT
+  public:
+    explicit KTF1STRV(QWidget* genitore = nullptr);
+
+    oggetto_grafico& pic() override { return figura; }
+    void dimensiona(double larghezza, double altezza) override;
+    void dimensiona_pic(double larghezza, double altezza) override;
+    double ScaleWidth() const override;
+    double ScaleHeight() const override;
+    void disponi(const disposizione_anteprima& d) override;
+    void mostra_modale() override;
+
+    void adegua_o();
+    void adegua_v();
+
+    QWidget* pic_widget() { return superficie; }
+    QScrollBar* barra_o() { return barra_orizzontale; }
+    QScrollBar* barra_v() { return barra_verticale; }
+    immagine_qt& immagine() { return figura; }
+
+    // How the window is shown modally: exec() unless a test puts its own in place.
+    static std::function<void(KTF1STRV&)>& modo_modale();
+
+  private:
+    int pixel_x(double twip) const;
+    int pixel_y(double twip) const;
+    void pic_Click();
+
+    immagine_qt figura;
+    QWidget* superficie;
+    QScrollBar* barra_orizzontale;
+    QScrollBar* barra_verticale;
+    double larghezza_barra_v = 255;
+    double altezza_barra_o = 255;
+};

@@ -1,0 +1,148 @@
+// The preview: the picture the job draws, read back at the screen's resolution, and the window
+// KTF1STRV that shows it.
+#include "job/lavoro.h"
+#include "platform/immagine.h"
+#include "platform/stampante_programma.h"
+#include "support/ambiente_finto.h"
+#include "support/finti.h"
+#include "support/pdf.h"
+#include "ui/KTF1STRV.h"
+#include "ui/ambiente_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+class anteprima : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        titolo_versione = QStringLiteral("KTP0STRV - Orzan Strivio 1.0.0");
+        imp = impostazioni_predefinite();
+        imp.codice = QStringLiteral("AB12");
+    }
+    void TearDown() override { oggetto_stampa = nullptr; }
+
+    con_locale locale{locale_virgola()};
+    impostazioni_etichette imp;
+    messaggi_registrati box;
+};
+
+// The picture a preview job leaves, at 96 dpi on an A4 page.
+QImage figura_del_lavoro(impostazioni_etichette& imp) {
+    ambiente_finto amb;
+    amb.crea_figura = [] { return std::make_unique<immagine_qt>(96, 96); };
+    EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
+    EXPECT_EQ(amb.anteprima->mostrata, 1);
+    return static_cast<immagine_qt&>(amb.anteprima->pic()).immagine().copy();
+}
+
+bool e_nero(const QImage& im, int x, int y) { return qGray(im.pixel(x, y)) < 128; }
+
+} // namespace
+
+TEST_F(anteprima, segni_delle_etichette_nella_figura) {
+    imp.copie = QStringLiteral("20");
+    const QImage figura = figura_del_lavoro(imp);
+    // A4 at 96 dpi.
+    EXPECT_NEAR(figura.width(), 210 / 25.4 * 96, 1);
+    EXPECT_NEAR(figura.height(), 297 / 25.4 * 96, 1);
+    // Column 2, row 3: 75.5 mm and 51 mm are 285.35 and 192.76 pixels, so column 285, row 193;
+    // the arms are 1 mm (3.78 pixels) long.
+    EXPECT_TRUE(e_nero(figura, 285, 193));
+    EXPECT_TRUE(e_nero(figura, 285, 196));
+    EXPECT_TRUE(e_nero(figura, 288, 193));
+    EXPECT_FALSE(e_nero(figura, 284, 193));
+    EXPECT_FALSE(e_nero(figura, 285, 192));
+    EXPECT_FALSE(e_nero(figura, 286, 194));
+}
+
+TEST_F(anteprima, un_solo_foglio_con_le_etichette_sovrapposte) {
+    // 25 labels on a 2 x 10 sheet: labels 21 to 25 are drawn again over 1 to 5, so the picture
+    // differs from the one of 20 labels only inside those five (where anti-aliased text edges
+    // darken); 19 labels leave the last place empty.
+    imp.copie = QStringLiteral("25");
+    const QImage venticinque = figura_del_lavoro(imp);
+    imp.copie = QStringLiteral("20");
+    const QImage venti = figura_del_lavoro(imp);
+    imp.copie = QStringLiteral("19");
+    const QImage diciannove = figura_del_lavoro(imp);
+    ASSERT_EQ(venticinque.size(), venti.size());
+    const auto riquadro_differenze = [](const QImage& a, const QImage& b) {
+        QRect r;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    const double pixel_mm = 96 / 25.4;
+    // Labels 1 to 5: rows 1 to 3 of the sheet, from 1 mm to 1 + 2 x 25 + 23 mm.
+    const QRect primi_cinque(0, 0, venti.width(), int((1 + 2 * 25 + 23) * pixel_mm) + 2);
+    const QRect sopra = riquadro_differenze(venticinque, venti);
+    EXPECT_TRUE(primi_cinque.contains(sopra)) << sopra.y() << " " << sopra.height();
+    // Label 20: column 2, row 10.
+    const QRect ventesima = riquadro_differenze(venti, diciannove);
+    EXPECT_FALSE(ventesima.isEmpty());
+    EXPECT_NEAR(ventesima.left(), (1 + 74.5) * pixel_mm, 2);
+    EXPECT_NEAR(ventesima.top(), (1 + 9 * 25) * pixel_mm, 2);
+}
+
+TEST_F(anteprima, la_finestra_scorre_e_si_chiude_con_un_clic) {
+    stampante_programma stampa;
+    cartella_temporanea cartella;
+    prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
+    int fuoco = 0;
+    ambiente_qt amb(stampa, nullptr, [&] { ++fuoco; });
+    bool mostrata = false;
+    KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
+        mostrata = true;
+        f.show();
+        EXPECT_EQ(f.windowTitle(), u"KTP0STRV - Orzan Strivio 1.0.0 (13-09-2003)");
+        EXPECT_EQ(f.pic_widget()->toolTip(),
+                  u"Per procedere, chiudi cliccando qui o sulla X in alto a destra.");
+        const double twip = f.immagine().dpi_x() / 1440;
+        // Rest position: 255 twips from the top and left edges.
+        EXPECT_EQ(f.pic_widget()->pos(), QPoint(int(std::lround(255 * twip)), int(std::lround(255 * twip))));
+        EXPECT_EQ(f.barra_o()->y(), 0);
+        EXPECT_EQ(f.barra_v()->x(), 0);
+        // An A4 page is taller than the offscreen screen: the vertical bar moves it.
+        ASSERT_TRUE(f.barra_v()->isVisible());
+        EXPECT_EQ(f.barra_v()->maximum(), int(std::lround(f.immagine().Height())));
+        f.barra_v()->setValue(1000);
+        EXPECT_EQ(f.pic_widget()->y(), int(std::lround((255 - 1000) * twip)));
+        f.barra_v()->setValue(f.barra_v()->maximum()); // entirely out of view upwards
+        EXPECT_LE(f.pic_widget()->y() + f.pic_widget()->height(), int(std::lround(255 * twip)) + 1);
+        // Dragging the thumb moves the picture at every movement.
+        emit f.barra_v()->sliderMoved(0);
+        f.barra_v()->setSliderPosition(500);
+        f.barra_v()->setValue(0);
+        EXPECT_EQ(f.pic_widget()->y(), int(std::lround(255 * twip)));
+        QTest::mouseClick(f.pic_widget(), Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    };
+    EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
+    EXPECT_TRUE(mostrata);
+    EXPECT_EQ(fuoco, 1);
+    KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
+}
+
+TEST_F(anteprima, una_pagina_piccola_nasconde_le_barre) {
+    stampante_programma stampa;
+    cartella_temporanea cartella;
+    prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600, QPageSize::A7);
+    ambiente_qt amb(stampa, nullptr);
+    KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
+        f.show();
+        EXPECT_FALSE(f.barra_o()->isVisible());
+        EXPECT_FALSE(f.barra_v()->isVisible());
+        f.close(); // the close box
+        EXPECT_FALSE(f.isVisible());
+    };
+    imp.copie = QStringLiteral("1");
+    imp.l_e = QStringLiteral("40");
+    imp.codice = QStringLiteral("A");
+    ok_Click(imp, amb);
+    KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
+}
