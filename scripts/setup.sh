@@ -9,7 +9,7 @@ pacchetti=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev
   cups printer-driver-cups-pdf poppler-utils
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
   fonts-dejavu-core fonts-liberation
   barcode ghostscript
 )

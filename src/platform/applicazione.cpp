@@ -1,0 +1,29 @@
+#include "applicazione.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+QString nome_eseguibile() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+int versione_maggiore() { return KTP_VERSIONE_MAGGIORE; }
+int versione_minore() { return KTP_VERSIONE_MINORE; }
+int versione_revisione() { return KTP_VERSIONE_REVISIONE; }
+
+namespace {
+class stile_programma : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* o, const QWidget* w,
+                  QStyleHintReturn* r) const override {
+        if (hint == SH_UnderlineShortcut) return 1;
+        return QProxyStyle::styleHint(hint, o, w, r);
+    }
+};
+} // namespace
+
+void imposta_stile(QApplication& app) {
+    app.setStyle(new stile_programma(QStyleFactory::create(QStringLiteral("Fusion"))));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+// The executable's file name without folder and extension, and the program's version.
+QString nome_eseguibile();
+int versione_maggiore();
+int versione_minore();
+int versione_revisione();
+
+// The look of the program's windows: access-key underlines always shown.
+void imposta_stile(QApplication& app);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "render/oggetto_grafico.h"
+
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// The standard font and print dialogs, behind an interface a test answers.
+class dialoghi_comuni {
+  public:
+    virtual ~dialoghi_comuni() = default;
+    // The font dialog, opened on iniziale; the font chosen, or nothing when cancelled.
+    virtual std::optional<carattere_font> scegli_font(const carattere_font& iniziale,
+                                                      QWidget* genitore) = 0;
+    // The print dialog on the program's printer; what it changes stays in the printer.
+    virtual void scegli_stampante(QPrinter& printer, QWidget* genitore) = 0;
+};
+
+class dialoghi_qt : public dialoghi_comuni {
+  public:
+    std::optional<carattere_font> scegli_font(const carattere_font& iniziale,
+                                              QWidget* genitore) override;
+    void scegli_stampante(QPrinter& printer, QWidget* genitore) override;
+};
+
+// The system beep; a test may put its own in place.
+void segnale_acustico();
+void imposta_segnale_acustico(void (*segnale)());

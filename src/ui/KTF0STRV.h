@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ambiente_qt.h"
+
+#include "encoding/catalogo.h"
+#include "job/impostazioni.h"
+#include "job/lavoro.h"
+#include "platform/convalida.h"
+#include "platform/dialoghi.h"
+#include "platform/stampante_programma.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <vector>
+
+// The settings window, the program's only working window: the sheet, the barcode, the texts, the
+// number of labels and the destination, with "O&K Procedi" and "&< Fine".
+class KTF0STRV : public QWidget {
+    Q_OBJECT
+  public:
+    // The closing message ends with a contact address and a signature line; both are settings
+    // of the program, empty unless given.
+    struct impostazioni_chiusura {
+        QString indirizzo;
+        QString firma;
+    };
+
+    KTF0STRV(stampante_programma& stampante, dialoghi_comuni& dialoghi,
+             impostazioni_chiusura chiusura = {});
+    ~KTF0STRV() override;
+
+    void Form_Load();
+    void Form_Activate();
+    void ok_Click();
+    void fine_Click() { close(); }
+
+    // The settings as the controls hold them now, and the coding-type rules.
+    impostazioni_etichette impostazioni() const;
+    const regole_codifica& regole() const { return regole_tipo; }
+    // The result of the last job.
+    esito_lavoro ultimo_esito() const { return esito; }
+    ambiente_qt& ambiente() { return amb; }
+    // The scale that fits the window's texts: 1 is the designed size.
+    double scala() const { return fattore; }
+
+    // The window's controls, under their names.
+    QGroupBox *frm_etichette, *frm_zona_codice, *frm_destinazione;
+    QLineEdit *et_v, *et_o, *a_e, *l_e, *d_alto, *d_sinistra, *d_e_v, *d_e_o;
+    QLabel *lbl_et_v, *lbl_et_o, *lbl_dim_e, *lbl_a_e, *lbl_l_e, *lbl_d_alto, *lbl_d_sinistra,
+        *lnl_d_e_v, *lbl_d_e_o;
+    QComboBox* cbo_tipo;
+    QLabel *lbl_cbo_tipo, *lbl_larghezza_barre, *lbl_altezza_barre, *lbl_codice, *lbl_info_codice;
+    QLineEdit *larghezza_barre, *altezza_barre, *codice;
+    QCheckBox *chk_angoli_etichetta, *chk_stampa_cc, *chk_stampa_codifica;
+    QRadioButton *opt_cc_sotto, *opt_cc_entro, *opt_video, *opt_stampa;
+    QLineEdit *des, *varie, *cl1, *cl2, *cl3, *xf_des, *xf_varie, *xf_cl1, *xf_cl2, *xf_cl3;
+    QLabel *lbl_xf, *lbl_des, *lbl_varie, *lbl_cl1, *lbl_cl2, *lbl_cl3, *lbl_copie;
+    QLineEdit* copie;
+    QPushButton *btn_printer, *btn_font, *ok, *fine;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+  private:
+    void crea_controlli();
+    void disponi();
+    double scala_che_basta() const;
+    void collega();
+    void ricava_tipo_codifica(const QString& des_tipo);
+    void limita_codice();
+    void btn_font_Click();
+    void btn_printer_Click();
+    void Form_Unload();
+    bool codice_KeyPress(QKeyEvent* e);
+
+    QLineEdit* casella(QWidget* genitore, int limite);
+    QLabel* etichetta(QWidget* genitore, const QString& testo, bool centrata);
+    void posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
+
+    stampante_programma& stampa;
+    dialoghi_comuni& dialoghi;
+    impostazioni_chiusura chiusura;
+    ambiente_qt amb;
+    convalida_uscita* convalida;
+    regole_codifica regole_tipo;
+    esito_lavoro esito = esito_lavoro::completato;
+    bool attivato = false;
+    double fattore = 1;
+
+    // The common dialog component: its flags and the font values of its last use.
+    struct {
+        int Flags = 0;
+        carattere_font font;
+    } cmd;
+
+    struct posizione {
+        QWidget* w;
+        int sinistra, alto, larghezza, altezza; // twips
+    };
+    std::vector<posizione> posizioni;
+};

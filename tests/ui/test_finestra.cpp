@@ -1,0 +1,457 @@
+// The main window with QTest key and mouse events; messages, dialogs and the preview's modal
+// show are answered by test doubles, the printer writes a PDF nobody reads.
+#include "platform/applicazione.h"
+#include "support/finti.h"
+#include "support/pdf.h"
+#include "ui/KTF0STRV.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QStyleOptionButton>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace {
+
+int beep = 0;
+void conta_beep() { ++beep; }
+
+class dialoghi_finti : public dialoghi_comuni {
+  public:
+    std::optional<carattere_font> scegli_font(const carattere_font& iniziale, QWidget*) override {
+        aperto_con.push_back(iniziale);
+        if (risposte.empty()) return std::nullopt;
+        auto r = risposte.front();
+        risposte.erase(risposte.begin());
+        return r;
+    }
+    void scegli_stampante(QPrinter&, QWidget*) override { ++stampante; }
+
+    std::vector<std::optional<carattere_font>> risposte;
+    std::vector<carattere_font> aperto_con;
+    int stampante = 0;
+};
+
+class finestra : public ::testing::Test {
+  protected:
+    void SetUp() override { apri(locale_virgola()); }
+    void TearDown() override {
+        w.reset();
+        locale.reset();
+        imposta_segnale_acustico(nullptr);
+        KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
+    }
+
+    void apri(const QLocale& l) {
+        w.reset();
+        locale.reset();
+        locale = std::make_unique<con_locale>(l);
+        imposta_stile(*qApp);
+        prepara_pdf(stampa.printer, cartella.file(QStringLiteral("lavoro.pdf")), 300);
+        beep = 0;
+        imposta_segnale_acustico(conta_beep);
+        KTF1STRV::modo_modale() = [this](KTF1STRV& f) {
+            ++anteprime;
+            dimensione_anteprima = f.pic().Font().Size;
+        };
+        w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    // A click as the windowing system delivers it: to the window, at the control's centre.
+    void clic(QWidget* controllo) {
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                          controllo->mapTo(w.get(), controllo->rect().center()));
+    }
+
+    // Puts text in a field that has the focus, then presses Tab.
+    void scrivi_ed_esci(QLineEdit* campo, const QString& testo) {
+        campo->setFocus();
+        campo->setText(testo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+
+    cartella_temporanea cartella;
+    stampante_programma stampa;
+    dialoghi_finti dialoghi;
+    messaggi_registrati box;
+    std::unique_ptr<con_locale> locale;
+    std::unique_ptr<KTF0STRV> w;
+    int anteprime = 0;
+    double dimensione_anteprima = 0;
+};
+
+} // namespace
+
+TEST_F(finestra, stato_dopo_l_avvio) {
+    for (const bool virgola : {true, false}) {
+        if (!virgola) apri(locale_punto());
+        SCOPED_TRACE(virgola ? "," : ".");
+        for (QLineEdit* m : {w->xf_des, w->xf_varie, w->xf_cl1, w->xf_cl2, w->xf_cl3})
+            EXPECT_TRUE(m->isHidden());
+        EXPECT_FALSE(w->d_e_o->isHidden());
+        EXPECT_FALSE(w->lbl_d_e_o->isHidden());
+        EXPECT_FALSE(w->frm_zona_codice->isHidden());
+        EXPECT_TRUE(w->opt_cc_entro->isChecked());
+        EXPECT_FALSE(w->opt_cc_sotto->isChecked());
+        EXPECT_TRUE(w->opt_video->isChecked());
+        EXPECT_TRUE(w->chk_angoli_etichetta->isChecked());
+        EXPECT_TRUE(w->chk_stampa_cc->isChecked());
+        EXPECT_TRUE(w->chk_stampa_codifica->isChecked());
+        EXPECT_EQ(w->cbo_tipo->currentText(), u"Codice 39 [39]");
+        EXPECT_EQ(w->cbo_tipo->count(), 9);
+        EXPECT_EQ(w->lbl_info_codice->text(), u"AlfaNumerico, Maiuscolo");
+        EXPECT_EQ(QApplication::focusWidget(), w->codice);
+        EXPECT_EQ(w->d_e_o->text(), virgola ? u"2,5" : u"2.5");
+        EXPECT_EQ(w->larghezza_barre->text(), virgola ? u"0,39" : u"0.39");
+        EXPECT_EQ(w->et_v->text(), u"10");
+        EXPECT_EQ(w->copie->text(), u"3");
+        for (QLineEdit* vuoto : {w->codice, w->des, w->varie, w->cl1, w->cl2, w->cl3})
+            EXPECT_TRUE(vuoto->text().isEmpty());
+        EXPECT_EQ(w->regole().tipo_codifica, u"39");
+        // The titles come from the executable's name and the version.
+        EXPECT_EQ(titolo_messaggi, nome_eseguibile().toUpper() + QStringLiteral(" - Orzan Strivio"));
+        EXPECT_EQ(titolo_versione, titolo_messaggi + QStringLiteral(" 1.0.0"));
+        EXPECT_EQ(w->windowTitle(), titolo_versione + QStringLiteral(" (13-09-2003)"));
+    }
+}
+
+TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
+    const std::vector<QWidget*> ordine = {
+        w->et_v, w->et_o, w->a_e, w->l_e, w->d_alto, w->d_sinistra, w->d_e_v, w->d_e_o,
+        w->cbo_tipo, w->larghezza_barre, w->altezza_barre, w->chk_angoli_etichetta,
+        w->chk_stampa_cc, w->opt_cc_sotto, w->opt_cc_entro, w->chk_stampa_codifica, w->codice,
+        w->des, w->xf_des, w->varie, w->xf_varie, w->cl1, w->xf_cl1, w->cl2, w->xf_cl2, w->cl3,
+        w->xf_cl3, w->copie, w->btn_printer, w->btn_font, w->opt_video, w->opt_stampa, w->ok,
+        w->fine};
+    QWidget* x = w->et_v;
+    for (std::size_t i = 1; i < ordine.size(); ++i) {
+        do x = x->nextInFocusChain();
+        while (!(x->focusPolicy() & Qt::TabFocus));
+        EXPECT_EQ(x, ordine[i]) << i;
+    }
+    // An access key takes the focus into its label's field (from a code that passes its check).
+    w->codice->setText(QStringLiteral("ABC"));
+    const struct {
+        Qt::Key tasto;
+        QWidget* campo;
+    } accessi[] = {{Qt::Key_N, w->et_v},     {Qt::Key_U, w->et_o},       {Qt::Key_A, w->a_e},
+                   {Qt::Key_L, w->l_e},      {Qt::Key_E, w->d_alto},     {Qt::Key_S, w->d_sinistra},
+                   {Qt::Key_V, w->d_e_v},    {Qt::Key_O, w->d_e_o},      {Qt::Key_C, w->copie}};
+    for (const auto& a : accessi) {
+        QTest::keyClick(QApplication::focusWidget(), a.tasto, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), a.campo) << char(a.tasto);
+    }
+    EXPECT_EQ(qApp->style()->styleHint(QStyle::SH_UnderlineShortcut), 1);
+}
+
+TEST_F(finestra, ogni_testo_entra_nel_suo_controllo) {
+    // The space each control's style leaves to its text holds the whole text, in the window's
+    // own fonts on this system.
+    int controllati = 0;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        QString testo;
+        QRect spazio;
+        QStyleOptionButton o;
+        o.initFrom(c);
+        o.rect = c->rect();
+        if (auto* l = qobject_cast<QLabel*>(c)) {
+            testo = l->text();
+            spazio = l->contentsRect();
+        } else if (qobject_cast<QCheckBox*>(c)) {
+            testo = static_cast<QAbstractButton*>(c)->text();
+            spazio = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, c);
+        } else if (qobject_cast<QRadioButton*>(c)) {
+            testo = static_cast<QAbstractButton*>(c)->text();
+            spazio = c->style()->subElementRect(QStyle::SE_RadioButtonContents, &o, c);
+        } else if (qobject_cast<QPushButton*>(c)) {
+            testo = static_cast<QAbstractButton*>(c)->text();
+            spazio = c->style()->subElementRect(QStyle::SE_PushButtonContents, &o, c);
+        } else {
+            continue;
+        }
+        testo.remove(u'&');
+        if (testo.isEmpty()) continue;
+        const QFontMetrics fm(c->font());
+        EXPECT_LE(fm.horizontalAdvance(testo), spazio.width()) << testo.toStdString();
+        EXPECT_LE(fm.height(), spazio.height()) << testo.toStdString();
+        ++controllati;
+    }
+    EXPECT_GT(controllati, 30);
+    // The frame's caption too.
+    const QFontMetrics fm(w->frm_zona_codice->font());
+    EXPECT_LE(fm.horizontalAdvance(w->frm_zona_codice->title()) + 16, w->frm_zona_codice->width());
+}
+
+TEST_F(finestra, controlli_dei_campi_numerici) {
+    const struct {
+        QLineEdit* campo;
+        const char16_t* messaggio;
+    } campi[] = {
+        {w->et_v, u"Num.etichette in verticale non ammesso"},
+        {w->et_o, u"Num.etichette in orizzontale non ammesso"},
+        {w->a_e, u"Altezza etichetta non ammessa"},
+        {w->l_e, u"Larghezza etichetta non ammessa"},
+        {w->larghezza_barre, u"Larghezza barre stette (Modolo) non ammessa"},
+        {w->altezza_barre, u"Altezza barre non ammessa"},
+        {w->copie, u"Numero copie per codice non ammesso"},
+    };
+    for (const auto& c : campi) {
+        for (const char* rifiutato : {"0", "", "abc", "1,2,3", "0,0"}) {
+            // "1,2,3" does not fit a field of two or three characters.
+            if (qstrlen(rifiutato) > std::size_t(c.campo->maxLength())) continue;
+            box.chiamate.clear();
+            scrivi_ed_esci(c.campo, QString::fromUtf8(rifiutato));
+            ASSERT_EQ(box.chiamate.size(), 1u) << rifiutato;
+            EXPECT_EQ(box.chiamate[0].testo, QStringView(c.messaggio));
+            EXPECT_EQ(box.chiamate[0].stile, 48);
+            EXPECT_EQ(box.chiamate[0].titolo, titolo_messaggi);
+            EXPECT_EQ(QApplication::focusWidget(), c.campo) << rifiutato;
+        }
+        for (const char* accettato : {"-3", "12 mm", "2"}) {
+            box.chiamate.clear();
+            scrivi_ed_esci(c.campo, QString::fromUtf8(accettato));
+            EXPECT_TRUE(box.chiamate.empty()) << accettato;
+            EXPECT_NE(QApplication::focusWidget(), c.campo) << accettato;
+        }
+    }
+    // The distances accept anything.
+    for (QLineEdit* d : {w->d_alto, w->d_sinistra, w->d_e_v, w->d_e_o}) {
+        scrivi_ed_esci(d, QStringLiteral("abc"));
+        EXPECT_NE(QApplication::focusWidget(), d);
+    }
+    EXPECT_TRUE(box.chiamate.empty());
+}
+
+TEST_F(finestra, moltiplicatori_controllati_solo_se_visibili) {
+    w->des->setText(QStringLiteral("Descrizione"));
+    EXPECT_FALSE(w->xf_des->isHidden());
+    scrivi_ed_esci(w->xf_des, QStringLiteral("0"));
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Moltiplicatore Font non ammesso");
+    EXPECT_EQ(QApplication::focusWidget(), w->xf_des);
+    // Emptying the text hides the box, which then lets the focus go unchecked.
+    w->des->clear();
+    EXPECT_TRUE(w->xf_des->isHidden());
+    box.chiamate.clear();
+    w->cl2->setText(QStringLiteral(" ")); // spaces count as text
+    EXPECT_FALSE(w->xf_cl2->isHidden());
+    clic(w->codice);
+    EXPECT_TRUE(box.chiamate.empty());
+}
+
+TEST_F(finestra, campi_che_mostrano_e_nascondono) {
+    w->codice->setText(QStringLiteral("ABC")); // the focus starts there and must be let go
+    w->et_o->setText(QStringLiteral("1"));
+    EXPECT_TRUE(w->d_e_o->isHidden());
+    EXPECT_TRUE(w->lbl_d_e_o->isHidden());
+    w->et_o->clear();
+    EXPECT_TRUE(w->d_e_o->isHidden());
+    w->et_o->setText(QStringLiteral("2"));
+    EXPECT_FALSE(w->d_e_o->isHidden());
+    w->opt_cc_sotto->setChecked(true);
+    clic(w->chk_stampa_cc);
+    EXPECT_TRUE(w->frm_zona_codice->isHidden());
+    clic(w->chk_stampa_cc);
+    EXPECT_FALSE(w->frm_zona_codice->isHidden());
+    EXPECT_TRUE(w->opt_cc_sotto->isChecked()); // the previous choice
+}
+
+TEST_F(finestra, procedi_da_un_campo_rifiutato_non_parte) {
+    w->codice->setText(QStringLiteral("ABC"));
+    w->a_e->setFocus();
+    w->a_e->setText(QStringLiteral("0"));
+    clic(w->ok);
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Altezza etichetta non ammessa");
+    EXPECT_EQ(anteprime, 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->a_e);
+    // Alt+K does not start it either.
+    QTest::keyClick(w->a_e, Qt::Key_K, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_EQ(anteprime, 0);
+    EXPECT_EQ(box.chiamate.size(), 2u);
+    // Mended, the same click runs the job.
+    w->a_e->setText(QStringLiteral("23"));
+    clic(w->ok);
+    EXPECT_EQ(anteprime, 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->codice);
+}
+
+TEST_F(finestra, fine_chiude_senza_controllo_con_il_messaggio_di_chiusura) {
+    w->a_e->setFocus();
+    w->a_e->setText(QStringLiteral("0"));
+    clic(w->fine);
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].stile, 64);
+    EXPECT_EQ(box.chiamate[0].titolo, titolo_messaggi);
+    EXPECT_EQ(box.chiamate[0].testo,
+              u"Grazie per aver usato questa procedura.\r\n\r\nL'autore, nel caso si siano "
+              u"riscontrate anomalie,\r\nè particolarmente interessato ad ogni "
+              u"segnalazione.\r\nQueste possono essere inviate a \r\n\r\n");
+}
+
+TEST_F(finestra, la_croce_chiude_con_lo_stesso_messaggio) {
+    w->close();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].stile, 64);
+    EXPECT_TRUE(box.chiamate[0].testo.startsWith(u"Grazie per aver usato questa procedura."));
+}
+
+TEST_F(finestra, il_campo_codice_filtra_i_tasti) {
+    const struct {
+        int voce;
+        const char* digitato;
+        const char16_t* risultato;
+        int beep;
+    } casi[] = {
+        {6, "a1 2", u"12", 2},  // EAN-13: digits only
+        {3, "ab-1", u"AB-1", 0}, // Code 39: upper case
+        {8, "ab-1", u"ab-1", 0}, // Code 128: as typed
+        {0, "12x", u"12", 1},
+    };
+    for (const auto& c : casi) {
+        w->codice->clear();
+        w->cbo_tipo->setCurrentIndex(c.voce);
+        w->codice->setFocus();
+        beep = 0;
+        QTest::keyClicks(w->codice, QString::fromUtf8(c.digitato));
+        EXPECT_EQ(w->codice->text(), QStringView(c.risultato)) << c.digitato;
+        EXPECT_EQ(beep, c.beep) << c.digitato;
+    }
+    // Code 39 lets "é" through unchanged; backspace always works; Enter and Ctrl+V are refused
+    // on a digits-only type (so nothing is pasted there).
+    w->cbo_tipo->setCurrentIndex(3);
+    w->codice->clear();
+    QKeyEvent e_acuta(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+    QApplication::sendEvent(w->codice, &e_acuta);
+    EXPECT_EQ(w->codice->text(), u"é");
+    w->cbo_tipo->setCurrentIndex(6);
+    w->codice->setText(QStringLiteral("123"));
+    w->codice->end(false);
+    QTest::keyClick(w->codice, Qt::Key_Backspace);
+    EXPECT_EQ(w->codice->text(), u"12");
+    QApplication::clipboard()->setText(QStringLiteral("999"));
+    beep = 0;
+    QTest::keyClick(w->codice, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w->codice, Qt::Key_Return);
+    EXPECT_EQ(w->codice->text(), u"12");
+    EXPECT_EQ(beep, 2);
+}
+
+TEST_F(finestra, il_campo_codice_all_uscita) {
+    const struct {
+        int voce;
+        const char16_t* testo;
+        const char16_t* avviso;
+    } casi[] = {
+        {6, u"   ", u"Codice non indicato"},
+        {3, u"   ", u"Codice non indicato"},
+        {6, u"123456789012", u"Codice non di 13 cifre"},
+        {2, u"123", u"Codice con un numero di cifre dispari, devono essere pari"},
+        {0, u"123456789012345", u"Codice non totalmente numerico"},
+        {5, u" 1234567", u"Codice non totalmente numerico"},
+        {6, u"4006381333931", nullptr},
+    };
+    for (const auto& c : casi) {
+        box.chiamate.clear();
+        w->cbo_tipo->setCurrentIndex(c.voce);
+        scrivi_ed_esci(w->codice, QString::fromUtf16(c.testo));
+        if (!c.avviso) {
+            EXPECT_TRUE(box.chiamate.empty());
+            EXPECT_NE(QApplication::focusWidget(), w->codice);
+            continue;
+        }
+        ASSERT_EQ(box.chiamate.size(), 1u) << QString::fromUtf16(c.testo).toStdString();
+        EXPECT_EQ(box.chiamate[0].testo, QStringView(c.avviso));
+        EXPECT_EQ(box.chiamate[0].stile, 48);
+        EXPECT_EQ(QApplication::focusWidget(), w->codice);
+    }
+}
+
+TEST_F(finestra, da_codice_39_a_ean13_col_codice_di_12_cifre) {
+    w->codice->setFocus();
+    QTest::keyClicks(w->codice, QStringLiteral("123456789012"));
+    clic(w->cbo_tipo); // leaving the field: fine for Code 39
+    EXPECT_TRUE(box.chiamate.empty());
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    w->cbo_tipo->setCurrentIndex(6);
+    clic(w->ok);
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Cod.non di 13 caratteri\r\n123456789012");
+    EXPECT_EQ(anteprime, 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->codice);
+}
+
+TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
+    const struct {
+        const char16_t* info;
+        int limite;
+    } attese[] = {{u"Numerico", 99},          {u"Numerico", 99},          {u"Numerico, Pari", 99},
+                  {u"AlfaNumerico, Maiuscolo", 99}, {u"Numerico, 9cifre", 9}, {u"Numerico, 8cifre", 8},
+                  {u"Numerico, 13cifre", 13}, {u"Numerico, 11cifre", 11}, {u"AlfaNumerico", 99}};
+    for (int i = 0; i < 9; ++i) {
+        w->codice->clear();
+        w->cbo_tipo->setCurrentIndex(i);
+        EXPECT_EQ(w->lbl_info_codice->text(), QStringView(attese[i].info)) << i;
+        EXPECT_EQ(w->codice->maxLength(), attese[i].limite) << i;
+    }
+    // Twenty characters typed under Code 39 stay when EAN-8 is chosen; only further typing is
+    // limited.
+    w->cbo_tipo->setCurrentIndex(3);
+    w->codice->setText(QStringLiteral("12345678901234567890"));
+    w->cbo_tipo->setCurrentIndex(5);
+    EXPECT_EQ(w->codice->text(), u"12345678901234567890");
+    w->codice->setFocus();
+    w->codice->end(false);
+    QTest::keyClicks(w->codice, QStringLiteral("1"));
+    EXPECT_EQ(w->codice->text().size(), 20);
+    w->codice->setText(QStringLiteral("1234"));
+    QTest::keyClicks(w->codice, QStringLiteral("567890"));
+    EXPECT_EQ(w->codice->text(), u"12345678");
+}
+
+TEST_F(finestra, font_scelto_fino_al_lavoro) {
+    carattere_font scelto{QStringLiteral("DejaVu Sans"), 10.5, true, false, false, false};
+    dialoghi.risposte = {scelto, std::nullopt};
+    w->codice->setText(QStringLiteral("ABC"));
+    clic(w->btn_font);
+    EXPECT_EQ(stampa.bersaglio.Font().Name, u"DejaVu Sans");
+    EXPECT_EQ(stampa.bersaglio.Font().Size, 10.5);
+    EXPECT_TRUE(stampa.bersaglio.Font().Bold);
+    // The preview takes it at 10 points, and the printer keeps 10.5.
+    clic(w->ok);
+    EXPECT_EQ(anteprime, 1);
+    EXPECT_EQ(dimensione_anteprima, 10);
+    EXPECT_EQ(stampa.bersaglio.Font().Size, 10.5);
+    // A second use, cancelled, keeps the first choice; the dialog opened on it.
+    clic(w->btn_font);
+    ASSERT_EQ(dialoghi.aperto_con.size(), 2u);
+    EXPECT_EQ(dialoghi.aperto_con[1].Name, u"DejaVu Sans");
+    EXPECT_EQ(stampa.bersaglio.Font().Name, u"DejaVu Sans");
+    EXPECT_EQ(stampa.bersaglio.Font().Size, 10.5);
+}
+
+TEST_F(finestra, avvertenza_dopo_la_scelta_della_stampante) {
+    w->codice->setText(QStringLiteral("ABC"));
+    clic(w->btn_printer);
+    EXPECT_EQ(dialoghi.stampante, 1);
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].stile, 48);
+    const QStringList righe = box.chiamate[0].testo.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(righe.size(), 5);
+    EXPECT_EQ(righe[0], u"ATTENZIONE:");
+    EXPECT_TRUE(righe[2].startsWith(u"Con sistemi della famiglia NT (NT, 2000, XP) "));
+    EXPECT_TRUE(righe[2].contains(u"NON"));
+    EXPECT_TRUE(righe[2].endsWith(
+        u"di alcune informazioni relative al modulo selezionato (dimensioni, orientamento, etc.)."));
+    EXPECT_EQ(righe[4], u"In tal caso è consigliabile chiudere il progetto, rendere predefinita la "
+                        u"stampante desiderata e assegnare alla stessa le caratteristiche del "
+                        u"modulo, quindi riavviare il progetto senza più far uso del bottone "
+                        u"<Stampante>");
+}

@@ -1,0 +1,37 @@
+// The real message box behind messaggio.
+#include "platform/messaggi_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+
+TEST(messaggi_qt, pulsanti_icona_e_predefinito_per_stile) {
+    messaggi_qt m;
+    struct caso {
+        int stile;
+        QMessageBox::Icon icona;
+        std::vector<int> risposte;
+        int predefinita;
+    };
+    const caso casi[] = {
+        {16, QMessageBox::Critical, {risposta_ok}, risposta_ok},
+        {48, QMessageBox::Warning, {risposta_ok}, risposta_ok},
+        {64, QMessageBox::Information, {risposta_ok}, risposta_ok},
+        {292, QMessageBox::Question, {risposta_si, risposta_no}, risposta_no},
+    };
+    for (const caso& c : casi) {
+        auto s = m.prepara(QStringLiteral("riga 1\r\nriga 2"), c.stile, QStringLiteral("Titolo"));
+        EXPECT_EQ(s.box->icon(), c.icona);
+        EXPECT_EQ(s.box->windowTitle(), u"Titolo");
+        EXPECT_EQ(s.box->text(), u"riga 1\nriga 2");
+        std::vector<int> risposte;
+        for (const auto& [b, r] : s.risposte) risposte.push_back(r);
+        std::sort(risposte.begin(), risposte.end());
+        EXPECT_EQ(risposte, c.risposte) << c.stile;
+        EXPECT_EQ(s.risposte.at(s.box->defaultButton()), c.predefinita) << c.stile;
+    }
+    // Yes answers 6.
+    auto s = m.prepara(QStringLiteral("?"), 292, QStringLiteral("T"));
+    EXPECT_EQ(s.risposte.at(s.box->button(QMessageBox::Yes)), 6);
+}
