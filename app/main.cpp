@@ -1,3 +1,5 @@
+#include "riga_di_comando.h"
+
 #include "platform/applicazione.h"
 #include "platform/dialoghi.h"
 #include "platform/messaggi_qt.h"
@@ -6,17 +8,44 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+#include <cstdio>
+
+namespace {
+
+int finestra(QApplication& app) {
     imposta_stile(app);
     stampante_programma stampante;
     dialoghi_qt dialoghi;
     messaggi_qt scatole;
     imposta_finestra_messaggi(&scatole);
-    KTF0STRV finestra(stampante, dialoghi,
-                      {QStringLiteral(KTP_CONTATTO), QStringLiteral(KTP_FIRMA)});
-    finestra.show();
+    KTF0STRV principale(stampante, dialoghi,
+                        {QStringLiteral(KTP_CONTATTO), QStringLiteral(KTP_FIRMA)});
+    principale.show();
+    principale.raise();
+    principale.activateWindow();
     const int uscita = app.exec();
     imposta_finestra_messaggi(nullptr);
     return uscita;
+}
+
+// Without a window, standard error carries the program's own messages only: Qt's notes about
+// its environment (no runtime folder, a plugin's limits) are left out.
+void solo_errori_gravi(QtMsgType tipo, const QMessageLogContext&, const QString& testo) {
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg) {
+        const QByteArray riga = testo.toLocal8Bit() + '\n';
+        std::fwrite(riga.constData(), 1, std::size_t(riga.size()), stderr);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // With arguments the program runs one job and needs no display.
+    const bool senza_finestra = argc > 1;
+    if (senza_finestra) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(solo_errori_gravi);
+    }
+    QApplication app(argc, argv);
+    return senza_finestra ? esegui_riga_di_comando(app.arguments()) : finestra(app);
 }

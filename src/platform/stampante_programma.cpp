@@ -7,7 +7,16 @@ stampante_programma::stampante_programma() {
     printer.setDocName(QStringLiteral("KTP0STRV"));
 }
 
+void stampante_programma::usa_stampante(const QString& nome) {
+    richiesta = nome;
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(nome);
+}
+
 QString stampante_programma::non_disponibile() const {
+    if (!richiesta.isEmpty() &&
+        (QPrinterInfo::printerInfo(richiesta).isNull() || printer.printerName() != richiesta))
+        return richiesta;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         // Qt falls back to PDF when the system has no printer: without a file there is nowhere
         // for the document to go.
