@@ -94,26 +94,38 @@ struct campo_testo {
 
 const campo_testo campi[] = {
     {"righe", "N", "etichette in verticale (righe) per foglio", &impostazioni_etichette::et_v, 2},
-    {"colonne", "N", "etichette in orizzontale (colonne) per foglio", &impostazioni_etichette::et_o, 2},
+    {"colonne", "N", "etichette in orizzontale (colonne) per foglio", &impostazioni_etichette::et_o,
+     2},
     {"altezza-etichetta", "MM", "altezza di un'etichetta", &impostazioni_etichette::a_e, 5},
     {"larghezza-etichetta", "MM", "larghezza di un'etichetta", &impostazioni_etichette::l_e, 5},
-    {"margine-alto", "MM", "distanza della prima riga dal bordo superiore del foglio", &impostazioni_etichette::d_alto, 5},
-    {"margine-sinistro", "MM", "distanza della prima colonna dal bordo sinistro del foglio", &impostazioni_etichette::d_sinistra, 5},
-    {"distanza-verticale", "MM", "distanza fra un'etichetta e l'altra in verticale", &impostazioni_etichette::d_e_v, 5},
-    {"distanza-orizzontale", "MM", "distanza fra un'etichetta e l'altra in orizzontale", &impostazioni_etichette::d_e_o, 5},
-    {"modulo", "MM", "larghezza delle barre strette (modulo)", &impostazioni_etichette::larghezza_barre, 5},
+    {"margine-alto", "MM", "distanza della prima riga dal bordo superiore del foglio",
+     &impostazioni_etichette::d_alto, 5},
+    {"margine-sinistro", "MM", "distanza della prima colonna dal bordo sinistro del foglio",
+     &impostazioni_etichette::d_sinistra, 5},
+    {"distanza-verticale", "MM", "distanza fra un'etichetta e l'altra in verticale",
+     &impostazioni_etichette::d_e_v, 5},
+    {"distanza-orizzontale", "MM", "distanza fra un'etichetta e l'altra in orizzontale",
+     &impostazioni_etichette::d_e_o, 5},
+    {"modulo", "MM", "larghezza delle barre strette (modulo)",
+     &impostazioni_etichette::larghezza_barre, 5},
     {"altezza-barre", "MM", "altezza delle barre", &impostazioni_etichette::altezza_barre, 5},
     {"codice", "TESTO", "codice da stampare", &impostazioni_etichette::codice, 99},
-    {"descrizione", "TESTO", "descrizione, sotto al codice a barre", &impostazioni_etichette::des, 99},
+    {"descrizione", "TESTO", "descrizione, sotto al codice a barre", &impostazioni_etichette::des,
+     99},
     {"varie", "TESTO", "testo in fondo all'etichetta", &impostazioni_etichette::varie, 99},
     {"libero1", "TESTO", "testo libero 1, a destra delle barre", &impostazioni_etichette::cl1, 99},
     {"libero2", "TESTO", "testo libero 2, a destra delle barre", &impostazioni_etichette::cl2, 99},
     {"libero3", "TESTO", "testo libero 3, a destra delle barre", &impostazioni_etichette::cl3, 99},
-    {"font-descrizione", "X", "moltiplicatore del font della descrizione", &impostazioni_etichette::xf_des, 3},
-    {"font-varie", "X", "moltiplicatore del font del testo in fondo", &impostazioni_etichette::xf_varie, 3},
-    {"font-libero1", "X", "moltiplicatore del font del testo libero 1", &impostazioni_etichette::xf_cl1, 3},
-    {"font-libero2", "X", "moltiplicatore del font del testo libero 2", &impostazioni_etichette::xf_cl2, 3},
-    {"font-libero3", "X", "moltiplicatore del font del testo libero 3", &impostazioni_etichette::xf_cl3, 3},
+    {"font-descrizione", "X", "moltiplicatore del font della descrizione",
+     &impostazioni_etichette::xf_des, 3},
+    {"font-varie", "X", "moltiplicatore del font del testo in fondo",
+     &impostazioni_etichette::xf_varie, 3},
+    {"font-libero1", "X", "moltiplicatore del font del testo libero 1",
+     &impostazioni_etichette::xf_cl1, 3},
+    {"font-libero2", "X", "moltiplicatore del font del testo libero 2",
+     &impostazioni_etichette::xf_cl2, 3},
+    {"font-libero3", "X", "moltiplicatore del font del testo libero 3",
+     &impostazioni_etichette::xf_cl3, 3},
     {"copie", "N", "numero delle copie/etichette", &impostazioni_etichette::copie, 3},
 };
 
@@ -125,9 +137,12 @@ struct campo_scelta {
     bool impostazioni_etichette::*campo;
 };
 const campo_scelta scelte[] = {
-    {"angoli", "senza-angoli", "segni agli angoli di ogni etichetta", &impostazioni_etichette::chk_angoli_etichetta},
-    {"codice-in-chiaro", "senza-codice-in-chiaro", "codice stampato anche in chiaro", &impostazioni_etichette::chk_stampa_cc},
-    {"didascalia", "senza-didascalia", "tipo di codifica stampato in piccolo (font/2)", &impostazioni_etichette::chk_stampa_codifica},
+    {"angoli", "senza-angoli", "segni agli angoli di ogni etichetta",
+     &impostazioni_etichette::chk_angoli_etichetta},
+    {"codice-in-chiaro", "senza-codice-in-chiaro", "codice stampato anche in chiaro",
+     &impostazioni_etichette::chk_stampa_cc},
+    {"didascalia", "senza-didascalia", "tipo di codifica stampato in piccolo (font/2)",
+     &impostazioni_etichette::chk_stampa_codifica},
 };
 
 // The checks on leaving the numeric fields, in the window's tab order, with the code field's
@@ -142,14 +157,20 @@ const controllo controlli[] = {
     {&impostazioni_etichette::et_o, "Num.etichette in orizzontale non ammesso", nullptr},
     {&impostazioni_etichette::a_e, "Altezza etichetta non ammessa", nullptr},
     {&impostazioni_etichette::l_e, "Larghezza etichetta non ammessa", nullptr},
-    {&impostazioni_etichette::larghezza_barre, "Larghezza barre stette (Modolo) non ammessa", nullptr},
+    {&impostazioni_etichette::larghezza_barre, "Larghezza barre stette (Modolo) non ammessa",
+     nullptr},
     {&impostazioni_etichette::altezza_barre, "Altezza barre non ammessa", nullptr},
     {&impostazioni_etichette::codice, nullptr, nullptr},
-    {&impostazioni_etichette::xf_des, "Moltiplicatore Font non ammesso", &impostazioni_etichette::des},
-    {&impostazioni_etichette::xf_varie, "Moltiplicatore Font non ammesso", &impostazioni_etichette::varie},
-    {&impostazioni_etichette::xf_cl1, "Moltiplicatore Font non ammesso", &impostazioni_etichette::cl1},
-    {&impostazioni_etichette::xf_cl2, "Moltiplicatore Font non ammesso", &impostazioni_etichette::cl2},
-    {&impostazioni_etichette::xf_cl3, "Moltiplicatore Font non ammesso", &impostazioni_etichette::cl3},
+    {&impostazioni_etichette::xf_des, "Moltiplicatore Font non ammesso",
+     &impostazioni_etichette::des},
+    {&impostazioni_etichette::xf_varie, "Moltiplicatore Font non ammesso",
+     &impostazioni_etichette::varie},
+    {&impostazioni_etichette::xf_cl1, "Moltiplicatore Font non ammesso",
+     &impostazioni_etichette::cl1},
+    {&impostazioni_etichette::xf_cl2, "Moltiplicatore Font non ammesso",
+     &impostazioni_etichette::cl2},
+    {&impostazioni_etichette::xf_cl3, "Moltiplicatore Font non ammesso",
+     &impostazioni_etichette::cl3},
     {&impostazioni_etichette::copie, "Numero copie per codice non ammesso", nullptr},
 };
 
@@ -184,8 +205,7 @@ std::optional<QPageSize::PageSizeId> pagina_di_nome(const QString& nome) {
 }
 
 int malformata(const QString& perche) {
-    errori() << "ktp0strv: " << perche << '\n'
-             << "Per l'elenco delle opzioni: ktp0strv --help\n";
+    errori() << "ktp0strv: " << perche << '\n' << "Per l'elenco delle opzioni: ktp0strv --help\n";
     errori().flush();
     return 2;
 }
@@ -218,8 +238,8 @@ class file_provvisorio {
     // Puts the finished file in place of the target; false (and the reason) when it cannot.
     bool conferma() {
         QFile f(percorso);
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                         QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::ReadOther);
         if (std::rename(QFile::encodeName(percorso).constData(),
                         QFile::encodeName(destinazione).constData()) != 0) {
             motivo = QString::fromLocal8Bit(std::strerror(errno));
@@ -263,10 +283,11 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     p.addOption(versione);
     for (const campo_testo& c : campi) {
         const QString base = predefinite.*c.campo;
-        p.addOption({QString::fromUtf8(c.opzione),
-                     QString::fromUtf8(c.descrizione) +
-                         (base.isEmpty() ? QString() : QStringLiteral(" (predefinito: ") + base + u')'),
-                     QString::fromUtf8(c.valore), base});
+        p.addOption(
+            {QString::fromUtf8(c.opzione),
+             QString::fromUtf8(c.descrizione) +
+                 (base.isEmpty() ? QString() : QStringLiteral(" (predefinito: ") + base + u')'),
+             QString::fromUtf8(c.valore), base});
     }
     p.addOption({QStringLiteral("tipo"),
                  QStringLiteral("tipo di codifica: 2/5BARRE, 2/5IND, 2/5INT, 39, 32, EAN8, EAN13, "
@@ -274,15 +295,19 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
                  QStringLiteral("TIPO"), QStringLiteral("39")});
     for (const campo_scelta& s : scelte) {
         const bool base = predefinite.*s.campo;
-        p.addOption({QString::fromUtf8(s.si), QString::fromUtf8(s.descrizione) +
-                                                  (base ? QStringLiteral(" (predefinito)") : QString())});
-        p.addOption({QString::fromUtf8(s.no), QStringLiteral("nessun ") + QString::fromUtf8(s.descrizione)});
+        p.addOption(
+            {QString::fromUtf8(s.si), QString::fromUtf8(s.descrizione) +
+                                          (base ? QStringLiteral(" (predefinito)") : QString())});
+        p.addOption({QString::fromUtf8(s.no),
+                     QStringLiteral("nessun ") + QString::fromUtf8(s.descrizione)});
     }
-    p.addOption({QStringLiteral("codice-sotto"), QStringLiteral("codice in chiaro sotto alle barre")});
+    p.addOption(
+        {QStringLiteral("codice-sotto"), QStringLiteral("codice in chiaro sotto alle barre")});
     p.addOption({QStringLiteral("codice-entro"),
                  QStringLiteral("codice in chiaro entro le barre, in basso (predefinito)")});
     const carattere_font font_base = carattere_font{QStringLiteral("Liberation Sans"), 10};
-    p.addOption({QStringLiteral("font"), QStringLiteral("font dei testi (predefinito: ") + font_base.Name + u')',
+    p.addOption({QStringLiteral("font"),
+                 QStringLiteral("font dei testi (predefinito: ") + font_base.Name + u')',
                  QStringLiteral("NOME"), font_base.Name});
     p.addOption({QStringLiteral("dimensione-font"),
                  QStringLiteral("dimensione di base del font in punti (predefinito: 10)"),
@@ -290,7 +315,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     p.addOption({QStringLiteral("pdf"), QStringLiteral("scrive le etichette in un file PDF"),
                  QStringLiteral("FILE")});
     p.addOption({QStringLiteral("png"),
-                 QStringLiteral("scrive l'anteprima del foglio in un'immagine PNG"), QStringLiteral("FILE")});
+                 QStringLiteral("scrive l'anteprima del foglio in un'immagine PNG"),
+                 QStringLiteral("FILE")});
     p.addOption({QStringLiteral("stampa"), QStringLiteral("stampa sulla stampante di sistema")});
     p.addOption({QStringLiteral("stampante"),
                  QStringLiteral("stampa sulla stampante con questo nome"), QStringLiteral("NOME")});
@@ -316,7 +342,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         return 0;
     }
     if (!p.positionalArguments().isEmpty())
-        return malformata(QStringLiteral("argomento non previsto: ") + p.positionalArguments().front());
+        return malformata(QStringLiteral("argomento non previsto: ") +
+                          p.positionalArguments().front());
 
     impostazioni_etichette imp = predefinite;
     for (const campo_testo& c : campi) {
@@ -329,8 +356,9 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     }
     for (const campo_scelta& s : scelte) {
         if (p.isSet(QString::fromUtf8(s.si)) && p.isSet(QString::fromUtf8(s.no)))
-            return malformata(QStringLiteral("--") + QString::fromUtf8(s.si) + QStringLiteral(" e --") +
-                              QString::fromUtf8(s.no) + QStringLiteral(" insieme"));
+            return malformata(QStringLiteral("--") + QString::fromUtf8(s.si) +
+                              QStringLiteral(" e --") + QString::fromUtf8(s.no) +
+                              QStringLiteral(" insieme"));
         if (p.isSet(QString::fromUtf8(s.si))) imp.*s.campo = true;
         if (p.isSet(QString::fromUtf8(s.no))) imp.*s.campo = false;
     }
@@ -342,19 +370,25 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     }
     const auto voce = voce_del_tipo(p.value(QStringLiteral("tipo")));
     if (!voce)
-        return malformata(QStringLiteral("tipo di codifica sconosciuto: ") + p.value(QStringLiteral("tipo")));
+        return malformata(QStringLiteral("tipo di codifica sconosciuto: ") +
+                          p.value(QStringLiteral("tipo")));
     imp.cbo_tipo = *voce;
     imp.regole = ricava_tipo_codifica(*voce);
     if (imp.codice.size() > imp.regole.limite_lunghezza)
         return malformata(QStringLiteral("--codice: al massimo ") +
-                          QString::number(imp.regole.limite_lunghezza) + QStringLiteral(" caratteri"));
+                          QString::number(imp.regole.limite_lunghezza) +
+                          QStringLiteral(" caratteri"));
 
-    const int destinazioni = int(p.isSet(QStringLiteral("pdf"))) + int(p.isSet(QStringLiteral("png"))) +
-                             int(p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante")));
+    const int destinazioni =
+        int(p.isSet(QStringLiteral("pdf"))) + int(p.isSet(QStringLiteral("png"))) +
+        int(p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante")));
     if (destinazioni != 1)
-        return malformata(QStringLiteral("indicare una destinazione: --pdf FILE, --png FILE o --stampa"));
+        return malformata(
+            QStringLiteral("indicare una destinazione: --pdf FILE, --png FILE o --stampa"));
     const auto pagina = pagina_di_nome(p.value(QStringLiteral("pagina")));
-    if (!pagina) return malformata(QStringLiteral("formato di pagina sconosciuto: ") + p.value(QStringLiteral("pagina")));
+    if (!pagina)
+        return malformata(QStringLiteral("formato di pagina sconosciuto: ") +
+                          p.value(QStringLiteral("pagina")));
     double dpi = dpi_schermo_x();
     if (p.isSet(QStringLiteral("dpi"))) {
         bool ok = false;
@@ -412,7 +446,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         stampa.printer.setPageSize(QPageSize(*pagina));
         stampa.printer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QSaveFile file(destinazione);
-        if (!file.open(QIODevice::WriteOnly)) return non_scrivibile(destinazione, file.errorString());
+        if (!file.open(QIODevice::WriteOnly))
+            return non_scrivibile(destinazione, file.errorString());
         if (ok_Click(imp, amb) != esito_lavoro::completato) {
             file.cancelWriting();
             return 1;
@@ -423,7 +458,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     }
     imp.opt_stampa = true;
     imp.opt_video = false;
-    if (p.isSet(QStringLiteral("stampante"))) stampa.usa_stampante(p.value(QStringLiteral("stampante")));
+    if (p.isSet(QStringLiteral("stampante")))
+        stampa.usa_stampante(p.value(QStringLiteral("stampante")));
     stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
     return ok_Click(imp, amb) == esito_lavoro::completato ? 0 : 1;
 }

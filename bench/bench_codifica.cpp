@@ -5,13 +5,15 @@
 namespace {
 
 void codifica(benchmark::State& stato, const char16_t* tipo, QString codice) {
-    for (auto _ : stato) benchmark::DoNotOptimize(codifica_barre(tipo, codice));
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(codifica_barre(tipo, codice));
     stato.SetItemsProcessed(stato.iterations());
 }
 
 QString lungo(QStringView alfabeto, int n) {
     QString t;
-    for (int i = 0; i < n; ++i) t.append(alfabeto[i % alfabeto.size()]);
+    for (int i = 0; i < n; ++i)
+        t.append(alfabeto[i % alfabeto.size()]);
     return t;
 }
 

@@ -36,7 +36,8 @@ void pdf(benchmark::State& stato, bool unisci) {
         o.unisci_rettangoli(unisci);
         o.ScaleMode(unita_pixel);
         oggetto_stampa = &o;
-        for (int i = 0; i < simboli; ++i) un_simbolo(o, 10 + 100 * (i % 2), 5 + 14 * (i / 2));
+        for (int i = 0; i < simboli; ++i)
+            un_simbolo(o, 10 + 100 * (i % 2), 5 + 14 * (i / 2));
         o.EndDoc();
         byte = QFileInfo(file).size();
     }

@@ -79,7 +79,8 @@ void gnu_barcode_999(benchmark::State& stato) {
     {
         QFile f(codici);
         if (!f.open(QIODevice::WriteOnly)) return stato.SkipWithError("cannot write");
-        for (int i = 0; i < 999; ++i) f.write("ABC1234567\n");
+        for (int i = 0; i < 999; ++i)
+            f.write("ABC1234567\n");
     }
     qint64 byte = 0;
     for (auto _ : stato) {

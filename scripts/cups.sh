@@ -31,4 +31,5 @@ if ! lpstat -p PDF_margini >/dev/null 2>&1; then
   "${come[@]}" lpadmin -p PDF_margini -v cups-pdf:/ -E -P "$margini"
   rm -f "$margini"
 fi
-mkdir -p "$HOME/PDF"
+casa=$(getent passwd "$(id -un)" | cut -d: -f6)
+mkdir -p "${casa:-$HOME}/PDF"

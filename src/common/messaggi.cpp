@@ -29,21 +29,40 @@ finestra_messaggi* finestra_attuale = &terminale;
 forma_messaggio scomponi_stile(int stile) {
     forma_messaggio forma;
     switch (stile & 7) {
-    case stile_ok_annulla: forma.pulsanti = {risposta_ok, risposta_annulla}; break;
+    case stile_ok_annulla:
+        forma.pulsanti = {risposta_ok, risposta_annulla};
+        break;
     case stile_interrompi_riprova_ignora:
         forma.pulsanti = {risposta_interrompi, risposta_riprova, risposta_ignora};
         break;
-    case stile_si_no_annulla: forma.pulsanti = {risposta_si, risposta_no, risposta_annulla}; break;
-    case stile_si_no: forma.pulsanti = {risposta_si, risposta_no}; break;
-    case stile_riprova_annulla: forma.pulsanti = {risposta_riprova, risposta_annulla}; break;
-    default: forma.pulsanti = {risposta_ok}; break;
+    case stile_si_no_annulla:
+        forma.pulsanti = {risposta_si, risposta_no, risposta_annulla};
+        break;
+    case stile_si_no:
+        forma.pulsanti = {risposta_si, risposta_no};
+        break;
+    case stile_riprova_annulla:
+        forma.pulsanti = {risposta_riprova, risposta_annulla};
+        break;
+    default:
+        forma.pulsanti = {risposta_ok};
+        break;
     }
     switch (stile & 0x70) {
-    case stile_critico: forma.icona = icona_messaggio::critica; break;
-    case stile_domanda: forma.icona = icona_messaggio::domanda; break;
-    case stile_esclamativo: forma.icona = icona_messaggio::esclamativa; break;
-    case stile_informativo: forma.icona = icona_messaggio::informativa; break;
-    default: break;
+    case stile_critico:
+        forma.icona = icona_messaggio::critica;
+        break;
+    case stile_domanda:
+        forma.icona = icona_messaggio::domanda;
+        break;
+    case stile_esclamativo:
+        forma.icona = icona_messaggio::esclamativa;
+        break;
+    case stile_informativo:
+        forma.icona = icona_messaggio::informativa;
+        break;
+    default:
+        break;
     }
     const std::size_t chiesto = std::size_t((stile & 0x300) >> 8);
     forma.predefinito = chiesto < forma.pulsanti.size() ? chiesto : 0;
@@ -64,13 +83,14 @@ int messaggio(const QString& testo, int stile) {
     return messaggio(testo, stile, titolo);
 }
 
-void avviso(const QString& testo) { messaggio(testo, stile_esclamativo); }
+void avviso(const QString& testo) {
+    messaggio(testo, stile_esclamativo);
+}
 
 void errore_fatale(long numero, const QString& descrizione) {
     const QString testo = QStringLiteral("***Errore ") + QString::number(numero) +
-                          QStringLiteral(" (") +
-                          QString::number(quint32(numero), 16).toUpper() + QStringLiteral(")") +
-                          a_capo + descrizione;
+                          QStringLiteral(" (") + QString::number(quint32(numero), 16).toUpper() +
+                          QStringLiteral(")") + a_capo + descrizione;
     messaggio(testo, stile_ok + stile_critico);
     // At once: no window's closing handler and no other code may run after this.
     std::_Exit(EXIT_FAILURE);

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool cifra(QChar c) { return c >= u'0' && c <= u'9'; }
+bool cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The number formed by the first run of consecutive digits of testo; 0 when there is none.
 // A "-" before the run is skipped, anything after it ends the run.
@@ -119,7 +121,8 @@ QVariant valore_numerico(QStringView testo, int opzioni) {
     const QStringView frazione = QStringView(t).mid(p);
     const double intero = prima_serie_di_cifre(prima);
     qsizetype l = frazione.size();
-    while (l > 0 && frazione[l - 1] == u'0') --l;
+    while (l > 0 && frazione[l - 1] == u'0')
+        --l;
     const double cifre_frazione = prima_serie_di_cifre(frazione.left(l));
     double valore = intero;
     if (cifre_frazione != 0) {
@@ -130,7 +133,9 @@ QVariant valore_numerico(QStringView testo, int opzioni) {
     return QVariant(valore);
 }
 
-double numero(QStringView testo) { return valore_numerico(testo, 0).toDouble(); }
+double numero(QStringView testo) {
+    return valore_numerico(testo, 0).toDouble();
+}
 
 int controlla_numero(QString& testo, int segno, int max_interi, int max_decimali, int opzioni) {
     const QString s = separatore_locale(u"INT_DEC");

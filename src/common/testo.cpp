@@ -14,7 +14,9 @@ constexpr std::array<char16_t, 32> ansi_80_9f = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-double potenza_di_dieci(int e) { return std::pow(10.0, double(e)); }
+double potenza_di_dieci(int e) {
+    return std::pow(10.0, double(e));
+}
 
 } // namespace
 
@@ -38,8 +40,8 @@ QString maiuscole(QStringView testo) {
             risultato.append(QChar(a >= u'a' && a <= u'z' ? char16_t(a - 32) : a));
             continue;
         }
-        const bool coppia = alta.isHighSurrogate() && i + 1 < testo.size() &&
-                            testo[i + 1].isLowSurrogate();
+        const bool coppia =
+            alta.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate();
         // A lone surrogate is kept as it is, so the text keeps its length and its positions.
         const char32_t c = coppia ? QChar::surrogateToUcs4(alta, testo[i + 1]) : alta.unicode();
         char32_t u = alta.isSurrogate() && !coppia ? c : QChar::toUpper(c);
@@ -106,8 +108,10 @@ QString pulisci_testo(QStringView testo, int opzioni) {
     if (!(opzioni & pt_tieni_tabulazioni)) t.replace(u'\t', u' ');
     qsizetype a = 0;
     qsizetype e = t.size();
-    while (a < e && t[a] == u' ') ++a;
-    while (e > a && t[e - 1] == u' ') --e;
+    while (a < e && t[a] == u' ')
+        ++a;
+    while (e > a && t[e - 1] == u' ')
+        --e;
     t = t.mid(a, e - a);
     const qsizetype nul = t.indexOf(QChar(0));
     if (nul >= 0) t.truncate(nul);

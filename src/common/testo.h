@@ -11,7 +11,7 @@
 // Bit of the options of pulisci_testo.
 inline constexpr int pt_tieni_tabulazioni = 1;
 // Bits of the options of sostituisci.
-inline constexpr int so_tutte = 1; // every occurrence, else only the first
+inline constexpr int so_tutte = 1;  // every occurrence, else only the first
 inline constexpr int so_esatto = 2; // case-sensitive, else both texts upper-cased
 
 // v rounded to a multiple of 10^d, halves away from zero; then, with a step, to a multiple of it.

@@ -14,13 +14,15 @@ constexpr int moduli_striscia(QChar c) {
     if (u >= u'A' && u <= u'D') return u - u'A' + 1;
     return 0;
 }
-constexpr bool e_barra(QChar c) { return c.unicode() >= u'1' && c.unicode() <= u'4'; }
+constexpr bool e_barra(QChar c) {
+    return c.unicode() >= u'1' && c.unicode() <= u'4';
+}
 
 // The symbol's width: the sum of the strips up to the first character that is not a strip.
 int larghezza_in_moduli(QStringView pattern);
 
 // Error markers.
-QString segno_errore(QStringView tipo);     // "/ERRORE=" tipo "/"
+QString segno_errore(QStringView tipo);      // "/ERRORE=" tipo "/"
 QString segno_carattere(char32_t carattere); // "/ERRORE=P:" three-digit code "/"
 
 // The digits check of the numeric types: 0 to 14 digits "0" to "9".

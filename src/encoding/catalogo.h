@@ -28,7 +28,7 @@ struct regole_codifica {
     qint16 lunghezza_fissa = 0;
     bool lunghezza_pari = false;
     bool maiuscolo = true;
-    int limite_lunghezza = 99;          // the code field's length limit
+    int limite_lunghezza = 99; // the code field's length limit
     QString info_codice = QStringLiteral("AlfaNumerico, Maiuscolo"); // text of lbl_info_codice
 };
 

@@ -45,8 +45,8 @@ QString codifica_39(QStringView codice) {
     bool valido = true;
     QString errore;
     per_carattere(codice, [&](char32_t c) {
-        const std::size_t indice = c > 0xFFFF ? std::u16string_view::npos
-                                              : alfabeto_39.find(char16_t(c));
+        const std::size_t indice =
+            c > 0xFFFF ? std::u16string_view::npos : alfabeto_39.find(char16_t(c));
         if (indice == std::u16string_view::npos) {
             errore = segno_carattere(c);
             valido = false;

@@ -16,10 +16,11 @@ QString codice_Validate(const QString& testo, const regole_codifica& regole) {
     // The rules read the text as it stands, not the cleaned one.
     if (regole.solo_numeri && !solo_cifre(testo))
         return QStringLiteral("Codice non totalmente numerico");
-    const QString unita = regole.solo_numeri ? QStringLiteral("cifre") : QStringLiteral("caratteri");
+    const QString unita =
+        regole.solo_numeri ? QStringLiteral("cifre") : QStringLiteral("caratteri");
     if (regole.lunghezza_fissa != 0 && testo.size() != regole.lunghezza_fissa)
-        return QStringLiteral("Codice non di ") + QString::number(regole.lunghezza_fissa) +
-               u' ' + unita;
+        return QStringLiteral("Codice non di ") + QString::number(regole.lunghezza_fissa) + u' ' +
+               unita;
     if (regole.lunghezza_pari && testo.size() % 2 != 0)
         return QStringLiteral("Codice con un numero di ") + unita +
                QStringLiteral(" dispari, devono essere pari");

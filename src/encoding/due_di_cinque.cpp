@@ -15,9 +15,15 @@ constexpr std::array<std::string_view, 10> cifre_2_5 = {
 constexpr int stretto = 1;
 constexpr int largo = 3;
 
-int moduli(char elemento) { return elemento == 'W' ? largo : stretto; }
-QChar barra(int w) { return QChar(u'0' + w); }
-QChar spazio(int w) { return QChar(u'A' + w - 1); }
+int moduli(char elemento) {
+    return elemento == 'W' ? largo : stretto;
+}
+QChar barra(int w) {
+    return QChar(u'0' + w);
+}
+QChar spazio(int w) {
+    return QChar(u'A' + w - 1);
+}
 
 struct inizio_fine {
     std::string_view inizio; // bars and spaces alternate, starting with a bar
@@ -37,8 +43,7 @@ void accoda_alternati(QString& p, std::string_view elementi) {
 
 QString codifica_2_5(QStringView codice, variante_2_5 variante) {
     if (!solo_cifre(codice)) return segno_errore(u"N");
-    const inizio_fine& bordi =
-        variante == variante_2_5::barre ? bordi_barre : bordi_industrial;
+    const inizio_fine& bordi = variante == variante_2_5::barre ? bordi_barre : bordi_industrial;
     QString p;
     p.reserve(10 + 10 * codice.size());
     accoda_alternati(p, bordi.inizio);

@@ -21,16 +21,20 @@ constexpr std::array<std::string_view, 10> insieme_c = {"1110010", "1100110", "1
                                                         "1001000", "1110100"};
 
 // EAN-13: the sets of digits 2 to 7, chosen by the first digit.
-constexpr std::array<std::string_view, 10> parita_ean13 = {
-    "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+constexpr std::array<std::string_view, 10> parita_ean13 = {"AAAAAA", "AABABB", "AABBAB", "AABBBA",
+                                                           "ABAABB", "ABBAAB", "ABBBAA", "ABABAB",
+                                                           "ABABBA", "ABBABA"};
 
 constexpr std::string_view guardia_laterale = "101";
 constexpr std::string_view guardia_centrale = "01010";
 
-int cifra(QChar c) { return c.unicode() - u'0'; }
+int cifra(QChar c) {
+    return c.unicode() - u'0';
+}
 
 void accoda(QString& moduli, std::string_view parte) {
-    for (const char m : parte) moduli.append(QChar(char16_t(m)));
+    for (const char m : parte)
+        moduli.append(QChar(char16_t(m)));
 }
 
 // Guards, left half by parity, centre guard, right half in set C, right guard; then every light
@@ -44,7 +48,8 @@ QString simbolo(QStringView sinistra, std::string_view parita, QStringView destr
         accoda(moduli, insieme[std::size_t(cifra(sinistra[i]))]);
     }
     accoda(moduli, guardia_centrale);
-    for (const QChar c : destra) accoda(moduli, insieme_c[std::size_t(cifra(c))]);
+    for (const QChar c : destra)
+        accoda(moduli, insieme_c[std::size_t(cifra(c))]);
     accoda(moduli, guardia_laterale);
     return sostituisci(moduli, u"0", u"A", so_tutte);
 }

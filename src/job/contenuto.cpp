@@ -79,8 +79,9 @@ void disegna_etichetta(const impostazioni_etichette& imp, const stato_lavoro& s,
     const double X0 = o.CurrentX();
     const double Y0 = o.CurrentY();
     o.FontSize(s.F);
-    const int opzioni = !imp.chk_stampa_cc ? 0 : (imp.opt_cc_sotto ? db_stampa_codice | db_sotto
-                                                                   : db_stampa_codice);
+    const int opzioni = !imp.chk_stampa_cc
+                            ? 0
+                            : (imp.opt_cc_sotto ? db_stampa_codice | db_sotto : db_stampa_codice);
     disegna_barre(s.P, imp.codice, imp.regole.tipo_codifica, s.HB, s.wn, opzioni);
     const double YB = Y0 + s.HB + T;
 

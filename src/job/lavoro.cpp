@@ -19,8 +19,12 @@ bool errore_di_codifica(const QString& P, const impostazioni_etichette& imp) {
     if (e.isEmpty()) return false;
     QString testo;
     switch (e.front().unicode()) {
-    case u'N': testo = QStringLiteral("Cod.non numerico"); break;
-    case u'D': testo = QStringLiteral("Cod.di lunghezza dispari"); break;
+    case u'N':
+        testo = QStringLiteral("Cod.non numerico");
+        break;
+    case u'D':
+        testo = QStringLiteral("Cod.di lunghezza dispari");
+        break;
     case u'L':
         testo = QStringLiteral("Cod.non di ") + QString::number(imp.regole.lunghezza_fissa) +
                 QStringLiteral(" caratteri");
@@ -28,7 +32,8 @@ bool errore_di_codifica(const QString& P, const impostazioni_etichette& imp) {
     case u'P':
         testo = QStringLiteral("Carattere peso ") + e.mid(2) + QStringLiteral(" non ammesso");
         break;
-    default: return true;
+    default:
+        return true;
     }
     messaggio(testo + a_capo + imp.codice, stile_esclamativo);
     return true;
@@ -59,7 +64,9 @@ void prepara_anteprima(finestra_anteprima& finestra, ambiente_lavoro& ambiente) 
     pic.Cls();
 }
 
-double mm(const QString& campo) { return numero(campo); }
+double mm(const QString& campo) {
+    return numero(campo);
+}
 
 // The size check: false when the bars are larger than a label and the user does not go on.
 bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro& s) {
@@ -101,14 +108,14 @@ bool ciclo_etichette(impostazioni_etichette& imp, stato_lavoro& s) {
                 c = r = 1;
             }
         }
-        const double Y = arrotonda(
-            o.ScaleY(mm(imp.d_alto) + (mm(imp.a_e) + mm(imp.d_e_v)) * (r - 1), unita_millimetri,
-                     unita_pixel),
-            -4);
-        const double X = arrotonda(
-            o.ScaleX(mm(imp.d_sinistra) + (mm(imp.l_e) + mm(imp.d_e_o)) * (c - 1),
-                     unita_millimetri, unita_pixel),
-            -4);
+        const double Y =
+            arrotonda(o.ScaleY(mm(imp.d_alto) + (mm(imp.a_e) + mm(imp.d_e_v)) * (r - 1),
+                               unita_millimetri, unita_pixel),
+                      -4);
+        const double X =
+            arrotonda(o.ScaleX(mm(imp.d_sinistra) + (mm(imp.l_e) + mm(imp.d_e_o)) * (c - 1),
+                               unita_millimetri, unita_pixel),
+                      -4);
         disegna_etichetta(imp, s, X, Y);
         if (imp.chk_angoli_etichetta) {
             const double WE = s.WE;
@@ -166,13 +173,14 @@ void chiudi_stampa() {
     if (oggetto_stampa->e_stampante()) oggetto_stampa->EndDoc();
 }
 
-disposizione_anteprima disponi_anteprima(double scale_width, double scale_height,
-                                         double pic_width, double pic_height) {
+disposizione_anteprima disponi_anteprima(double scale_width, double scale_height, double pic_width,
+                                         double pic_height) {
     disposizione_anteprima d;
     d.Top = 0;
     d.Left = 0;
     d.Caption = titolo_anteprima();
-    d.ToolTipText = QStringLiteral("Per procedere, chiudi cliccando qui o sulla X in alto a destra.");
+    d.ToolTipText =
+        QStringLiteral("Per procedere, chiudi cliccando qui o sulla X in alto a destra.");
     d.barra_v.Width = 255;
     d.barra_o.Height = 255;
     d.pic_Top = d.barra_o.Height;

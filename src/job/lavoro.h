@@ -5,11 +5,11 @@
 
 // How a press of "O&K Procedi" ended.
 enum class esito_lavoro {
-    completato,          // the labels went to the printer or the preview
-    errore_codice,       // the encoder refused the code; its message was shown
-    cifra_rifiutata,     // a wrong check digit, and the user chose not to go on
+    completato,           // the labels went to the printer or the preview
+    errore_codice,        // the encoder refused the code; its message was shown
+    cifra_rifiutata,      // a wrong check digit, and the user chose not to go on
     dimensioni_rifiutate, // the bars are larger than a label and the user chose not to go on
-    stampante_assente,   // the printer could not take the document; its message was shown
+    stampante_assente,    // the printer could not take the document; its message was shown
 };
 
 // The label job: encodes the code, prepares the printer or the preview picture, draws every
@@ -22,8 +22,8 @@ esito_lavoro ok_Click(impostazioni_etichette& impostazioni, ambiente_lavoro& amb
 int cifra_controllo_attesa(QStringView tipo, QStringView codice);
 
 // The preview window's arrangement for a picture of that size in a window of that inner size.
-disposizione_anteprima disponi_anteprima(double scale_width, double scale_height,
-                                         double pic_width, double pic_height);
+disposizione_anteprima disponi_anteprima(double scale_width, double scale_height, double pic_width,
+                                         double pic_height);
 
 // Starts a new page on the printer when the current one is not empty; closes the document.
 void nuova_pagina();

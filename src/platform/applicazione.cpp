@@ -8,9 +8,15 @@
 QString nome_eseguibile() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
-int versione_maggiore() { return KTP_VERSIONE_MAGGIORE; }
-int versione_minore() { return KTP_VERSIONE_MINORE; }
-int versione_revisione() { return KTP_VERSIONE_REVISIONE; }
+int versione_maggiore() {
+    return KTP_VERSIONE_MAGGIORE;
+}
+int versione_minore() {
+    return KTP_VERSIONE_MINORE;
+}
+int versione_revisione() {
+    return KTP_VERSIONE_REVISIONE;
+}
 
 namespace {
 class stile_programma : public QProxyStyle {

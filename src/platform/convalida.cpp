@@ -16,9 +16,13 @@ convalida_uscita::convalida_uscita(QWidget* f) : QObject(f), finestra(f) {
     finestra->windowHandle()->installEventFilter(this);
 }
 
-convalida_uscita::~convalida_uscita() { qApp->removeEventFilter(this); }
+convalida_uscita::~convalida_uscita() {
+    qApp->removeEventFilter(this);
+}
 
-void convalida_uscita::Validate(QWidget* campo, gestore g) { gestori.insert(campo, std::move(g)); }
+void convalida_uscita::Validate(QWidget* campo, gestore g) {
+    gestori.insert(campo, std::move(g));
+}
 
 void convalida_uscita::CausesValidation(QWidget* controllo, bool si) {
     if (si)
@@ -73,8 +77,8 @@ bool convalida_uscita::eventFilter(QObject* oggetto, QEvent* evento) {
         if (!w || w != QApplication::focusWidget() || !gestori.contains(w)) return false;
         const auto* k = static_cast<QKeyEvent*>(evento);
         const bool tab = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
-        const bool indietro =
-            k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier));
+        const bool indietro = k->key() == Qt::Key_Backtab ||
+                              (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier));
         if (!tab && !indietro) return false;
         return !lascia_verso(prossimo_con_tab(w, tab));
     }
@@ -86,6 +90,7 @@ bool convalida_uscita::eventFilter(QObject* oggetto, QEvent* evento) {
             w = etichetta->buddy();
         return !lascia_verso(w);
     }
-    default: return false;
+    default:
+        return false;
     }
 }

@@ -27,11 +27,15 @@ void dialoghi_qt::scegli_stampante(QPrinter& printer, QWidget* genitore) {
 }
 
 namespace {
-void beep_di_sistema() { QApplication::beep(); }
+void beep_di_sistema() {
+    QApplication::beep();
+}
 void (*segnale_attuale)() = beep_di_sistema;
 } // namespace
 
-void segnale_acustico() { segnale_attuale(); }
+void segnale_acustico() {
+    segnale_attuale();
+}
 void imposta_segnale_acustico(void (*segnale)()) {
     segnale_attuale = segnale ? segnale : beep_di_sistema;
 }

@@ -30,8 +30,12 @@ void immagine_qt::ridimensiona(int larghezza, int altezza) {
     figura.setDotsPerMeterY(int(std::round(dpi_y() / 0.0254)));
 }
 
-void immagine_qt::Width(double twip) { ridimensiona(pixel_da_twip(twip, dpi_x()), figura.height()); }
-void immagine_qt::Height(double twip) { ridimensiona(figura.width(), pixel_da_twip(twip, dpi_y())); }
+void immagine_qt::Width(double twip) {
+    ridimensiona(pixel_da_twip(twip, dpi_x()), figura.height());
+}
+void immagine_qt::Height(double twip) {
+    ridimensiona(figura.width(), pixel_da_twip(twip, dpi_y()));
+}
 
 QPainter* immagine_qt::pittore() {
     if (!pittore_qt.isActive()) {

@@ -7,23 +7,35 @@ namespace {
 
 QMessageBox::StandardButton pulsante(int risposta) {
     switch (risposta) {
-    case risposta_ok: return QMessageBox::Ok;
-    case risposta_annulla: return QMessageBox::Cancel;
-    case risposta_interrompi: return QMessageBox::Abort;
-    case risposta_riprova: return QMessageBox::Retry;
-    case risposta_ignora: return QMessageBox::Ignore;
-    case risposta_si: return QMessageBox::Yes;
-    default: return QMessageBox::No;
+    case risposta_ok:
+        return QMessageBox::Ok;
+    case risposta_annulla:
+        return QMessageBox::Cancel;
+    case risposta_interrompi:
+        return QMessageBox::Abort;
+    case risposta_riprova:
+        return QMessageBox::Retry;
+    case risposta_ignora:
+        return QMessageBox::Ignore;
+    case risposta_si:
+        return QMessageBox::Yes;
+    default:
+        return QMessageBox::No;
     }
 }
 
 QMessageBox::Icon icona(icona_messaggio i) {
     switch (i) {
-    case icona_messaggio::critica: return QMessageBox::Critical;
-    case icona_messaggio::domanda: return QMessageBox::Question;
-    case icona_messaggio::esclamativa: return QMessageBox::Warning;
-    case icona_messaggio::informativa: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case icona_messaggio::critica:
+        return QMessageBox::Critical;
+    case icona_messaggio::domanda:
+        return QMessageBox::Question;
+    case icona_messaggio::esclamativa:
+        return QMessageBox::Warning;
+    case icona_messaggio::informativa:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 

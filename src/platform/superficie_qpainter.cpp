@@ -15,7 +15,9 @@ int al_pixel(double v) {
     return int(std::clamp(r, -limite, limite));
 }
 
-QColor qt(colore_rgb c) { return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)); }
+QColor qt(colore_rgb c) {
+    return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
+}
 
 // From a up to, not including, b, in either direction.
 std::pair<int, int> intervallo(int a, int b) {
@@ -51,16 +53,25 @@ double superficie_qpainter::ScaleY(double v, int da, int a) const {
     return u_da > 0 && u_a > 0 ? v / u_da * u_a : 0;
 }
 
-double superficie_qpainter::in_pixel_x(double v) const { return ScaleX(v, scala, unita_pixel); }
-double superficie_qpainter::in_pixel_y(double v) const { return ScaleY(v, scala, unita_pixel); }
-double superficie_qpainter::da_pixel_x(double v) const { return ScaleX(v, unita_pixel, scala); }
-double superficie_qpainter::da_pixel_y(double v) const { return ScaleY(v, unita_pixel, scala); }
+double superficie_qpainter::in_pixel_x(double v) const {
+    return ScaleX(v, scala, unita_pixel);
+}
+double superficie_qpainter::in_pixel_y(double v) const {
+    return ScaleY(v, scala, unita_pixel);
+}
+double superficie_qpainter::da_pixel_x(double v) const {
+    return ScaleX(v, unita_pixel, scala);
+}
+double superficie_qpainter::da_pixel_y(double v) const {
+    return ScaleY(v, unita_pixel, scala);
+}
 
 void superficie_qpainter::riempi(const QRect& r, colore_rgb colore) {
     if (r.isEmpty()) return;
     if (unisci && in_attesa && colore == colore_in_attesa &&
         r.top() == rettangolo_in_attesa.top() && r.bottom() == rettangolo_in_attesa.bottom() &&
-        r.left() <= rettangolo_in_attesa.right() + 1 && r.right() + 1 >= rettangolo_in_attesa.left()) {
+        r.left() <= rettangolo_in_attesa.right() + 1 &&
+        r.right() + 1 >= rettangolo_in_attesa.left()) {
         rettangolo_in_attesa = rettangolo_in_attesa.united(r);
         return;
     }
@@ -171,5 +182,9 @@ double superficie_qpainter::Width() const {
 double superficie_qpainter::Height() const {
     return pixel_superficie().height() / dpi_y() * 1440;
 }
-double superficie_qpainter::ScaleWidth() const { return da_pixel_x(pixel_superficie().width()); }
-double superficie_qpainter::ScaleHeight() const { return da_pixel_y(pixel_superficie().height()); }
+double superficie_qpainter::ScaleWidth() const {
+    return da_pixel_x(pixel_superficie().width());
+}
+double superficie_qpainter::ScaleHeight() const {
+    return da_pixel_y(pixel_superficie().height());
+}

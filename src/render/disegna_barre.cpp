@@ -17,8 +17,8 @@ struct fascia_bianca {
     double da, a;
 };
 struct gruppo {
-    qsizetype primo;   // first character, from 0
-    qsizetype quanti;  // characters in the group; -1 = to the end of the code
+    qsizetype primo;  // first character, from 0
+    qsizetype quanti; // characters in the group; -1 = to the end of the code
     double prima_cella;
 };
 struct disposizione {
@@ -30,19 +30,27 @@ struct disposizione {
 };
 
 bool disposizione_del_tipo(QStringView tipo, qsizetype n, disposizione& d) {
-    if (tipo == u"2/5BARRE") d = {{{0, -1, 10}}, 14, {{10, 10 + 14.0 * n}}};
-    else if (tipo == u"2/5IND") d = {{{0, -1, 4}}, 14, {{4, 4 + 14.0 * n}}};
-    else if (tipo == u"2/5INT") d = {{{0, -1, 4}}, 9, {{4, 4 + 9.0 * n}}};
-    else if (tipo == u"39") d = {{{0, -1, 16}}, 16, {{16, 15 + 16.0 * n}}};
+    if (tipo == u"2/5BARRE")
+        d = {{{0, -1, 10}}, 14, {{10, 10 + 14.0 * n}}};
+    else if (tipo == u"2/5IND")
+        d = {{{0, -1, 4}}, 14, {{4, 4 + 14.0 * n}}};
+    else if (tipo == u"2/5INT")
+        d = {{{0, -1, 4}}, 9, {{4, 4 + 9.0 * n}}};
+    else if (tipo == u"39")
+        d = {{{0, -1, 16}}, 16, {{16, 15 + 16.0 * n}}};
     // Nine digits spread over the six Code 39 characters that carry them.
-    else if (tipo == u"32") d = {{{0, -1, 16}}, 16 * 0.66667, {{16, 111}}};
-    else if (tipo == u"EAN8") d = {{{0, 4, 3}, {4, 4, 36}}, 7, {{3, 31}, {36, 64}}, false, true};
+    else if (tipo == u"32")
+        d = {{{0, -1, 16}}, 16 * 0.66667, {{16, 111}}};
+    else if (tipo == u"EAN8")
+        d = {{{0, 4, 3}, {4, 4, 36}}, 7, {{3, 31}, {36, 64}}, false, true};
     else if (tipo == u"EAN13")
         d = {{{1, 6, 3}, {7, 6, 50}}, 7, {{3, 45}, {50, 92}}, true, true};
     else if (tipo == u"UPC/A")
         d = {{{1, 5, 10}, {6, 5, 50}}, 7, {{10, 45}, {50, 85}}, true, true};
-    else if (tipo == u"128B") d = {{{0, -1, 11}}, 11, {{11, 11 + 11.0 * n}}};
-    else return false;
+    else if (tipo == u"128B")
+        d = {{{0, -1, 11}}, 11, {{11, 11 + 11.0 * n}}};
+    else
+        return false;
     return true;
 }
 
@@ -54,7 +62,8 @@ void disegna_barra(oggetto_grafico& o, double x, double xe, double y0, double al
     const double margine = 2;
     const double primo = std::max(0.0, std::ceil(-margine - x));
     const double ultimo = std::floor(std::min(xe, o.ScaleWidth() + margine) - x);
-    for (double k = primo; k <= ultimo; ++k) o.Line(x + k, y0, x + k, y0 + altezza, nero);
+    for (double k = primo; k <= ultimo; ++k)
+        o.Line(x + k, y0, x + k, y0 + altezza, nero);
 }
 
 void stampa_in(oggetto_grafico& o, double x, double y, const QString& testo) {

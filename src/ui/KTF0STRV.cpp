@@ -118,14 +118,22 @@ void KTF0STRV::crea_controlli() {
         int limite, sinistra, alto, l_sinistra, l_alto, l_larghezza;
         bool centrata;
     } righe[] = {
-        {et_v, lbl_et_v, "&Numero delle etichette in verticale (righe) per foglio", 2, 6705, 135, 90, 180, 6360, false},
-        {et_o, lbl_et_o, "N&umero delle etichette in orizzontale (colonne) per foglio", 2, 6705, 405, 90, 450, 6360, false},
+        {et_v, lbl_et_v, "&Numero delle etichette in verticale (righe) per foglio", 2, 6705, 135,
+         90, 180, 6360, false},
+        {et_o, lbl_et_o, "N&umero delle etichette in orizzontale (colonne) per foglio", 2, 6705,
+         405, 90, 450, 6360, false},
         {a_e, lbl_a_e, "&Altezza (mm)", 5, 4590, 675, 3375, 720, 1185, true},
         {l_e, lbl_l_e, "&Larghezza (mm)", 5, 6705, 675, 5220, 720, 1410, true},
-        {d_alto, lbl_d_alto, "Distanza della prima riga di etichette dal bordo sup&eriore del foglio (mm)", 5, 6705, 945, 90, 990, 6360, false},
-        {d_sinistra, lbl_d_sinistra, "Distanza della prima colonna di etichette dal bordo &sinistro del foglio (mm)", 5, 6705, 1215, 90, 1260, 6360, false},
-        {d_e_v, lnl_d_e_v, "Distanza fra un'etichetta e l'altra in &verticale (riga)", 5, 6705, 1485, 90, 1530, 6360, false},
-        {d_e_o, lbl_d_e_o, "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 5, 6705, 1755, 90, 1800, 6360, false},
+        {d_alto, lbl_d_alto,
+         "Distanza della prima riga di etichette dal bordo sup&eriore del foglio (mm)", 5, 6705,
+         945, 90, 990, 6360, false},
+        {d_sinistra, lbl_d_sinistra,
+         "Distanza della prima colonna di etichette dal bordo &sinistro del foglio (mm)", 5, 6705,
+         1215, 90, 1260, 6360, false},
+        {d_e_v, lnl_d_e_v, "Distanza fra un'etichetta e l'altra in &verticale (riga)", 5, 6705,
+         1485, 90, 1530, 6360, false},
+        {d_e_o, lbl_d_e_o, "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 5, 6705,
+         1755, 90, 1800, 6360, false},
     };
     lbl_dim_e = etichetta(frm_etichette, QStringLiteral("Dimensione di un'etichetta:"), false);
     posto(lbl_dim_e, 90, 720, 2625, 195);
@@ -142,7 +150,8 @@ void KTF0STRV::crea_controlli() {
     cbo_tipo = new QComboBox(this);
     cbo_tipo->setEditable(false);
     posto(cbo_tipo, 3195, 2160, 4155, 315);
-    lbl_larghezza_barre = etichetta(this, QStringLiteral("Larghezza barre strette/Modulo(mm)"), true);
+    lbl_larghezza_barre =
+        etichetta(this, QStringLiteral("Larghezza barre strette/Modulo(mm)"), true);
     posto(lbl_larghezza_barre, 45, 2565, 3120, 195);
     larghezza_barre = casella(this, 5);
     posto(larghezza_barre, 3195, 2520, 600, 285);
@@ -217,14 +226,44 @@ void KTF0STRV::crea_controlli() {
     fine = new QPushButton(QStringLiteral("&< Fine"), this);
     fine->setFont(font_finestra(false));
     posto(fine, 6795, 5490, 555, 555);
-    for (QPushButton* b : {btn_printer, btn_font, ok, fine}) b->setAutoDefault(false);
+    for (QPushButton* b : {btn_printer, btn_font, ok, fine})
+        b->setAutoDefault(false);
 
     // Labels take no focus; the Tab key visits the controls in this order.
-    QWidget* ordine[] = {et_v, et_o, a_e, l_e, d_alto, d_sinistra, d_e_v, d_e_o, cbo_tipo,
-                         larghezza_barre, altezza_barre, chk_angoli_etichetta, chk_stampa_cc,
-                         opt_cc_sotto, opt_cc_entro, chk_stampa_codifica, codice, des, xf_des,
-                         varie, xf_varie, cl1, xf_cl1, cl2, xf_cl2, cl3, xf_cl3, copie,
-                         btn_printer, btn_font, opt_video, opt_stampa, ok, fine};
+    QWidget* ordine[] = {et_v,
+                         et_o,
+                         a_e,
+                         l_e,
+                         d_alto,
+                         d_sinistra,
+                         d_e_v,
+                         d_e_o,
+                         cbo_tipo,
+                         larghezza_barre,
+                         altezza_barre,
+                         chk_angoli_etichetta,
+                         chk_stampa_cc,
+                         opt_cc_sotto,
+                         opt_cc_entro,
+                         chk_stampa_codifica,
+                         codice,
+                         des,
+                         xf_des,
+                         varie,
+                         xf_varie,
+                         cl1,
+                         xf_cl1,
+                         cl2,
+                         xf_cl2,
+                         cl3,
+                         xf_cl3,
+                         copie,
+                         btn_printer,
+                         btn_font,
+                         opt_video,
+                         opt_stampa,
+                         ok,
+                         fine};
     for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
         setTabOrder(ordine[i], ordine[i + 1]);
 }
@@ -237,9 +276,12 @@ double KTF0STRV::scala_che_basta() const {
         bool tutto = true;
         for (const posizione& p : posizioni) {
             QString testo;
-            if (auto* l = qobject_cast<QLabel*>(p.w)) testo = l->text();
-            else if (auto* b = qobject_cast<QAbstractButton*>(p.w)) testo = b->text();
-            else continue;
+            if (auto* l = qobject_cast<QLabel*>(p.w))
+                testo = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(p.w))
+                testo = b->text();
+            else
+                continue;
             if (testo.isEmpty()) continue;
             QWidget* w = p.w;
             const QSize prima = w->size();
@@ -365,18 +407,21 @@ bool KTF0STRV::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void KTF0STRV::Form_Load() {
-    for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3}) m->hide();
-    titolo_messaggi = nome_eseguibile().toUpper() + QStringLiteral(" - ") + QStringLiteral("Orzan") +
-                      QStringLiteral(" Strivio");
+    for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
+        m->hide();
+    titolo_messaggi = nome_eseguibile().toUpper() + QStringLiteral(" - ") +
+                      QStringLiteral("Orzan") + QStringLiteral(" Strivio");
     titolo_versione = titolo_messaggi + u' ' + QString::number(versione_maggiore()) + u'.' +
                       QString::number(versione_minore()) + u'.' +
                       QString::number(versione_revisione());
     setWindowTitle(titolo_versione + QStringLiteral(" (13-09-2003)"));
     attivato = false;
-    for (QLineEdit* e : findChildren<QLineEdit*>()) e->clear();
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->clear();
     lbl_info_codice->clear();
     cbo_tipo->clear();
-    for (const QString& voce : voci_tipo_codifica) cbo_tipo->addItem(voce);
+    for (const QString& voce : voci_tipo_codifica)
+        cbo_tipo->addItem(voce);
 
     const QLocale locale;
     et_v->setText(QStringLiteral("10"));
@@ -394,7 +439,8 @@ void KTF0STRV::Form_Load() {
     chk_stampa_codifica->setChecked(true);
     larghezza_barre->setText(locale.toString(0.39));
     altezza_barre->setText(QStringLiteral("12"));
-    for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3}) m->setText(QStringLiteral("1"));
+    for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
+        m->setText(QStringLiteral("1"));
     copie->setText(QStringLiteral("3"));
     opt_video->setChecked(true);
     cbo_tipo->setCurrentIndex(voce_predefinita);

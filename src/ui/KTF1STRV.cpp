@@ -34,7 +34,8 @@ class superficie_pic : public QWidget {
 KTF1STRV::KTF1STRV(QWidget* genitore)
     : QDialog(genitore), figura(dpi_schermo_x(), dpi_schermo_y()) {
     setModal(true);
-    superficie = new superficie_pic(figura, [this] { pic_Click(); }, this);
+    superficie = new superficie_pic(
+        figura, [this] { pic_Click(); }, this);
     barra_orizzontale = new QScrollBar(Qt::Horizontal, this);
     barra_verticale = new QScrollBar(Qt::Vertical, this);
     // The bars stay on top of the picture wherever it has scrolled to.
@@ -57,8 +58,12 @@ std::function<void(KTF1STRV&)>& KTF1STRV::modo_modale() {
     return modo;
 }
 
-int KTF1STRV::pixel_x(double twip) const { return int(std::lround(twip / 1440 * figura.dpi_x())); }
-int KTF1STRV::pixel_y(double twip) const { return int(std::lround(twip / 1440 * figura.dpi_y())); }
+int KTF1STRV::pixel_x(double twip) const {
+    return int(std::lround(twip / 1440 * figura.dpi_x()));
+}
+int KTF1STRV::pixel_y(double twip) const {
+    return int(std::lround(twip / 1440 * figura.dpi_y()));
+}
 
 void KTF1STRV::dimensiona(double larghezza, double altezza) {
     resize(pixel_x(larghezza), pixel_y(altezza));
@@ -70,8 +75,12 @@ void KTF1STRV::dimensiona_pic(double larghezza, double altezza) {
     superficie->resize(figura.immagine().size());
 }
 
-double KTF1STRV::ScaleWidth() const { return width() / figura.dpi_x() * 1440; }
-double KTF1STRV::ScaleHeight() const { return height() / figura.dpi_y() * 1440; }
+double KTF1STRV::ScaleWidth() const {
+    return width() / figura.dpi_x() * 1440;
+}
+double KTF1STRV::ScaleHeight() const {
+    return height() / figura.dpi_y() * 1440;
+}
 
 void KTF1STRV::disponi(const disposizione_anteprima& d) {
     move(pixel_x(d.Left), pixel_y(d.Top));
@@ -104,6 +113,10 @@ void KTF1STRV::adegua_v() {
     superficie->move(superficie->x(), pixel_y(alto));
 }
 
-void KTF1STRV::pic_Click() { accept(); }
+void KTF1STRV::pic_Click() {
+    accept();
+}
 
-void KTF1STRV::mostra_modale() { modo_modale()(*this); }
+void KTF1STRV::mostra_modale() {
+    modo_modale()(*this);
+}

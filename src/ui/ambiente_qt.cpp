@@ -12,5 +12,9 @@ finestra_anteprima& ambiente_qt::carica_anteprima() {
     return *finestra;
 }
 
-double ambiente_qt::larghezza_schermo() const { return larghezza_schermo_twip(); }
-double ambiente_qt::altezza_schermo() const { return altezza_schermo_twip(); }
+double ambiente_qt::larghezza_schermo() const {
+    return larghezza_schermo_twip();
+}
+double ambiente_qt::altezza_schermo() const {
+    return altezza_schermo_twip();
+}

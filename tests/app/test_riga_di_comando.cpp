@@ -39,16 +39,17 @@ QStringList file_in(const cartella_temporanea& c) {
 TEST(riga_di_comando, pdf_del_foglio_predefinito) {
     cartella_temporanea c;
     const QString pdf = c.file(QStringLiteral("etichette.pdf"));
-    const esecuzione e = esegui({QStringLiteral("--codice"), QStringLiteral("ABC123"),
-                                 QStringLiteral("--pdf"), pdf});
+    const esecuzione e = esegui(
+        {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(e.uscita, 0);
     EXPECT_EQ(e.errori, u"");
     EXPECT_EQ(pagine_pdf(pdf), 1);
     EXPECT_EQ(leggi(in_grigio(rasterizza_pdf(pdf, 300)), lettore::code39), "ABC123");
     EXPECT_EQ(file_in(c), QStringList{QStringLiteral("etichette.pdf")});
 
-    const esecuzione venticinque = esegui({QStringLiteral("--codice=ABC123"), QStringLiteral("--copie"),
-                                           QStringLiteral("25"), QStringLiteral("--pdf"), pdf});
+    const esecuzione venticinque =
+        esegui({QStringLiteral("--codice=ABC123"), QStringLiteral("--copie"), QStringLiteral("25"),
+                QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(venticinque.uscita, 0);
     EXPECT_EQ(pagine_pdf(pdf), 2); // the old file replaced
 }
@@ -56,9 +57,10 @@ TEST(riga_di_comando, pdf_del_foglio_predefinito) {
 TEST(riga_di_comando, png_dell_anteprima) {
     cartella_temporanea c;
     const QString png = c.file(QStringLiteral("foglio.png"));
-    const esecuzione e = esegui({QStringLiteral("--tipo"), QStringLiteral("ean13"), QStringLiteral("--codice"),
-                                 QStringLiteral("4006381333931"), QStringLiteral("--dpi"),
-                                 QStringLiteral("300"), QStringLiteral("--png"), png});
+    const esecuzione e =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("ean13"), QStringLiteral("--codice"),
+                QStringLiteral("4006381333931"), QStringLiteral("--dpi"), QStringLiteral("300"),
+                QStringLiteral("--png"), png});
     EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
     const QImage figura(png);
     ASSERT_FALSE(figura.isNull());
@@ -73,32 +75,62 @@ TEST(riga_di_comando, rifiuti) {
         const char16_t* errori; // exact; nullptr: only its start is checked
         const char16_t* inizio;
     } casi[] = {
-        {{"--codice", "ABC", "--altezza-etichetta", "0"}, 1, u"Altezza etichetta non ammessa\n", nullptr},
-        {{"--codice", "ABC", "--righe", "ab"}, 1, u"Num.etichette in verticale non ammesso\n", nullptr},
-        {{"--codice", "ABC", "--modulo", "abc"}, 1, u"Larghezza barre stette (Modolo) non ammessa\n", nullptr},
+        {{"--codice", "ABC", "--altezza-etichetta", "0"},
+         1,
+         u"Altezza etichetta non ammessa\n",
+         nullptr},
+        {{"--codice", "ABC", "--righe", "ab"},
+         1,
+         u"Num.etichette in verticale non ammesso\n",
+         nullptr},
+        {{"--codice", "ABC", "--modulo", "abc"},
+         1,
+         u"Larghezza barre stette (Modolo) non ammessa\n",
+         nullptr},
         {{"--codice", ""}, 1, u"Codice non indicato\n", nullptr},
         {{"--tipo", "EAN13", "--codice", "123456789012"}, 1, u"Codice non di 13 cifre\n", nullptr},
-        {{"--tipo", "2/5INT", "--codice", "123"}, 1,
-         u"Codice con un numero di cifre dispari, devono essere pari\n", nullptr},
+        {{"--tipo", "2/5INT", "--codice", "123"},
+         1,
+         u"Codice con un numero di cifre dispari, devono essere pari\n",
+         nullptr},
         // The window's order: the code field comes before the multipliers and the copies.
         {{"--codice", "", "--copie", "0"}, 1, u"Codice non indicato\n", nullptr},
-        {{"--codice", "ABC", "--descrizione", "x", "--font-descrizione", "0"}, 1,
-         u"Moltiplicatore Font non ammesso\n", nullptr},
+        {{"--codice", "ABC", "--descrizione", "x", "--font-descrizione", "0"},
+         1,
+         u"Moltiplicatore Font non ammesso\n",
+         nullptr},
         {{"--codice", "ABC", "--copie", "0"}, 1, u"Numero copie per codice non ammesso\n", nullptr},
         {{"--codice", "AB*1"}, 1, u"Carattere peso 042 non ammesso\nAB*1\n", nullptr},
-        {{"--codice", "ABC1234567"}, 1,
+        {{"--codice", "ABC1234567"},
+         1,
          u"Le dimensioni del codice a barre:\nABC1234567\nsuperano la/le dimensione/i "
          u"dell'etichetta.\n\nIntendi procedere uguamente?\n",
          nullptr},
-        {{"--tipo", "EAN13", "--codice", "4006381333932"}, 1,
+        {{"--tipo", "EAN13", "--codice", "4006381333932"},
+         1,
          u"Cifra di controllo errata nel codice:\n4006381333932\nla cifra corretta è 1\n\n"
          u"Intendi procedere ugualmente?\n",
          nullptr},
-        {{"--codice", "ABC", "--sconosciuta"}, 2, nullptr, u"ktp0strv: Unknown option 'sconosciuta'."},
-        {{"--codice", "ABC", "--tipo", "93"}, 2, nullptr, u"ktp0strv: tipo di codifica sconosciuto: 93"},
-        {{"--codice", "ABC", "--righe", "100"}, 2, nullptr, u"ktp0strv: --righe: al massimo 2 caratteri"},
-        {{"--codice", "ABC", "--pagina", "B99"}, 2, nullptr, u"ktp0strv: formato di pagina sconosciuto"},
-        {{"--codice", "ABC", "--angoli", "--senza-angoli"}, 2, nullptr, u"ktp0strv: --angoli e --senza-angoli"},
+        {{"--codice", "ABC", "--sconosciuta"},
+         2,
+         nullptr,
+         u"ktp0strv: Unknown option 'sconosciuta'."},
+        {{"--codice", "ABC", "--tipo", "93"},
+         2,
+         nullptr,
+         u"ktp0strv: tipo di codifica sconosciuto: 93"},
+        {{"--codice", "ABC", "--righe", "100"},
+         2,
+         nullptr,
+         u"ktp0strv: --righe: al massimo 2 caratteri"},
+        {{"--codice", "ABC", "--pagina", "B99"},
+         2,
+         nullptr,
+         u"ktp0strv: formato di pagina sconosciuto"},
+        {{"--codice", "ABC", "--angoli", "--senza-angoli"},
+         2,
+         nullptr,
+         u"ktp0strv: --angoli e --senza-angoli"},
         {{"--codice", "ABC", "in-piu"}, 2, nullptr, u"ktp0strv: argomento non previsto: in-piu"},
     };
     for (const auto& caso : casi) {
@@ -110,13 +142,15 @@ TEST(riga_di_comando, rifiuti) {
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                 f.write("vecchio");
             }
-            const esecuzione e = esegui(caso.argomenti + QStringList{QString::fromUtf8(destinazione), file});
+            const esecuzione e =
+                esegui(caso.argomenti + QStringList{QString::fromUtf8(destinazione), file});
             SCOPED_TRACE(caso.argomenti.join(u' ').toStdString() + " " + destinazione);
             EXPECT_EQ(e.uscita, caso.uscita);
             if (caso.errori)
                 EXPECT_EQ(e.errori, QString::fromUtf16(caso.errori));
             else
-                EXPECT_TRUE(e.errori.startsWith(QString::fromUtf16(caso.inizio))) << e.errori.toStdString();
+                EXPECT_TRUE(e.errori.startsWith(QString::fromUtf16(caso.inizio)))
+                    << e.errori.toStdString();
             // Nothing half-written: the old file as it was, and nothing beside it.
             EXPECT_EQ(file_in(c), QStringList{QStringLiteral("esistente")});
             QFile f(file);
@@ -135,7 +169,8 @@ TEST(riga_di_comando, destinazione_e_percorsi) {
         const esecuzione e = esegui({QStringLiteral("--codice"), QStringLiteral("ABC"),
                                      QString::fromUtf8(destinazione), dove});
         EXPECT_EQ(e.uscita, 1);
-        EXPECT_TRUE(e.errori.startsWith(QStringLiteral("Impossibile scrivere il file ") + dove + u':'))
+        EXPECT_TRUE(
+            e.errori.startsWith(QStringLiteral("Impossibile scrivere il file ") + dove + u':'))
             << e.errori.toStdString();
         EXPECT_FALSE(QFile::exists(dove));
     }
@@ -151,9 +186,9 @@ TEST(riga_di_comando, procedi_risponde_si) {
     EXPECT_EQ(pagine_pdf(pdf), 1);
 
     const QString ean = c.file(QStringLiteral("ean.pdf"));
-    const esecuzione cifra = esegui({QStringLiteral("--tipo"), QStringLiteral("EAN13"), QStringLiteral("--codice"),
-                                     QStringLiteral("4006381333932"), QStringLiteral("--procedi"),
-                                     QStringLiteral("--pdf"), ean});
+    const esecuzione cifra = esegui({QStringLiteral("--tipo"), QStringLiteral("EAN13"),
+                                     QStringLiteral("--codice"), QStringLiteral("4006381333932"),
+                                     QStringLiteral("--procedi"), QStringLiteral("--pdf"), ean});
     EXPECT_EQ(cifra.uscita, 0);
     EXPECT_TRUE(cifra.errori.startsWith(u"Cifra di controllo errata nel codice:"));
     EXPECT_EQ(pagine_pdf(ean), 1);
@@ -165,13 +200,36 @@ TEST(riga_di_comando, aiuto_e_versione) {
     EXPECT_EQ(v.uscita_normale, u"KTP0STRV - Orzan Strivio 1.0.0\n");
     const esecuzione h = esegui({QStringLiteral("--help")});
     EXPECT_EQ(h.uscita, 0);
-    for (const char* opzione : {"--righe", "--colonne", "--altezza-etichetta", "--larghezza-etichetta",
-                                "--margine-alto", "--margine-sinistro", "--distanza-verticale",
-                                "--distanza-orizzontale", "--tipo", "--modulo", "--altezza-barre",
-                                "--angoli", "--codice-in-chiaro", "--codice-sotto", "--didascalia",
-                                "--codice", "--descrizione", "--varie", "--libero1", "--font-libero3",
-                                "--copie", "--font", "--dimensione-font", "--pdf", "--png", "--dpi",
-                                "--pagina", "--stampa", "--stampante", "--procedi"})
+    for (const char* opzione : {"--righe",
+                                "--colonne",
+                                "--altezza-etichetta",
+                                "--larghezza-etichetta",
+                                "--margine-alto",
+                                "--margine-sinistro",
+                                "--distanza-verticale",
+                                "--distanza-orizzontale",
+                                "--tipo",
+                                "--modulo",
+                                "--altezza-barre",
+                                "--angoli",
+                                "--codice-in-chiaro",
+                                "--codice-sotto",
+                                "--didascalia",
+                                "--codice",
+                                "--descrizione",
+                                "--varie",
+                                "--libero1",
+                                "--font-libero3",
+                                "--copie",
+                                "--font",
+                                "--dimensione-font",
+                                "--pdf",
+                                "--png",
+                                "--dpi",
+                                "--pagina",
+                                "--stampa",
+                                "--stampante",
+                                "--procedi"})
         EXPECT_TRUE(h.uscita_normale.contains(QString::fromUtf8(opzione))) << opzione;
     EXPECT_TRUE(h.uscita_normale.contains(u"(predefinito: 10)"));
 }

@@ -15,10 +15,12 @@ TEST(stampa_riga, sulla_coda_pdf) {
     const QString problema = coda_pronta(coda);
     ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();
     // A code no earlier job printed, so its document is easy to find.
-    const QString codice = QStringLiteral("R") + QString::number(QCoreApplication::applicationPid());
+    const QString codice =
+        QStringLiteral("R") + QString::number(QCoreApplication::applicationPid());
     QProcess p;
-    p.start(QStringLiteral(KTP_ESEGUIBILE), {QStringLiteral("--codice"), codice,
-                                             QStringLiteral("--stampa"), QStringLiteral("--stampante"), coda});
+    p.start(QStringLiteral(KTP_ESEGUIBILE),
+            {QStringLiteral("--codice"), codice, QStringLiteral("--stampa"),
+             QStringLiteral("--stampante"), coda});
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString pdf = attendi_pdf(coda, QStringLiteral("ktp0strv*") + codice);
@@ -29,9 +31,11 @@ TEST(stampa_riga, sulla_coda_pdf) {
 
     // A queue that does not exist: refused with the printer's name, status 1.
     QProcess assente;
-    assente.start(QStringLiteral(KTP_ESEGUIBILE), {QStringLiteral("--codice"), codice, QStringLiteral("--stampante"),
-                                                   QStringLiteral("NESSUNA_CODA")});
+    assente.start(QStringLiteral(KTP_ESEGUIBILE),
+                  {QStringLiteral("--codice"), codice, QStringLiteral("--stampante"),
+                   QStringLiteral("NESSUNA_CODA")});
     ASSERT_TRUE(assente.waitForFinished(120000));
     EXPECT_EQ(assente.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(assente.readAllStandardError()), u"Stampante non disponibile\nNESSUNA_CODA\n");
+    EXPECT_EQ(QString::fromUtf8(assente.readAllStandardError()),
+              u"Stampante non disponibile\nNESSUNA_CODA\n");
 }

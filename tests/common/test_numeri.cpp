@@ -25,29 +25,48 @@ void verifica(const std::vector<lettura>& casi) {
     }
 }
 
-QVariant intero(qlonglong v) { return QVariant(v); }
-QVariant reale(double v) { return QVariant(v); }
-QVariant testo(const char* t) { return QVariant(QString::fromUtf8(t)); }
+QVariant intero(qlonglong v) {
+    return QVariant(v);
+}
+QVariant reale(double v) {
+    return QVariant(v);
+}
+QVariant testo(const char* t) {
+    return QVariant(QString::fromUtf8(t));
+}
 
 } // namespace
 
 TEST(valore_numerico, legge_con_la_virgola_come_separatore) {
     con_locale locale(locale_virgola());
     verifica({
-        {u"", 0, intero(0)},           {u"23", 0, intero(23)},
-        {u"0,39", 0, reale(0.39)},     {u"0.39", 0, intero(39)}, // "." is dropped
-        {u"1.234,5", 0, reale(1234.5)}, {u"12,50", 0, reale(12.5)},
-        {u"-2,5", 0, reale(-2.5)},     {u"2,5-", 0, reale(-2.5)},
-        {u"12-", 0, intero(-12)},      {u",5", 0, reale(0.5)},
-        {u"5,", 0, reale(5)},          {u"12 mm", 0, intero(12)},
-        {u"abc", 0, intero(0)},        {u"1,2,3", 0, intero(0)},
-        {u"--1", 0, intero(0)},        {u"0,000", 0, reale(0)},
-        {u"2,50-", 0, reale(-2.5)},    {u"-3", 0, intero(-3)},
+        {u"", 0, intero(0)},
+        {u"23", 0, intero(23)},
+        {u"0,39", 0, reale(0.39)},
+        {u"0.39", 0, intero(39)}, // "." is dropped
+        {u"1.234,5", 0, reale(1234.5)},
+        {u"12,50", 0, reale(12.5)},
+        {u"-2,5", 0, reale(-2.5)},
+        {u"2,5-", 0, reale(-2.5)},
+        {u"12-", 0, intero(-12)},
+        {u",5", 0, reale(0.5)},
+        {u"5,", 0, reale(5)},
+        {u"12 mm", 0, intero(12)},
+        {u"abc", 0, intero(0)},
+        {u"1,2,3", 0, intero(0)},
+        {u"--1", 0, intero(0)},
+        {u"0,000", 0, reale(0)},
+        {u"2,50-", 0, reale(-2.5)},
+        {u"-3", 0, intero(-3)},
         // No value defined for "-" alone or between digits: read as 0, so every check refuses.
-        {u"-", 0, intero(0)},          {u"1-2", 0, intero(0)},
-        {u"0.39", vn_punto, reale(0.39)}, {u"1.234,5", vn_punto, intero(0)},
-        {u"12,5", vn_testo, testo("12.5")}, {u"", vn_testo, testo("0")},
-        {u"abc", vn_testo, testo("0")},  {u"1 234", vn_testo, testo("1234")},
+        {u"-", 0, intero(0)},
+        {u"1-2", 0, intero(0)},
+        {u"0.39", vn_punto, reale(0.39)},
+        {u"1.234,5", vn_punto, intero(0)},
+        {u"12,5", vn_testo, testo("12.5")},
+        {u"", vn_testo, testo("0")},
+        {u"abc", vn_testo, testo("0")},
+        {u"1 234", vn_testo, testo("1234")},
     });
 }
 

@@ -10,12 +10,20 @@ TEST(arrotonda, potenze_di_dieci_e_passi) {
         double atteso;
     };
     const caso casi[] = {
-        {2.5, 0, 0, 3},         {-2.5, 0, 0, -3},        {1234.56789, -4, 0, 1234.5679},
-        {1250, 2, 0, 1300},     {1.005, -2, 0, 1.01},    {0, -4, 0, 0},
-        {-1234.56785, -4, 0, -1234.5679},                {7.6, 0, 5, 10},
-        {7.4, 0, 5, 5},         {12, 0, 10, 10},         {15, 0, 10, 20},
-        {-7.6, 0, 5, -10},      {1e20, -4, 0, 1e20},     // past the fixed-point range
-        {283.46456692913387, -4, 0, 283.4646},           // 72 mm at 100 dpi
+        {2.5, 0, 0, 3},
+        {-2.5, 0, 0, -3},
+        {1234.56789, -4, 0, 1234.5679},
+        {1250, 2, 0, 1300},
+        {1.005, -2, 0, 1.01},
+        {0, -4, 0, 0},
+        {-1234.56785, -4, 0, -1234.5679},
+        {7.6, 0, 5, 10},
+        {7.4, 0, 5, 5},
+        {12, 0, 10, 10},
+        {15, 0, 10, 20},
+        {-7.6, 0, 5, -10},
+        {1e20, -4, 0, 1e20},                   // past the fixed-point range
+        {283.46456692913387, -4, 0, 283.4646}, // 72 mm at 100 dpi
     };
     for (const caso& c : casi)
         EXPECT_DOUBLE_EQ(arrotonda(c.v, c.d, c.passo), c.atteso)
@@ -74,7 +82,7 @@ TEST(sostituisci, prima_o_tutte_esatto_o_no) {
         {u"aXa", u"x", u"-", so_tutte | so_esatto, u"aXa"},
         {u"00", u"0", u"00", so_tutte, u"0000"}, // the replacement is not searched again
         {u"abc", u"", u"-", 0, u"-abc"},
-        {u"abc", u"", u"-", so_tutte, u"-abc"},  // an empty find ends after one replacement
+        {u"abc", u"", u"-", so_tutte, u"-abc"}, // an empty find ends after one replacement
         {u"éÉ", u"é", u"e", so_tutte, u"ee"},
     };
     for (const caso& c : casi)
@@ -100,10 +108,10 @@ TEST(codice_ansi, windows_1252) {
     };
     // Windows-1252 code chart.
     const caso casi[] = {
-        {U'A', 65},     {U'\0', 0},    {U'\t', 9},   {U'é', 233},   {U'É', 201},
-        {U'€', 128},    {U'Ÿ', 159},   {U'‚', 130},  {U'ž', 158},   {0x81, 129},
-        {0x80, 63},     {U'ж', 63},    {0x1F600, 63}, {U'ÿ', 255},  {0xD800, 63},
-        {U'\u00A0', 160},
+        {U'A', 65},    {U'\0', 0},  {U'\t', 9},   {U'é', 233},      {U'É', 201}, {U'€', 128},
+        {U'Ÿ', 159},   {U'‚', 130}, {U'ž', 158},  {0x81, 129},      {0x80, 63},  {U'ж', 63},
+        {0x1F600, 63}, {U'ÿ', 255}, {0xD800, 63}, {U'\u00A0', 160},
     };
-    for (const caso& c : casi) EXPECT_EQ(codice_ansi(c.c), c.codice) << unsigned(c.c);
+    for (const caso& c : casi)
+        EXPECT_EQ(codice_ansi(c.c), c.codice) << unsigned(c.c);
 }

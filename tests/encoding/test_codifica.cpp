@@ -15,11 +15,14 @@ struct esempio {
 
 QString cifre(int n) {
     QString t;
-    for (int i = 0; i < n; ++i) t.append(QChar(u'0' + (i + 1) % 10));
+    for (int i = 0; i < n; ++i)
+        t.append(QChar(u'0' + (i + 1) % 10));
     return t;
 }
 
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+QString s(const char16_t* t) {
+    return QString::fromUtf16(t);
+}
 
 } // namespace
 
@@ -90,11 +93,20 @@ TEST(codifica_barre, larghezze_in_moduli) {
         int moduli;
     };
     const caso casi[] = {
-        {u"39", s(u"A"), 47},           {u"39", s(u"ab-1"), 95},       {u"39", s(u""), 31},
-        {u"32", s(u"012345676"), 127},  {u"32", s(u"999999999"), 127}, {u"2/5BARRE", s(u"1"), 33},
-        {u"2/5IND", s(u"1"), 23},       {u"2/5INT", s(u"12"), 28},     {u"2/5BARRE", cifre(14), 215},
-        {u"EAN8", s(u"96385074"), 67},  {u"EAN13", s(u"4006381333931"), 95},
-        {u"UPC/A", s(u"03600029145"), 95}, {u"128B", s(u"A"), 46},     {u"128B", cifre(99), 35 + 11 * 99},
+        {u"39", s(u"A"), 47},
+        {u"39", s(u"ab-1"), 95},
+        {u"39", s(u""), 31},
+        {u"32", s(u"012345676"), 127},
+        {u"32", s(u"999999999"), 127},
+        {u"2/5BARRE", s(u"1"), 33},
+        {u"2/5IND", s(u"1"), 23},
+        {u"2/5INT", s(u"12"), 28},
+        {u"2/5BARRE", cifre(14), 215},
+        {u"EAN8", s(u"96385074"), 67},
+        {u"EAN13", s(u"4006381333931"), 95},
+        {u"UPC/A", s(u"03600029145"), 95},
+        {u"128B", s(u"A"), 46},
+        {u"128B", cifre(99), 35 + 11 * 99},
     };
     for (const caso& c : casi)
         EXPECT_EQ(larghezza_in_moduli(codifica_barre(c.tipo, c.codice)), c.moduli)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-regole_codifica regole(int voce) { return ricava_tipo_codifica(voci_tipo_codifica[std::size_t(voce)]); }
+regole_codifica regole(int voce) {
+    return ricava_tipo_codifica(voci_tipo_codifica[std::size_t(voce)]);
+}
 constexpr int barre = 0, interleaved = 2, c39 = 3, c32 = 4, ean8 = 5, ean13 = 6, c128 = 8;
 } // namespace
 
@@ -14,10 +16,10 @@ TEST(codice_KeyPress, filtro_e_maiuscole_per_tipo) {
         char32_t inserito; // 0: refused with a beep
     };
     const caso casi[] = {
-        {ean13, U'a', 0},  {ean13, U' ', 0},  {ean13, U'7', U'7'}, {ean13, 8, 8},
-        {ean13, 13, 0},    {ean13, 22, 0},    // Enter and Ctrl+V are refused too
-        {c39, U'a', U'A'}, {c39, U'z', U'Z'}, {c39, U'é', U'é'},   {c39, U'*', U'*'},
-        {c128, U'a', U'a'}, {c32, U'x', 0},   {barre, U'5', U'5'},
+        {ean13, U'a', 0},   {ean13, U' ', 0},  {ean13, U'7', U'7'}, {ean13, 8, 8},
+        {ean13, 13, 0},     {ean13, 22, 0}, // Enter and Ctrl+V are refused too
+        {c39, U'a', U'A'},  {c39, U'z', U'Z'}, {c39, U'é', U'é'},   {c39, U'*', U'*'},
+        {c128, U'a', U'a'}, {c32, U'x', 0},    {barre, U'5', U'5'},
     };
     for (const caso& c : casi) {
         const tasto_filtrato t = codice_KeyPress(c.tasto, regole(c.voce));
@@ -38,7 +40,8 @@ TEST(codice_Validate, messaggi_in_ordine) {
         {c128, QString(QChar(0)) + QStringLiteral("ab"), u"Codice non indicato"},
         {ean13, QStringLiteral("123456789012"), u"Codice non di 13 cifre"},
         {ean13, QStringLiteral("4006381333931"), u""},
-        {interleaved, QStringLiteral("123"), u"Codice con un numero di cifre dispari, devono essere pari"},
+        {interleaved, QStringLiteral("123"),
+         u"Codice con un numero di cifre dispari, devono essere pari"},
         {interleaved, QStringLiteral("1234"), u""},
         {barre, QStringLiteral("123456789012345"), u"Codice non totalmente numerico"},
         // Not empty once cleaned, but the digits check reads the text as typed.

@@ -23,16 +23,18 @@ int moduli_attesi(QStringView tipo, int n) {
     return 35 + 11 * n; // 128B
 }
 
-int caratteri(const QString& t) { return int(t.toUcs4().size()); }
+int caratteri(const QString& t) {
+    return int(t.toUcs4().size());
+}
 
 QString testo_a_caso(std::mt19937& g) {
     // Digits weigh heavily so that the numeric types get past their checks now and then.
     static const std::vector<QString> pezzi = {
-        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("9"),
-        QStringLiteral("7"), QStringLiteral("A"), QStringLiteral("z"), QStringLiteral(" "),
-        QStringLiteral("*"), QStringLiteral("\t"), QString(QChar(0)), QStringLiteral("é"),
-        QStringLiteral("ж"), QStringLiteral("😀"), QString(QChar(0xD800)), QString(QChar(0xDC00)),
-        QStringLiteral("~"), QString(QChar(127)), QStringLiteral("/"), QStringLiteral("€")};
+        QStringLiteral("0"), QStringLiteral("1"),  QStringLiteral("5"),    QStringLiteral("9"),
+        QStringLiteral("7"), QStringLiteral("A"),  QStringLiteral("z"),    QStringLiteral(" "),
+        QStringLiteral("*"), QStringLiteral("\t"), QString(QChar(0)),      QStringLiteral("é"),
+        QStringLiteral("ж"), QStringLiteral("😀"),  QString(QChar(0xD800)), QString(QChar(0xDC00)),
+        QStringLiteral("~"), QString(QChar(127)),  QStringLiteral("/"),    QStringLiteral("€")};
     std::uniform_int_distribution<std::size_t> pezzo(0, pezzi.size() - 1);
     std::uniform_int_distribution<int> cifra(0, 9);
     std::uniform_int_distribution<int> lunghezza(0, 20);
@@ -65,7 +67,7 @@ void verifica(QStringView tipo, const QString& codice) {
     EXPECT_EQ(larghezza_in_moduli(p), moduli_attesi(tipo, caratteri(codice)));
 }
 
-const QStringView tipi[] = {u"2/5BARRE", u"2/5IND", u"2/5INT", u"39", u"32",
+const QStringView tipi[] = {u"2/5BARRE", u"2/5IND", u"2/5INT", u"39",   u"32",
                             u"EAN8",     u"EAN13",  u"UPC/A",  u"128B", u"XX"};
 
 } // namespace
@@ -74,7 +76,8 @@ TEST(invarianti, testi_a_caso) {
     std::mt19937 g(42);
     for (int volta = 0; volta < 3000; ++volta) {
         const QString codice = testo_a_caso(g);
-        for (const QStringView tipo : tipi) verifica(tipo, codice);
+        for (const QStringView tipo : tipi)
+            verifica(tipo, codice);
     }
 }
 

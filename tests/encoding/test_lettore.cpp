@@ -22,7 +22,8 @@ struct simbologia {
 QString a_caso(std::mt19937& g, QStringView alfabeto, int n) {
     std::uniform_int_distribution<qsizetype> d(0, alfabeto.size() - 1);
     QString t;
-    for (int i = 0; i < n; ++i) t.append(alfabeto[d(g)]);
+    for (int i = 0; i < n; ++i)
+        t.append(alfabeto[d(g)]);
     return t;
 }
 
@@ -31,7 +32,8 @@ const QString alfabeto_39 = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ
 
 QString insieme_b() {
     QString t;
-    for (char16_t c = 32; c <= 127; ++c) t.append(QChar(c));
+    for (char16_t c = 32; c <= 127; ++c)
+        t.append(QChar(c));
     return t;
 }
 

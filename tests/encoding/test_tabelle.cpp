@@ -8,15 +8,21 @@
 namespace {
 
 // Modules of an EAN/UPC pattern ("1" dark, "A" light) as "1"/"0".
-QString moduli(QString pattern) { return pattern.left(pattern.indexOf(u'/') < 0 ? pattern.size() : pattern.indexOf(u'/')).replace(u'A', u'0'); }
+QString moduli(QString pattern) {
+    return pattern.left(pattern.indexOf(u'/') < 0 ? pattern.size() : pattern.indexOf(u'/'))
+        .replace(u'A', u'0');
+}
 
 // Element widths of a pattern, bars and spaces alike.
 std::vector<int> larghezze(QStringView pattern) {
     std::vector<int> w;
     for (const QChar c : pattern) {
-        if (c >= u'1' && c <= u'4') w.push_back(c.unicode() - u'0');
-        else if (c >= u'A' && c <= u'D') w.push_back(c.unicode() - u'A' + 1);
-        else break;
+        if (c >= u'1' && c <= u'4')
+            w.push_back(c.unicode() - u'0');
+        else if (c >= u'A' && c <= u'D')
+            w.push_back(c.unicode() - u'A' + 1);
+        else
+            break;
     }
     return w;
 }
@@ -42,7 +48,8 @@ int cifra_2_5(const int* elementi, int passo) {
 
 // Reads a "2/5BARRE" or "2/5IND" pattern back to its digits by the start, stop and weight rules;
 // "?" when anything is out of place.
-QString leggi_2_5(QStringView pattern, const std::vector<int>& inizio, const std::vector<int>& fine) {
+QString leggi_2_5(QStringView pattern, const std::vector<int>& inizio,
+                  const std::vector<int>& fine) {
     const std::vector<int> w = larghezze(pattern);
     const std::size_t corpo = w.size() - inizio.size() - fine.size() - 1;
     if (w.size() < inizio.size() + fine.size() + 1 || corpo % 10 != 0) return QStringLiteral("?");
@@ -68,7 +75,8 @@ QString leggi_2_5(QStringView pattern, const std::vector<int>& inizio, const std
 QString cifre_a_caso(std::mt19937& g, int n) {
     std::uniform_int_distribution<int> d(0, 9);
     QString t;
-    for (int i = 0; i < n; ++i) t.append(QChar(u'0' + d(g)));
+    for (int i = 0; i < n; ++i)
+        t.append(QChar(u'0' + d(g)));
     return t;
 }
 
@@ -81,23 +89,30 @@ TEST(tabelle, insiemi_ean_cifra_per_cifra) {
         std::array<const char16_t*, 10> moduli;
     };
     const riga righe[] = {
-        {'A', {u"0001101", u"0011001", u"0010011", u"0111101", u"0100011", u"0110001", u"0101111",
-               u"0111011", u"0110111", u"0001011"}},
-        {'B', {u"0100111", u"0110011", u"0011011", u"0100001", u"0011101", u"0111001", u"0000101",
-               u"0010001", u"0001001", u"0010111"}},
-        {'C', {u"1110010", u"1100110", u"1101100", u"1000010", u"1011100", u"1001110", u"1010000",
-               u"1000100", u"1001000", u"1110100"}},
+        {'A',
+         {u"0001101", u"0011001", u"0010011", u"0111101", u"0100011", u"0110001", u"0101111",
+          u"0111011", u"0110111", u"0001011"}},
+        {'B',
+         {u"0100111", u"0110011", u"0011011", u"0100001", u"0011101", u"0111001", u"0000101",
+          u"0010001", u"0001001", u"0010111"}},
+        {'C',
+         {u"1110010", u"1100110", u"1101100", u"1000010", u"1011100", u"1001110", u"1010000",
+          u"1000100", u"1001000", u"1110100"}},
     };
     for (const riga& r : righe) {
         for (int d = 0; d < 10; ++d) {
             const QChar c(u'0' + d);
             QString m;
             if (r.insieme == 'A') // UPC-A: every left digit in set A
-                m = moduli(codifica_barre(u"UPC/A", QString(6, c) + QStringLiteral("00000"))).mid(3, 7);
+                m = moduli(codifica_barre(u"UPC/A", QString(6, c) + QStringLiteral("00000")))
+                        .mid(3, 7);
             else if (r.insieme == 'B') // EAN-13 led by 1: the third left digit is in set B
-                m = moduli(codifica_barre(u"EAN13", QStringLiteral("100") + c + QStringLiteral("000000000"))).mid(3 + 14, 7);
+                m = moduli(codifica_barre(u"EAN13",
+                                          QStringLiteral("100") + c + QStringLiteral("000000000")))
+                        .mid(3 + 14, 7);
             else // EAN-8: the right half in set C
-                m = moduli(codifica_barre(u"EAN8", QStringLiteral("0000") + QString(4, c))).mid(3 + 28 + 5, 7);
+                m = moduli(codifica_barre(u"EAN8", QStringLiteral("0000") + QString(4, c)))
+                        .mid(3 + 28 + 5, 7);
             EXPECT_EQ(m, QStringView(r.moduli[std::size_t(d)])) << r.insieme << d;
         }
     }
@@ -118,7 +133,8 @@ TEST(tabelle, due_di_cinque_barre_e_industrial_rilette) {
         // Every digit once, then random codes of every allowed length.
         std::vector<QString> codici = {QStringLiteral("0123456789"), QString()};
         for (int n = 1; n <= 14; ++n)
-            for (int volte = 0; volte < 20; ++volte) codici.push_back(cifre_a_caso(g, n));
+            for (int volte = 0; volte < 20; ++volte)
+                codici.push_back(cifre_a_caso(g, n));
         for (const QString& codice : codici)
             EXPECT_EQ(leggi_2_5(codifica_barre(v.tipo, codice), v.inizio, v.fine), codice)
                 << QString::fromUtf16(v.tipo).toStdString() << " " << codice.toStdString();

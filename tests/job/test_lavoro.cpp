@@ -111,18 +111,21 @@ TEST_F(lavoro, posto_di_ogni_etichetta_in_millimetri) {
     EXPECT_EQ(a[5], std::make_pair(755.0, 510.0));
     EXPECT_EQ(a[0], std::make_pair(10.0, 10.0));
     EXPECT_EQ(a[19], std::make_pair(755.0, 2260.0));
-    EXPECT_EQ(a[20], std::make_pair(10.0, 10.0)); // label 21 at the top of page 2
+    EXPECT_EQ(a[20], std::make_pair(10.0, 10.0));  // label 21 at the top of page 2
     EXPECT_EQ(a[24], std::make_pair(10.0, 510.0)); // label 25: row 3, column 1
     // The eight arms of label 1, each 1 mm.
     std::vector<oggetto_registrato::chiamata> segni;
     for (const auto& c : amb.stampa.di_tipo(tipo::linea))
         if (c.y1 == c.y2 || (c.x1 == 10 || c.x1 == 730)) segni.push_back(c);
     const double X = 10, Y = 10, WE = 720, HE = 230, d = 10;
-    const double attesi[8][4] = {{X, Y, X, Y + d},           {X, Y, X + d, Y},
-                                 {X + WE, Y, X + WE, Y + d}, {X + WE - d, Y, X + WE, Y},
+    const double attesi[8][4] = {{X, Y, X, Y + d},
+                                 {X, Y, X + d, Y},
+                                 {X + WE, Y, X + WE, Y + d},
+                                 {X + WE - d, Y, X + WE, Y},
                                  {X + WE, Y + HE - d, X + WE, Y + HE},
                                  {X + WE - d, Y + HE, X + WE, Y + HE},
-                                 {X, Y + HE - d, X, Y + HE}, {X, Y + HE, X + d, Y + HE}};
+                                 {X, Y + HE - d, X, Y + HE},
+                                 {X, Y + HE, X + d, Y + HE}};
     ASSERT_GE(segni.size(), 8u);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(segni[std::size_t(i)].x1, attesi[i][0]) << i;
@@ -219,9 +222,9 @@ TEST_F(lavoro, cifra_di_controllo_errata) {
 }
 
 TEST_F(lavoro, domanda_sulle_dimensioni) {
-    const QString domanda = QStringLiteral(
-        "Le dimensioni del codice a barre:\r\nAB12\r\nsuperano la/le dimensione/i "
-        "dell'etichetta.\r\n\r\nIntendi procedere uguamente?");
+    const QString domanda =
+        QStringLiteral("Le dimensioni del codice a barre:\r\nAB12\r\nsuperano la/le dimensione/i "
+                       "dell'etichetta.\r\n\r\nIntendi procedere uguamente?");
     // Bars 30 mm high on a 23 mm label; No draws nothing but still ends the document.
     imp.altezza_barre = QStringLiteral("30");
     box.rispondi(risposta_no);
@@ -334,7 +337,7 @@ TEST_F(lavoro, descrizione_accorciata_e_testo_in_fondo) {
     ASSERT_NE(v, nullptr);
     EXPECT_DOUBLE_EQ(v->x1, 10);
     EXPECT_DOUBLE_EQ(v->y1, 10 + 230 - 20); // on the label's bottom edge
-    EXPECT_DOUBLE_EQ(v->dimensione, 16);     // multiplier 2 on a base of 8 points
+    EXPECT_DOUBLE_EQ(v->dimensione, 16);    // multiplier 2 on a base of 8 points
     // The description sits between the code text and the bottom text.
     const double HB = 120, HC = 20, HD = 20, HV = 20;
     const double Y0 = 10 + (230 - (HB + HC / 2 + HD + HV)) / 2;

@@ -24,7 +24,8 @@ class renderer : public ::testing::Test {
 
     std::vector<double> ascisse_linee() const {
         std::vector<double> x;
-        for (const auto& c : o.di_tipo(tipo::linea)) x.push_back(c.x1);
+        for (const auto& c : o.di_tipo(tipo::linea))
+            x.push_back(c.x1);
         return x;
     }
 
@@ -38,7 +39,8 @@ class renderer : public ::testing::Test {
 
     std::vector<std::pair<double, double>> riquadri() const {
         std::vector<std::pair<double, double>> r;
-        for (const auto& c : o.di_tipo(tipo::riquadro)) r.push_back({c.x1, c.x2});
+        for (const auto& c : o.di_tipo(tipo::riquadro))
+            r.push_back({c.x1, c.x2});
         return r;
     }
 
@@ -56,13 +58,13 @@ TEST_F(renderer, barre_una_linea_per_passo_fine_compresa) {
     const caso casi[] = {
         // A 2-module bar from 100 to 106, a space to 109, a bar to 112; the suffix is not drawn.
         {u"2A1/CD=7/", 3, {100, 101, 102, 103, 104, 105, 106, 109, 110, 111, 112}},
-        {u"1a1", 1, {100, 101}},        // "a" is not a strip: the bars end there
-        {u"1", 2.5, {100, 101, 102}},   // the next strip would start at 102.5
-        {u"1A1", 0, {100, 100}},        // module 0: one line per bar, all at X0
-        {u"1A1", -2, {}},               // a negative module draws nothing
+        {u"1a1", 1, {100, 101}},      // "a" is not a strip: the bars end there
+        {u"1", 2.5, {100, 101, 102}}, // the next strip would start at 102.5
+        {u"1A1", 0, {100, 100}},      // module 0: one line per bar, all at X0
+        {u"1A1", -2, {}},             // a negative module draws nothing
         {u"", 3, {}},
         {u"/ERRORE=N/", 3, {}},
-        {u"A1", 1.5, {101.5, 102.5}},   // fractional edges are used as they are
+        {u"A1", 1.5, {101.5, 102.5}}, // fractional edges are used as they are
     };
     for (const caso& c : casi) {
         o.chiamate.clear();
@@ -96,7 +98,8 @@ TEST_F(renderer, ean13_sotto_e_entro_le_barre) {
         EXPECT_EQ(t[std::size_t(1 + i)].first, 100 + 4 * 2 + 14 * i);
         EXPECT_EQ(t[std::size_t(7 + i)].first, 100 + 51 * 2 + 14 * i);
     }
-    for (const auto& c : o.di_tipo(tipo::testo)) EXPECT_EQ(c.y1, 150);
+    for (const auto& c : o.di_tipo(tipo::testo))
+        EXPECT_EQ(c.y1, 150);
 
     o.chiamate.clear();
     disegna(p, u"4006381333931", u"EAN13", 100, 2, db_stampa_codice);
@@ -148,7 +151,8 @@ TEST_F(renderer, testo_per_tipo_prima_cella_passo_e_fasce) {
         disegna(codifica_barre(c.tipo, c.codice), c.codice, c.tipo, 100, m, db_stampa_codice);
         SCOPED_TRACE(QString::fromUtf16(c.tipo).toStdString());
         std::vector<std::pair<double, double>> attese;
-        for (const auto& [da, a] : c.fasce) attese.push_back({100 + da * m, 100 + a * m});
+        for (const auto& [da, a] : c.fasce)
+            attese.push_back({100 + da * m, 100 + a * m});
         EXPECT_EQ(riquadri(), attese);
         const auto t = testi();
         const QString codice = QString::fromUtf16(c.codice);
@@ -157,7 +161,8 @@ TEST_F(renderer, testo_per_tipo_prima_cella_passo_e_fasce) {
             EXPECT_NEAR(t[i].first, 100 + (c.prima + c.passo * double(i)) * m, 1e-9);
             EXPECT_EQ(t[i].second, QString(codice[qsizetype(i)]));
         }
-        for (const auto& s : o.di_tipo(tipo::testo)) EXPECT_EQ(s.y1, 150 - 10);
+        for (const auto& s : o.di_tipo(tipo::testo))
+            EXPECT_EQ(s.y1, 150 - 10);
     }
 }
 
@@ -192,21 +197,24 @@ TEST_F(renderer, industrial_il_testo_resta_nella_fascia) {
     // the text stays at the band's top in both placements.
     const QString p = codifica_barre(u"2/5IND", u"12");
     disegna(p, u"12", u"2/5IND", 100, 2, db_stampa_codice);
-    for (const auto& s : o.di_tipo(tipo::testo)) EXPECT_EQ(s.y1, 140);
+    for (const auto& s : o.di_tipo(tipo::testo))
+        EXPECT_EQ(s.y1, 140);
     for (const auto& r : o.di_tipo(tipo::riquadro)) {
         EXPECT_EQ(r.y1, 140);
         EXPECT_EQ(r.y2, 160);
     }
     o.chiamate.clear();
     disegna(p, u"12", u"2/5IND", 100, 2, db_stampa_codice | db_sotto);
-    for (const auto& s : o.di_tipo(tipo::testo)) EXPECT_EQ(s.y1, 150);
+    for (const auto& s : o.di_tipo(tipo::testo))
+        EXPECT_EQ(s.y1, 150);
 }
 
 TEST_F(renderer, ingressi_cattivi) {
     // 10,000 strips, a code text longer than the pattern, an empty code text, a bar height of
     // 0 and an absurd module: all end, and nothing is drawn left of X0 or past the page.
     QString lungo;
-    for (int i = 0; i < 5000; ++i) lungo += QStringLiteral("1A");
+    for (int i = 0; i < 5000; ++i)
+        lungo += QStringLiteral("1A");
     disegna(lungo, u"", u"39", 100, 0.1, db_stampa_codice);
     EXPECT_EQ(o.di_tipo(tipo::linea).size(), 5000u);
     EXPECT_TRUE(testi().empty());

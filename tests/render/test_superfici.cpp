@@ -26,7 +26,8 @@ struct figura {
     // The black columns of one row, as a text of "#" and ".".
     std::string riga(int y, int da, int a) {
         std::string r;
-        for (int x = da; x < a; ++x) r += nero_in(x, y) ? '#' : '.';
+        for (int x = da; x < a; ++x)
+            r += nero_in(x, y) ? '#' : '.';
         return r;
     }
 };
@@ -103,7 +104,7 @@ TEST(figura, una_linea_frazionaria_riempie_la_colonna_a_cui_arrotonda) {
         EXPECT_EQ(f.riga(5, 0, 20), std::string(std::size_t(c.colonna), '.') + '#' +
                                         std::string(std::size_t(19 - c.colonna), '.'))
             << c.x;
-        EXPECT_TRUE(f.nero_in(c.colonna, 2)); // from its start
+        EXPECT_TRUE(f.nero_in(c.colonna, 2));  // from its start
         EXPECT_FALSE(f.nero_in(c.colonna, 8)); // up to, not including, its end
     }
     figura f(20, 10);

@@ -33,7 +33,10 @@ class anteprima_finta : public finestra_anteprima {
 // preview job (with a recording picture unless the test gives a maker of its own).
 class ambiente_finto : public ambiente_lavoro {
   public:
-    ambiente_finto() { stampa.stampante = true; stampa.ScaleMode(unita_twip); }
+    ambiente_finto() {
+        stampa.stampante = true;
+        stampa.ScaleMode(unita_twip);
+    }
 
     oggetto_grafico& stampante() override { return stampa; }
     QString stampante_non_disponibile() override { return motivo_assente; }

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 QString esegui(const QString& comando, const QStringList& argomenti, int* uscita = nullptr) {
     QProcess p;
@@ -23,7 +26,8 @@ QString coda_pronta(const QString& coda) {
     if (!stato.contains(QStringLiteral("is running")))
         return QStringLiteral("the CUPS scheduler is not running (scripts/cups.sh starts it): ") +
                stato.trimmed();
-    const QString stampante = esegui(QStringLiteral("lpstat"), {QStringLiteral("-p"), coda}, &uscita);
+    const QString stampante =
+        esegui(QStringLiteral("lpstat"), {QStringLiteral("-p"), coda}, &uscita);
     if (uscita != 0 || !stampante.contains(QStringLiteral("enabled")))
         return QStringLiteral("queue ") + coda + QStringLiteral(" is missing or disabled: ") +
                stampante.trimmed();
@@ -36,7 +40,11 @@ QString titolo_unico(const QString& radice) {
 }
 
 QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
-    const QDir uscita(QDir::homePath() + QStringLiteral("/PDF"));
+    // cups-pdf writes into the submitting user's home folder as the system knows it, whatever
+    // $HOME says.
+    const passwd* utente = getpwuid(getuid());
+    const QString casa = utente ? QString::fromLocal8Bit(utente->pw_dir) : QDir::homePath();
+    const QDir uscita(casa + QStringLiteral("/PDF"));
     QElapsedTimer tempo;
     tempo.start();
     while (tempo.elapsed() < secondi * 1000) {

@@ -6,12 +6,18 @@ namespace {
 
 ZXing::BarcodeFormat formato(lettore tipo) {
     switch (tipo) {
-    case lettore::code39: return ZXing::BarcodeFormat::Code39;
-    case lettore::code128: return ZXing::BarcodeFormat::Code128;
-    case lettore::itf: return ZXing::BarcodeFormat::ITF;
-    case lettore::ean8: return ZXing::BarcodeFormat::EAN8;
-    case lettore::ean13: return ZXing::BarcodeFormat::EAN13;
-    case lettore::upca: return ZXing::BarcodeFormat::UPCA;
+    case lettore::code39:
+        return ZXing::BarcodeFormat::Code39;
+    case lettore::code128:
+        return ZXing::BarcodeFormat::Code128;
+    case lettore::itf:
+        return ZXing::BarcodeFormat::ITF;
+    case lettore::ean8:
+        return ZXing::BarcodeFormat::EAN8;
+    case lettore::ean13:
+        return ZXing::BarcodeFormat::EAN13;
+    case lettore::upca:
+        return ZXing::BarcodeFormat::UPCA;
     }
     return ZXing::BarcodeFormat::None;
 }

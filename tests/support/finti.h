@@ -35,7 +35,9 @@ class messaggi_registrati : public finestra_messaggi {
 // Sets Qt's default locale for the lifetime of the object.
 class con_locale {
   public:
-    explicit con_locale(const QLocale& locale) : precedente(QLocale()) { QLocale::setDefault(locale); }
+    explicit con_locale(const QLocale& locale) : precedente(QLocale()) {
+        QLocale::setDefault(locale);
+    }
     ~con_locale() { QLocale::setDefault(precedente); }
     con_locale(const con_locale&) = delete;
     con_locale& operator=(const con_locale&) = delete;
@@ -45,5 +47,9 @@ class con_locale {
 };
 
 // The two locales every locale-sensitive test runs under.
-inline QLocale locale_virgola() { return QLocale(QLocale::Italian, QLocale::Italy); }
-inline QLocale locale_punto() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+inline QLocale locale_virgola() {
+    return QLocale(QLocale::Italian, QLocale::Italy);
+}
+inline QLocale locale_punto() {
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}

@@ -26,10 +26,11 @@ QImage rasterizza_pdf(const QString& pdf, int dpi, int pagina) {
     const QString radice = cartella.filePath(QStringLiteral("pagina"));
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-aa"),
-             QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
-             QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-             QString::number(pagina), QStringLiteral("-singlefile"), pdf, radice});
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+             QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+             QStringLiteral("no"), QStringLiteral("-f"), QString::number(pagina),
+             QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-singlefile"), pdf,
+             radice});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
     QImageReader::setAllocationLimit(0); // a whole page at printer resolution is large
     return QImage(radice + QStringLiteral(".pgm"));
@@ -75,8 +76,10 @@ long operazioni_pdf(const QString& pdf) {
         const qsizetype inizio = dati.indexOf("stream", da);
         if (inizio < 0) break;
         qsizetype corpo = inizio + 6;
-        if (dati.mid(corpo, 2) == "\r\n") corpo += 2;
-        else if (dati.mid(corpo, 1) == "\n") corpo += 1;
+        if (dati.mid(corpo, 2) == "\r\n")
+            corpo += 2;
+        else if (dati.mid(corpo, 1) == "\n")
+            corpo += 1;
         const qsizetype fine = dati.indexOf("endstream", corpo);
         if (fine < 0) break;
         const QByteArray grezzo = dati.mid(corpo, fine - corpo);
@@ -98,4 +101,6 @@ cartella_temporanea::cartella_temporanea() {
     percorso = d.path();
 }
 
-cartella_temporanea::~cartella_temporanea() { QDir(percorso).removeRecursively(); }
+cartella_temporanea::~cartella_temporanea() {
+    QDir(percorso).removeRecursively();
+}

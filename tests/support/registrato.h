@@ -74,11 +74,16 @@ class oggetto_registrato : public oggetto_grafico {
   private:
     static double per_pollice(int u) {
         switch (u) {
-        case 1: return 1440;
-        case 2: return 72;
-        case 3: return 254;
-        case 6: return 25.4;
-        default: return 1;
+        case 1:
+            return 1440;
+        case 2:
+            return 72;
+        case 3:
+            return 254;
+        case 6:
+            return 25.4;
+        default:
+            return 1;
         }
     }
     static double converti(double v, int da, int a) { return v / per_pollice(da) * per_pollice(a); }

@@ -38,7 +38,9 @@ QImage figura_del_lavoro(impostazioni_etichette& imp) {
     return static_cast<immagine_qt&>(amb.anteprima->pic()).immagine().copy();
 }
 
-bool e_nero(const QImage& im, int x, int y) { return qGray(im.pixel(x, y)) < 128; }
+bool e_nero(const QImage& im, int x, int y) {
+    return qGray(im.pixel(x, y)) < 128;
+}
 
 } // namespace
 
@@ -103,7 +105,8 @@ TEST_F(anteprima, la_finestra_scorre_e_si_chiude_con_un_clic) {
                   u"Per procedere, chiudi cliccando qui o sulla X in alto a destra.");
         const double twip = f.immagine().dpi_x() / 1440;
         // Rest position: 255 twips from the top and left edges.
-        EXPECT_EQ(f.pic_widget()->pos(), QPoint(int(std::lround(255 * twip)), int(std::lround(255 * twip))));
+        EXPECT_EQ(f.pic_widget()->pos(),
+                  QPoint(int(std::lround(255 * twip)), int(std::lround(255 * twip))));
         EXPECT_EQ(f.barra_o()->y(), 0);
         EXPECT_EQ(f.barra_v()->x(), 0);
         // An A4 page is taller than the offscreen screen: the vertical bar moves it.

@@ -9,14 +9,16 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QStyleOptionButton>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace {
 
 int beep = 0;
-void conta_beep() { ++beep; }
+void conta_beep() {
+    ++beep;
+}
 
 class dialoghi_finti : public dialoghi_comuni {
   public:
@@ -114,23 +116,52 @@ TEST_F(finestra, stato_dopo_l_avvio) {
             EXPECT_TRUE(vuoto->text().isEmpty());
         EXPECT_EQ(w->regole().tipo_codifica, u"39");
         // The titles come from the executable's name and the version.
-        EXPECT_EQ(titolo_messaggi, nome_eseguibile().toUpper() + QStringLiteral(" - Orzan Strivio"));
+        EXPECT_EQ(titolo_messaggi,
+                  nome_eseguibile().toUpper() + QStringLiteral(" - Orzan Strivio"));
         EXPECT_EQ(titolo_versione, titolo_messaggi + QStringLiteral(" 1.0.0"));
         EXPECT_EQ(w->windowTitle(), titolo_versione + QStringLiteral(" (13-09-2003)"));
     }
 }
 
 TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
-    const std::vector<QWidget*> ordine = {
-        w->et_v, w->et_o, w->a_e, w->l_e, w->d_alto, w->d_sinistra, w->d_e_v, w->d_e_o,
-        w->cbo_tipo, w->larghezza_barre, w->altezza_barre, w->chk_angoli_etichetta,
-        w->chk_stampa_cc, w->opt_cc_sotto, w->opt_cc_entro, w->chk_stampa_codifica, w->codice,
-        w->des, w->xf_des, w->varie, w->xf_varie, w->cl1, w->xf_cl1, w->cl2, w->xf_cl2, w->cl3,
-        w->xf_cl3, w->copie, w->btn_printer, w->btn_font, w->opt_video, w->opt_stampa, w->ok,
-        w->fine};
+    const std::vector<QWidget*> ordine = {w->et_v,
+                                          w->et_o,
+                                          w->a_e,
+                                          w->l_e,
+                                          w->d_alto,
+                                          w->d_sinistra,
+                                          w->d_e_v,
+                                          w->d_e_o,
+                                          w->cbo_tipo,
+                                          w->larghezza_barre,
+                                          w->altezza_barre,
+                                          w->chk_angoli_etichetta,
+                                          w->chk_stampa_cc,
+                                          w->opt_cc_sotto,
+                                          w->opt_cc_entro,
+                                          w->chk_stampa_codifica,
+                                          w->codice,
+                                          w->des,
+                                          w->xf_des,
+                                          w->varie,
+                                          w->xf_varie,
+                                          w->cl1,
+                                          w->xf_cl1,
+                                          w->cl2,
+                                          w->xf_cl2,
+                                          w->cl3,
+                                          w->xf_cl3,
+                                          w->copie,
+                                          w->btn_printer,
+                                          w->btn_font,
+                                          w->opt_video,
+                                          w->opt_stampa,
+                                          w->ok,
+                                          w->fine};
     QWidget* x = w->et_v;
     for (std::size_t i = 1; i < ordine.size(); ++i) {
-        do x = x->nextInFocusChain();
+        do
+            x = x->nextInFocusChain();
         while (!(x->focusPolicy() & Qt::TabFocus));
         EXPECT_EQ(x, ordine[i]) << i;
     }
@@ -139,9 +170,9 @@ TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
     const struct {
         Qt::Key tasto;
         QWidget* campo;
-    } accessi[] = {{Qt::Key_N, w->et_v},     {Qt::Key_U, w->et_o},       {Qt::Key_A, w->a_e},
-                   {Qt::Key_L, w->l_e},      {Qt::Key_E, w->d_alto},     {Qt::Key_S, w->d_sinistra},
-                   {Qt::Key_V, w->d_e_v},    {Qt::Key_O, w->d_e_o},      {Qt::Key_C, w->copie}};
+    } accessi[] = {{Qt::Key_N, w->et_v},  {Qt::Key_U, w->et_o},   {Qt::Key_A, w->a_e},
+                   {Qt::Key_L, w->l_e},   {Qt::Key_E, w->d_alto}, {Qt::Key_S, w->d_sinistra},
+                   {Qt::Key_V, w->d_e_v}, {Qt::Key_O, w->d_e_o},  {Qt::Key_C, w->copie}};
     for (const auto& a : accessi) {
         QTest::keyClick(QApplication::focusWidget(), a.tasto, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), a.campo) << char(a.tasto);
@@ -310,7 +341,7 @@ TEST_F(finestra, il_campo_codice_filtra_i_tasti) {
         const char16_t* risultato;
         int beep;
     } casi[] = {
-        {6, "a1 2", u"12", 2},  // EAN-13: digits only
+        {6, "a1 2", u"12", 2},   // EAN-13: digits only
         {3, "ab-1", u"AB-1", 0}, // Code 39: upper case
         {8, "ab-1", u"ab-1", 0}, // Code 128: as typed
         {0, "12x", u"12", 1},
@@ -392,9 +423,11 @@ TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
     const struct {
         const char16_t* info;
         int limite;
-    } attese[] = {{u"Numerico", 99},          {u"Numerico", 99},          {u"Numerico, Pari", 99},
-                  {u"AlfaNumerico, Maiuscolo", 99}, {u"Numerico, 9cifre", 9}, {u"Numerico, 8cifre", 8},
-                  {u"Numerico, 13cifre", 13}, {u"Numerico, 11cifre", 11}, {u"AlfaNumerico", 99}};
+    } attese[] = {{u"Numerico", 99},          {u"Numerico", 99},
+                  {u"Numerico, Pari", 99},    {u"AlfaNumerico, Maiuscolo", 99},
+                  {u"Numerico, 9cifre", 9},   {u"Numerico, 8cifre", 8},
+                  {u"Numerico, 13cifre", 13}, {u"Numerico, 11cifre", 11},
+                  {u"AlfaNumerico", 99}};
     for (int i = 0; i < 9; ++i) {
         w->codice->clear();
         w->cbo_tipo->setCurrentIndex(i);
@@ -448,8 +481,8 @@ TEST_F(finestra, avvertenza_dopo_la_scelta_della_stampante) {
     EXPECT_EQ(righe[0], u"ATTENZIONE:");
     EXPECT_TRUE(righe[2].startsWith(u"Con sistemi della famiglia NT (NT, 2000, XP) "));
     EXPECT_TRUE(righe[2].contains(u"NON"));
-    EXPECT_TRUE(righe[2].endsWith(
-        u"di alcune informazioni relative al modulo selezionato (dimensioni, orientamento, etc.)."));
+    EXPECT_TRUE(righe[2].endsWith(u"di alcune informazioni relative al modulo selezionato "
+                                  u"(dimensioni, orientamento, etc.)."));
     EXPECT_EQ(righe[4], u"In tal caso è consigliabile chiudere il progetto, rendere predefinita la "
                         u"stampante desiderata e assegnare alla stessa le caratteristiche del "
                         u"modulo, quindi riavviare il progetto senza più far uso del bottone "

@@ -26,7 +26,8 @@ TEST(messaggi_qt, pulsanti_icona_e_predefinito_per_stile) {
         EXPECT_EQ(s.box->windowTitle(), u"Titolo");
         EXPECT_EQ(s.box->text(), u"riga 1\nriga 2");
         std::vector<int> risposte;
-        for (const auto& [b, r] : s.risposte) risposte.push_back(r);
+        for (const auto& [b, r] : s.risposte)
+            risposte.push_back(r);
         std::sort(risposte.begin(), risposte.end());
         EXPECT_EQ(risposte, c.risposte) << c.stile;
         EXPECT_EQ(s.risposte.at(s.box->defaultButton()), c.predefinita) << c.stile;
