@@ -15,6 +15,8 @@ QPainter* stampante_qt::pittore() {
     if (rifiutato) return nullptr;
     motivo_errore.clear();
     stampante.setFullPage(true);
+    dpi_documento_x = stampante.logicalDpiX();
+    dpi_documento_y = stampante.logicalDpiY();
     if (!stampante.isValid() || !pittore_qt.begin(&stampante)) {
         rifiutato = true;
         if (stampante.outputFormat() == QPrinter::PdfFormat)

@@ -26,8 +26,14 @@ class stampante_qt : public superficie_qpainter {
     const QString& errore() const { return motivo_errore; }
 
     QPrinter& printer() { return stampante; }
-    double dpi_x() const override { return stampante.logicalDpiX(); }
-    double dpi_y() const override { return stampante.logicalDpiY(); }
+    // Read from the printer, except while a document is open: its resolution is fixed then,
+    // and asking the printer for it at every line costs more than the line.
+    double dpi_x() const override {
+        return pittore_qt.isActive() ? dpi_documento_x : stampante.logicalDpiX();
+    }
+    double dpi_y() const override {
+        return pittore_qt.isActive() ? dpi_documento_y : stampante.logicalDpiY();
+    }
 
   protected:
     QPainter* pittore() override;
@@ -38,6 +44,8 @@ class stampante_qt : public superficie_qpainter {
     QPrinter& stampante;
     QPainter pittore_qt;
     bool rifiutato = false;
+    double dpi_documento_x = 0;
+    double dpi_documento_y = 0;
     QString motivo_errore;
 };
 

@@ -53,11 +53,12 @@ double superficie_qpainter::ScaleY(double v, int da, int a) const {
     return u_da > 0 && u_a > 0 ? v / u_da * u_a : 0;
 }
 
+// Drawing runs in pixels: that case needs no conversion.
 double superficie_qpainter::in_pixel_x(double v) const {
-    return ScaleX(v, scala, unita_pixel);
+    return scala == unita_pixel ? v : ScaleX(v, scala, unita_pixel);
 }
 double superficie_qpainter::in_pixel_y(double v) const {
-    return ScaleY(v, scala, unita_pixel);
+    return scala == unita_pixel ? v : ScaleY(v, scala, unita_pixel);
 }
 double superficie_qpainter::da_pixel_x(double v) const {
     return ScaleX(v, unita_pixel, scala);
@@ -72,7 +73,8 @@ void superficie_qpainter::riempi(const QRect& r, colore_rgb colore) {
         r.top() == rettangolo_in_attesa.top() && r.bottom() == rettangolo_in_attesa.bottom() &&
         r.left() <= rettangolo_in_attesa.right() + 1 &&
         r.right() + 1 >= rettangolo_in_attesa.left()) {
-        rettangolo_in_attesa = rettangolo_in_attesa.united(r);
+        rettangolo_in_attesa.setLeft(std::min(rettangolo_in_attesa.left(), r.left()));
+        rettangolo_in_attesa.setRight(std::max(rettangolo_in_attesa.right(), r.right()));
         return;
     }
     scarica();

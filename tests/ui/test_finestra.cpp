@@ -250,6 +250,19 @@ TEST_F(finestra, controlli_dei_campi_numerici) {
             EXPECT_NE(QApplication::focusWidget(), c.campo) << accettato;
         }
     }
+    // Shift+Tab is checked the same way.
+    box.chiamate.clear();
+    w->l_e->setFocus();
+    w->l_e->setText(QStringLiteral("0"));
+    QTest::keyClick(w->l_e, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Larghezza etichetta non ammessa");
+    EXPECT_EQ(QApplication::focusWidget(), w->l_e);
+    w->l_e->setText(QStringLiteral("72"));
+    QTest::keyClick(w->l_e, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->a_e);
+    box.chiamate.clear();
+
     // The distances accept anything.
     for (QLineEdit* d : {w->d_alto, w->d_sinistra, w->d_e_v, w->d_e_o}) {
         scrivi_ed_esci(d, QStringLiteral("abc"));
