@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -49,6 +52,20 @@ const QString avvertenza_stampante =
                    "stampante desiderata e assegnare alla stessa le caratteristiche del modulo, "
                    "quindi riavviare il progetto senza più far uso del bottone <Stampante>");
 
+// The window's icon: a few bars of Code 39.
+QIcon icona_programma() {
+    QPixmap immagine(32, 32);
+    immagine.fill(Qt::white);
+    QPainter p(&immagine);
+    int x = 3;
+    for (const QChar c : QStringLiteral("1C1A3A3A1A3A1")) {
+        const int w = c.isDigit() ? c.digitValue() * 2 : (c.unicode() - u'A' + 1) * 2;
+        if (c.isDigit()) p.fillRect(x, 4, w, 24, Qt::black);
+        x += w;
+    }
+    return QIcon(immagine);
+}
+
 } // namespace
 
 // The space a control's style leaves to its text.
@@ -79,6 +96,7 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     : stampa(stampante), dialoghi(d), chiusura(std::move(c)),
       amb(stampante, this, [this] { codice->setFocus(Qt::OtherFocusReason); }) {
     setFont(font_finestra(true));
+    setWindowIcon(icona_programma());
     crea_controlli();
     convalida = new convalida_uscita(this);
     collega();
