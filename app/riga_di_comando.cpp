@@ -4,6 +4,7 @@
 #include "common/numeri.h"
 #include "encoding/catalogo.h"
 #include "encoding/controlli_codice.h"
+#include "job/controlli_campi.h"
 #include "job/lavoro.h"
 #include "platform/applicazione.h"
 #include "platform/immagine.h"
@@ -145,45 +146,17 @@ const campo_scelta scelte[] = {
      &impostazioni_etichette::chk_stampa_codifica},
 };
 
-// The checks on leaving the numeric fields, in the window's tab order, with the code field's
-// own check where it stands in that order.
-struct controllo {
-    QString impostazioni_etichette::*campo;
-    const char* messaggio;
-    QString impostazioni_etichette::*testo_del_moltiplicatore; // checked only while it has text
-};
-const controllo controlli[] = {
-    {&impostazioni_etichette::et_v, "Num.etichette in verticale non ammesso", nullptr},
-    {&impostazioni_etichette::et_o, "Num.etichette in orizzontale non ammesso", nullptr},
-    {&impostazioni_etichette::a_e, "Altezza etichetta non ammessa", nullptr},
-    {&impostazioni_etichette::l_e, "Larghezza etichetta non ammessa", nullptr},
-    {&impostazioni_etichette::larghezza_barre, "Larghezza barre stette (Modolo) non ammessa",
-     nullptr},
-    {&impostazioni_etichette::altezza_barre, "Altezza barre non ammessa", nullptr},
-    {&impostazioni_etichette::codice, nullptr, nullptr},
-    {&impostazioni_etichette::xf_des, "Moltiplicatore Font non ammesso",
-     &impostazioni_etichette::des},
-    {&impostazioni_etichette::xf_varie, "Moltiplicatore Font non ammesso",
-     &impostazioni_etichette::varie},
-    {&impostazioni_etichette::xf_cl1, "Moltiplicatore Font non ammesso",
-     &impostazioni_etichette::cl1},
-    {&impostazioni_etichette::xf_cl2, "Moltiplicatore Font non ammesso",
-     &impostazioni_etichette::cl2},
-    {&impostazioni_etichette::xf_cl3, "Moltiplicatore Font non ammesso",
-     &impostazioni_etichette::cl3},
-    {&impostazioni_etichette::copie, "Numero copie per codice non ammesso", nullptr},
-};
-
 // The first refusal, as the window would give it when each field is left in turn.
 QString primo_rifiuto(const impostazioni_etichette& imp) {
-    for (const controllo& c : controlli) {
+    for (const controllo_campo& c : controlli_campi) {
         if (!c.messaggio) {
             const QString problema = codice_Validate(imp.codice, imp.regole);
             if (!problema.isEmpty()) return problema;
             continue;
         }
         if (c.testo_del_moltiplicatore && (imp.*c.testo_del_moltiplicatore).isEmpty()) continue;
-        if (numero(imp.*c.campo) == 0) return QString::fromUtf8(c.messaggio);
+        const QString rifiuto = rifiuto_del_campo(c, imp.*c.campo);
+        if (!rifiuto.isEmpty()) return rifiuto;
     }
     return {};
 }
@@ -264,10 +237,7 @@ int non_scrivibile(const QString& file, const QString& motivo) {
 } // namespace
 
 int esegui_riga_di_comando(const QStringList& argomenti) {
-    titolo_messaggi = nome_eseguibile().toUpper() + QStringLiteral(" - Orzan Strivio");
-    titolo_versione = titolo_messaggi + u' ' + QString::number(versione_maggiore()) + u'.' +
-                      QString::number(versione_minore()) + u'.' +
-                      QString::number(versione_revisione());
+    imposta_titoli();
 
     const impostazioni_etichette predefinite = impostazioni_predefinite();
     QCommandLineParser p;

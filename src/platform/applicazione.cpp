@@ -1,5 +1,7 @@
 #include "applicazione.h"
 
+#include "common/messaggi.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QProxyStyle>
@@ -16,6 +18,14 @@ int versione_minore() {
 }
 int versione_revisione() {
     return KTP_VERSIONE_REVISIONE;
+}
+
+void imposta_titoli() {
+    titolo_messaggi = nome_eseguibile().toUpper() + QStringLiteral(" - ") +
+                      QStringLiteral("Orzan") + QStringLiteral(" Strivio");
+    titolo_versione = titolo_messaggi + u' ' + QString::number(versione_maggiore()) + u'.' +
+                      QString::number(versione_minore()) + u'.' +
+                      QString::number(versione_revisione());
 }
 
 namespace {

@@ -3,13 +3,14 @@
 #include "common/messaggi.h"
 #include "common/numeri.h"
 #include "encoding/controlli_codice.h"
+#include "job/controlli_campi.h"
 #include "platform/applicazione.h"
 #include "platform/schermo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
@@ -356,27 +357,20 @@ void KTF0STRV::collega() {
     connect(btn_font, &QPushButton::clicked, this, &KTF0STRV::btn_font_Click);
     connect(btn_printer, &QPushButton::clicked, this, &KTF0STRV::btn_printer_Click);
 
-    // The checks on leaving a field: a value that reads 0 is refused.
-    const auto non_zero = [this](QLineEdit* campo, const char* messaggio_zero,
-                                 bool solo_se_mostrato) {
-        const QString testo = QString::fromUtf8(messaggio_zero);
-        convalida->Validate(campo, [campo, testo, solo_se_mostrato](bool& cancel) {
-            if (solo_se_mostrato && campo->isHidden()) return;
-            if (numero(campo->text()) == 0) {
+    // The checks on leaving a field: a value that reads 0 is refused; a multiplier box only
+    // while it is shown.
+    for (const controllo_campo& c : controlli_campi) {
+        QLineEdit* campo = casella_di(c.campo);
+        if (!c.messaggio) continue;
+        convalida->Validate(campo, [campo, &c](bool& cancel) {
+            if (c.testo_del_moltiplicatore && campo->isHidden()) return;
+            const QString rifiuto = rifiuto_del_campo(c, campo->text());
+            if (!rifiuto.isEmpty()) {
                 cancel = true;
-                avviso(testo);
+                avviso(rifiuto);
             }
         });
-    };
-    non_zero(et_v, "Num.etichette in verticale non ammesso", false);
-    non_zero(et_o, "Num.etichette in orizzontale non ammesso", false);
-    non_zero(a_e, "Altezza etichetta non ammessa", false);
-    non_zero(l_e, "Larghezza etichetta non ammessa", false);
-    non_zero(larghezza_barre, "Larghezza barre stette (Modolo) non ammessa", false);
-    non_zero(altezza_barre, "Altezza barre non ammessa", false);
-    non_zero(copie, "Numero copie per codice non ammesso", false);
-    for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
-        non_zero(m, "Moltiplicatore Font non ammesso", true);
+    }
     convalida->Validate(codice, [this](bool& cancel) {
         const QString problema = codice_Validate(codice->text(), regole_tipo);
         if (!problema.isEmpty()) {
@@ -427,11 +421,7 @@ bool KTF0STRV::eventFilter(QObject* oggetto, QEvent* evento) {
 void KTF0STRV::Form_Load() {
     for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
         m->hide();
-    titolo_messaggi = nome_eseguibile().toUpper() + QStringLiteral(" - ") +
-                      QStringLiteral("Orzan") + QStringLiteral(" Strivio");
-    titolo_versione = titolo_messaggi + u' ' + QString::number(versione_maggiore()) + u'.' +
-                      QString::number(versione_minore()) + u'.' +
-                      QString::number(versione_revisione());
+    imposta_titoli();
     setWindowTitle(titolo_versione + QStringLiteral(" (13-09-2003)"));
     attivato = false;
     for (QLineEdit* e : findChildren<QLineEdit*>())
@@ -485,37 +475,49 @@ void KTF0STRV::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> KTF0STRV::caselle() const {
+    using i = impostazioni_etichette;
+    return {{&i::et_v, et_v},
+            {&i::et_o, et_o},
+            {&i::a_e, a_e},
+            {&i::l_e, l_e},
+            {&i::d_alto, d_alto},
+            {&i::d_sinistra, d_sinistra},
+            {&i::d_e_v, d_e_v},
+            {&i::d_e_o, d_e_o},
+            {&i::larghezza_barre, larghezza_barre},
+            {&i::altezza_barre, altezza_barre},
+            {&i::codice, codice},
+            {&i::des, des},
+            {&i::varie, varie},
+            {&i::cl1, cl1},
+            {&i::cl2, cl2},
+            {&i::cl3, cl3},
+            {&i::xf_des, xf_des},
+            {&i::xf_varie, xf_varie},
+            {&i::xf_cl1, xf_cl1},
+            {&i::xf_cl2, xf_cl2},
+            {&i::xf_cl3, xf_cl3},
+            {&i::copie, copie}};
+}
+
+QLineEdit* KTF0STRV::casella_di(QString impostazioni_etichette::*campo) const {
+    for (const auto& [membro, casella] : caselle())
+        if (membro == campo) return casella;
+    return nullptr;
+}
+
 impostazioni_etichette KTF0STRV::impostazioni() const {
     impostazioni_etichette i;
-    i.et_v = et_v->text();
-    i.et_o = et_o->text();
-    i.a_e = a_e->text();
-    i.l_e = l_e->text();
-    i.d_alto = d_alto->text();
-    i.d_sinistra = d_sinistra->text();
-    i.d_e_v = d_e_v->text();
-    i.d_e_o = d_e_o->text();
+    for (const auto& [membro, casella] : caselle())
+        i.*membro = casella->text();
     i.cbo_tipo = cbo_tipo->currentText();
     i.regole = regole_tipo;
-    i.larghezza_barre = larghezza_barre->text();
-    i.altezza_barre = altezza_barre->text();
     i.chk_angoli_etichetta = chk_angoli_etichetta->isChecked();
     i.chk_stampa_cc = chk_stampa_cc->isChecked();
     i.opt_cc_sotto = opt_cc_sotto->isChecked();
     i.opt_cc_entro = opt_cc_entro->isChecked();
     i.chk_stampa_codifica = chk_stampa_codifica->isChecked();
-    i.codice = codice->text();
-    i.des = des->text();
-    i.varie = varie->text();
-    i.cl1 = cl1->text();
-    i.cl2 = cl2->text();
-    i.cl3 = cl3->text();
-    i.xf_des = xf_des->text();
-    i.xf_varie = xf_varie->text();
-    i.xf_cl1 = xf_cl1->text();
-    i.xf_cl2 = xf_cl2->text();
-    i.xf_cl3 = xf_cl3->text();
-    i.copie = copie->text();
     i.opt_stampa = opt_stampa->isChecked();
     i.opt_video = opt_video->isChecked();
     return i;

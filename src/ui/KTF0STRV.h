@@ -83,6 +83,9 @@ class KTF0STRV : public QWidget {
     bool codice_KeyPress(QKeyEvent* e);
 
     QLineEdit* casella(QWidget* genitore, int limite);
+    // The text boxes and the settings they hold.
+    std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> caselle() const;
+    QLineEdit* casella_di(QString impostazioni_etichette::*campo) const;
     QLabel* etichetta(QWidget* genitore, const QString& testo, bool centrata);
     void posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
