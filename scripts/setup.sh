@@ -4,12 +4,12 @@
 set -euo pipefail
 
 pacchetti=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config zlib1g-dev
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev
   cups printer-driver-cups-pdf poppler-utils
-  xvfb xauth imagemagick xdotool
+  xvfb xauth imagemagick xdotool x11-utils
   fonts-dejavu-core fonts-liberation
   barcode ghostscript
 )
