@@ -1,5 +1,6 @@
 // The printer and picture targets on real pixels, and an independent reader on what they draw.
 #include "encoding/codifica.h"
+#include "job/lavoro.h"
 #include "platform/immagine.h"
 #include "platform/stampante.h"
 #include "render/disegna_barre.h"
@@ -225,25 +226,33 @@ TEST(stampante, unita_dalla_risoluzione_del_dispositivo) {
 
 namespace {
 
-// The default sheet: 2 columns, 10 rows of 23 x 72 mm labels, each with a Code 39 symbol,
-// drawn with merging on or off.
+// A full default sheet (20 labels of Code 39 with their code text, caption and corner marks)
+// printed by the label job, with merging on or off.
+class ambiente_pdf : public ambiente_lavoro {
+  public:
+    explicit ambiente_pdf(stampante_qt& o) : o(o) {}
+    oggetto_grafico& stampante() override { return o; }
+    QString stampante_non_disponibile() override { return {}; }
+    QString errore_stampa() override { return o.errore(); }
+    finestra_anteprima& carica_anteprima() override { std::abort(); }
+    double larghezza_schermo() const override { return 0; }
+    double altezza_schermo() const override { return 0; }
+    void fuoco_su_codice() override {}
+    stampante_qt& o;
+};
+
 void foglio(const QString& file, int dpi, bool unisci) {
     QPrinter printer(QPrinter::HighResolution);
     prepara_pdf(printer, file, dpi);
     stampante_qt o(printer);
     o.unisci_rettangoli(unisci);
-    o.ScaleMode(unita_pixel);
-    oggetto_stampa = &o;
-    const QString pattern = codifica_barre(u"39", u"ABC123");
-    for (int r = 0; r < 10; ++r) {
-        for (int c = 0; c < 2; ++c) {
-            o.CurrentX(o.ScaleX(1 + 74.5 * c + 10, unita_millimetri, unita_pixel));
-            o.CurrentY(o.ScaleY(1 + 25 * r + 4, unita_millimetri, unita_pixel));
-            disegna_barre(pattern, u"ABC123", u"39", o.ScaleY(12, unita_millimetri, unita_pixel),
-                          o.ScaleX(0.39, unita_millimetri, unita_pixel), db_stampa_codice);
-        }
-    }
-    o.EndDoc();
+    ambiente_pdf amb(o);
+    impostazioni_etichette imp = impostazioni_predefinite();
+    imp.codice = QStringLiteral("ABC123");
+    imp.copie = QStringLiteral("20");
+    imp.opt_stampa = true;
+    imp.opt_video = false;
+    EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
     oggetto_stampa = nullptr;
 }
 
@@ -265,6 +274,8 @@ TEST(stampante, linee_unite_stessi_pixel_e_documento_piu_piccolo) {
     const long operazioni_unito = operazioni_pdf(unito);
     const long operazioni_diviso = operazioni_pdf(diviso);
     ASSERT_GT(operazioni_unito, 0);
+    RecordProperty("operazioni_unite", int(operazioni_unito));
+    RecordProperty("operazioni_divise", int(operazioni_diviso));
     EXPECT_GE(operazioni_diviso, 10 * operazioni_unito)
         << operazioni_diviso << " against " << operazioni_unito;
     EXPECT_LT(QFileInfo(unito).size() * 5, QFileInfo(diviso).size());
