@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless; then builds the tests that need no window once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# Sets up, builds and runs every test headless; then builds once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the tests that need no window, and those whose windows live
+# on Qt's offscreen platform, again.
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 "$radice/scripts/setup.sh"
@@ -14,4 +15,4 @@ ctest --test-dir "$radice/build" --output-on-failure -j"$lavori"
 
 "$radice/scripts/build.sh" "$radice/build-asan" -DKTP_SANITIZE=ON -DKTP_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$radice/build-asan" --output-on-failure -j"$lavori" -L senza_finestra
+  ctest --test-dir "$radice/build-asan" --output-on-failure -j"$lavori" -L '^(senza_finestra|finestra)$'
