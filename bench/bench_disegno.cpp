@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -65,12 +64,3 @@ void figura(benchmark::State& stato) {
 BENCHMARK_CAPTURE(pdf, stampante_unita, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pdf, stampante_non_unita, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(figura)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -106,12 +105,3 @@ void gnu_barcode_999(benchmark::State& stato) {
 BENCHMARK(pdf_999)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(anteprima_999)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(gnu_barcode_999)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -67,8 +67,6 @@ QIcon icona_programma() {
     return QIcon(immagine);
 }
 
-} // namespace
-
 // The space a control's style leaves to its text.
 QRect spazio_del_testo(const QWidget* w) {
     if (auto* b = qobject_cast<const QCheckBox*>(w)) {
@@ -92,6 +90,8 @@ QRect spazio_del_testo(const QWidget* w) {
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->contentsRect();
     return w->rect();
 }
+
+} // namespace
 
 KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazioni_chiusura c)
     : stampa(stampante), dialoghi(d), chiusura(std::move(c)),
@@ -525,7 +525,7 @@ impostazioni_etichette KTF0STRV::impostazioni() const {
 
 void KTF0STRV::ok_Click() {
     impostazioni_etichette i = impostazioni();
-    esito = ::ok_Click(i, amb);
+    ::ok_Click(i, amb);
     if (des->text() != i.des) des->setText(i.des);
     codice->setFocus(Qt::OtherFocusReason);
 }

@@ -44,11 +44,6 @@ class KTF0STRV : public QWidget {
     // The settings as the controls hold them now, and the coding-type rules.
     impostazioni_etichette impostazioni() const;
     const regole_codifica& regole() const { return regole_tipo; }
-    // The result of the last job.
-    esito_lavoro ultimo_esito() const { return esito; }
-    ambiente_qt& ambiente() { return amb; }
-    // The scale that fits the window's texts: 1 is the designed size.
-    double scala() const { return fattore; }
 
     // The window's controls, under their names.
     QGroupBox *frm_etichette, *frm_zona_codice, *frm_destinazione;
@@ -95,7 +90,6 @@ class KTF0STRV : public QWidget {
     ambiente_qt amb;
     convalida_uscita* convalida;
     regole_codifica regole_tipo;
-    esito_lavoro esito = esito_lavoro::completato;
     bool attivato = false;
     double fattore = 1;
 
