@@ -12,6 +12,9 @@ pacchetti=(
   xvfb xauth imagemagick xdotool x11-utils
   fonts-dejavu-core fonts-liberation
   barcode ghostscript
+  libcups2-dev libharfbuzz-dev libfontconfig-dev qpdf
+  glabels-data qt6-translations-l10n
+  desktop-file-utils appstream librsvg2-bin bash-completion man-db groff-base dpkg-dev file
 )
 
 mancanti=()
