@@ -9,17 +9,21 @@
 #include "platform/applicazione.h"
 #include "platform/immagine.h"
 #include "platform/schermo.h"
+#include "platform/scrittura_file.h"
 #include "platform/stampante_programma.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QPdfWriter>
 #include <QTextStream>
 
+#include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -65,12 +69,17 @@ class anteprima_senza_finestra : public finestra_anteprima {
     immagine_qt figura;
 };
 
+// The job's surroundings without a window: the document target the caller prepared (a PDF
+// writer, or the program's printer), a preview that is only a picture, no screen and no focus.
 class ambiente_riga : public ambiente_lavoro {
   public:
-    ambiente_riga(stampante_programma& s, double dpi) : stampa(s), dpi(dpi) {}
-    oggetto_grafico& stampante() override { return stampa.bersaglio; }
-    QString stampante_non_disponibile() override { return stampa.non_disponibile(); }
-    QString errore_stampa() override { return stampa.bersaglio.errore(); }
+    ambiente_riga(stampante_qt& bersaglio, double dpi, stampante_programma* stampa = nullptr)
+        : bersaglio(bersaglio), dpi(dpi), stampa(stampa) {}
+    oggetto_grafico& stampante() override { return bersaglio; }
+    QString stampante_non_disponibile() override {
+        return stampa ? stampa->non_disponibile() : QString();
+    }
+    QString errore_stampa() override { return bersaglio.errore(); }
     finestra_anteprima& carica_anteprima() override {
         anteprima = std::make_unique<anteprima_senza_finestra>(dpi);
         return *anteprima;
@@ -79,8 +88,9 @@ class ambiente_riga : public ambiente_lavoro {
     double altezza_schermo() const override { return altezza_schermo_twip(); }
     void fuoco_su_codice() override {}
 
-    stampante_programma& stampa;
+    stampante_qt& bersaglio;
     double dpi;
+    stampante_programma* stampa;
     std::unique_ptr<anteprima_senza_finestra> anteprima;
 };
 
@@ -183,50 +193,10 @@ int malformata(const QString& perche) {
     return 2;
 }
 
-// A file written beside its target and renamed into place only when the job succeeded.
-class file_provvisorio {
-  public:
-    explicit file_provvisorio(const QString& destinazione) : destinazione(destinazione) {
-        const QFileInfo d(destinazione);
-        QTemporaryFile t(d.absolutePath() + QStringLiteral("/.") + d.fileName() +
-                         QStringLiteral(".XXXXXX"));
-        t.setAutoRemove(false);
-        if (t.open()) {
-            percorso = t.fileName();
-            t.close();
-        } else {
-            motivo = t.errorString();
-        }
-    }
-    ~file_provvisorio() {
-        if (!percorso.isEmpty()) QFile::remove(percorso);
-    }
-    file_provvisorio(const file_provvisorio&) = delete;
-    file_provvisorio& operator=(const file_provvisorio&) = delete;
-
-    bool pronto() const { return !percorso.isEmpty(); }
-    const QString& nome() const { return percorso; }
-    const QString& errore() const { return motivo; }
-
-    // Puts the finished file in place of the target; false (and the reason) when it cannot.
-    bool conferma() {
-        QFile f(percorso);
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                         QFileDevice::ReadOther);
-        if (std::rename(QFile::encodeName(percorso).constData(),
-                        QFile::encodeName(destinazione).constData()) != 0) {
-            motivo = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        percorso.clear();
-        return true;
-    }
-
-  private:
-    QString destinazione;
-    QString percorso;
-    QString motivo;
-};
+int numero_non_valido(const QString& opzione, const QString& valore) {
+    return malformata(QStringLiteral("--") + opzione + QStringLiteral(": numero non valido: ") +
+                      valore);
+}
 
 int non_scrivibile(const QString& file, const QString& motivo) {
     errori() << "Impossibile scrivere il file " << file << ": " << motivo << '\n';
@@ -234,10 +204,93 @@ int non_scrivibile(const QString& file, const QString& motivo) {
     return 1;
 }
 
+// A PDF writer onto a device, the page all of it, at the resolution of the layout grid.
+void prepara_scrittore(QPdfWriter& scrittore, QPageSize::PageSizeId pagina, int dpi) {
+    scrittore.setResolution(dpi);
+    scrittore.setPageSize(QPageSize(pagina));
+    scrittore.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    scrittore.setCreator(QStringLiteral("ktp0strv"));
+}
+
+// PDFs are laid out on a grid of 1200 dots per inch, as Qt's printer has them.
+constexpr int dpi_pdf = 1200;
+
+int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
+               QPageSize::PageSizeId pagina, double dpi) {
+    file_in_scrittura uscita(destinazione);
+    if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
+    QPdfWriter scrittore(&uscita);
+    prepara_scrittore(scrittore, pagina, dpi_pdf);
+    scrittore.setTitle(QStringLiteral("ktp0strv ") + imp.codice);
+    stampante_qt bersaglio(scrittore);
+    bersaglio.Font(f);
+    ambiente_riga amb(bersaglio, dpi);
+    imp.opt_stampa = true;
+    imp.opt_video = false;
+    if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
+    if (!bersaglio.documento_iniziato())
+        return non_scrivibile(destinazione, QStringLiteral("nessuna pagina prodotta"));
+    if (!bersaglio.documento_completo() && !uscita.fallito())
+        return non_scrivibile(destinazione, bersaglio.errore().isEmpty()
+                                                ? QStringLiteral("documento incompleto")
+                                                : bersaglio.errore());
+    if (!uscita.conferma()) return non_scrivibile(destinazione, uscita.errore());
+    return 0;
+}
+
+// The largest resolution at which a page of that size in twips makes a whole picture.
+int dpi_massimi(double larghezza_twip, double altezza_twip) {
+    const double lato = std::max(larghezza_twip, altezza_twip);
+    int d = int(pixel_massimi_immagine * 1440.0 / lato) + 1;
+    while (d > 1 && std::round(lato / 1440 * d) > pixel_massimi_immagine)
+        --d;
+    return d;
+}
+
+int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
+               QPageSize::PageSizeId pagina, double dpi) {
+    // The picture has the page's size, all of it; the writer only gives that size.
+    QBuffer nulla;
+    QPdfWriter scrittore(&nulla);
+    prepara_scrittore(scrittore, pagina, dpi_pdf);
+    stampante_qt bersaglio(scrittore);
+    bersaglio.Font(f);
+    const double w = bersaglio.Width();
+    const double h = bersaglio.Height();
+    if (std::round(std::max(w, h) / 1440 * dpi) > pixel_massimi_immagine)
+        return non_scrivibile(destinazione,
+                              QStringLiteral("a ") + QString::number(dpi) +
+                                  QStringLiteral(" dpi l'immagine supera ") +
+                                  QString::number(pixel_massimi_immagine) +
+                                  QStringLiteral(" punti per lato; questa pagina ammette al "
+                                                 "massimo ") +
+                                  QString::number(dpi_massimi(w, h)) + QStringLiteral(" dpi"));
+    file_in_scrittura uscita(destinazione);
+    if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
+    ambiente_riga amb(bersaglio, dpi);
+    imp.opt_stampa = false;
+    imp.opt_video = true;
+    if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
+    if (numero(imp.copie) < 1)
+        return non_scrivibile(destinazione, QStringLiteral("nessuna pagina prodotta"));
+    // Encoded in memory first: the encoder never meets the device's errors, the writer does.
+    QByteArray png;
+    QBuffer codifica(&png);
+    codifica.open(QIODevice::WriteOnly);
+    if (!amb.anteprima->figura.immagine().save(&codifica, "PNG"))
+        return non_scrivibile(destinazione, QStringLiteral("immagine non codificata"));
+    uscita.write(png);
+    if (!uscita.conferma()) return non_scrivibile(destinazione, uscita.errore());
+    return 0;
+}
+
 } // namespace
 
 int esegui_riga_di_comando(const QStringList& argomenti) {
     imposta_titoli();
+    // A reader that goes away (ktp0strv --pdf /dev/stdout | head) is an error to report, not
+    // a reason to die in silence.
+    std::signal(SIGPIPE, SIG_IGN);
 
     const impostazioni_etichette predefinite = impostazioni_predefinite();
     QCommandLineParser p;
@@ -317,7 +370,13 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
 
     impostazioni_etichette imp = predefinite;
     for (const campo_testo& c : campi) {
-        const QString valore = p.value(QString::fromUtf8(c.opzione));
+        const QString opzione = QString::fromUtf8(c.opzione);
+        QString valore = p.value(opzione);
+        if (p.isSet(opzione) && std::strcmp(c.valore, "TESTO") != 0) {
+            const auto letto = numero_rigoroso(valore, std::strcmp(c.valore, "N") == 0, true);
+            if (!letto) return numero_non_valido(opzione, valore);
+            valore = *letto;
+        }
         if (valore.size() > c.limite)
             return malformata(QStringLiteral("--") + QString::fromUtf8(c.opzione) +
                               QStringLiteral(": al massimo ") + QString::number(c.limite) +
@@ -361,12 +420,18 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
                           p.value(QStringLiteral("pagina")));
     double dpi = dpi_schermo_x();
     if (p.isSet(QStringLiteral("dpi"))) {
-        bool ok = false;
-        dpi = p.value(QStringLiteral("dpi")).toDouble(&ok);
-        if (!ok || !(dpi >= 10 && dpi <= 2400))
+        const QString valore = p.value(QStringLiteral("dpi"));
+        const auto letto = numero_rigoroso(valore, true, false);
+        if (!letto) return numero_non_valido(QStringLiteral("dpi"), valore);
+        dpi = numero(*letto);
+        if (!(dpi >= 10 && dpi <= 2400))
             return malformata(QStringLiteral("--dpi: un numero da 10 a 2400"));
     }
-    const double dimensione = numero(p.value(QStringLiteral("dimensione-font")));
+    const QString testo_dimensione = p.value(QStringLiteral("dimensione-font"));
+    const auto dimensione_letta = numero_rigoroso(testo_dimensione, false, false);
+    if (!dimensione_letta)
+        return numero_non_valido(QStringLiteral("dimensione-font"), testo_dimensione);
+    const double dimensione = numero(*dimensione_letta);
     if (!(dimensione > 0 && dimensione <= 500))
         return malformata(QStringLiteral("--dimensione-font: un numero di punti maggiore di 0"));
 
@@ -383,49 +448,18 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         return 1;
     }
 
-    stampante_programma stampa;
     carattere_font f = font_base;
     f.Name = p.value(QStringLiteral("font"));
     f.Size = dimensione;
-    stampa.bersaglio.Font(f);
-    stampa.printer.setPageSize(QPageSize(*pagina));
-    ambiente_riga amb(stampa, dpi);
 
-    if (p.isSet(QStringLiteral("pdf"))) {
-        const QString destinazione = p.value(QStringLiteral("pdf"));
-        file_provvisorio provvisorio(destinazione);
-        if (!provvisorio.pronto()) return non_scrivibile(destinazione, provvisorio.errore());
-        stampa.printer.setOutputFormat(QPrinter::PdfFormat);
-        stampa.printer.setOutputFileName(provvisorio.nome());
-        stampa.printer.setPageSize(QPageSize(*pagina));
-        stampa.printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        imp.opt_stampa = true;
-        imp.opt_video = false;
-        if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
-        if (QFileInfo(provvisorio.nome()).size() == 0)
-            return non_scrivibile(destinazione, QStringLiteral("nessuna pagina prodotta"));
-        if (!provvisorio.conferma()) return non_scrivibile(destinazione, provvisorio.errore());
-        return 0;
-    }
-    if (p.isSet(QStringLiteral("png"))) {
-        const QString destinazione = p.value(QStringLiteral("png"));
-        imp.opt_stampa = false;
-        imp.opt_video = true;
-        // The picture has the printer page's size: the page asked for, all of it.
-        stampa.printer.setOutputFormat(QPrinter::PdfFormat);
-        stampa.printer.setPageSize(QPageSize(*pagina));
-        stampa.printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QSaveFile file(destinazione);
-        if (!file.open(QIODevice::WriteOnly))
-            return non_scrivibile(destinazione, file.errorString());
-        if (ok_Click(imp, amb) != esito_lavoro::completato) {
-            file.cancelWriting();
-            return 1;
-        }
-        if (!amb.anteprima->figura.immagine().save(&file, "PNG") || !file.commit())
-            return non_scrivibile(destinazione, file.errorString());
-        return 0;
-    }
+    if (p.isSet(QStringLiteral("pdf")))
+        return scrivi_pdf(imp, p.value(QStringLiteral("pdf")), f, *pagina, dpi);
+    if (p.isSet(QStringLiteral("png")))
+        return scrivi_png(imp, p.value(QStringLiteral("png")), f, *pagina, dpi);
+
+    stampante_programma stampa;
+    stampa.bersaglio.Font(f);
+    ambiente_riga amb(stampa.bersaglio, dpi, &stampa);
     imp.opt_stampa = true;
     imp.opt_video = false;
     if (p.isSet(QStringLiteral("stampante")))

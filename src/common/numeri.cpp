@@ -163,3 +163,28 @@ int controlla_numero(QString& testo, int segno, int max_interi, int max_decimali
     }
     return (interi > max_interi || decimali > max_decimali) ? 0 : 1;
 }
+
+std::optional<QString> numero_rigoroso(QStringView testo, bool intero, bool segno) {
+    const QString s = separatore_locale(u"INT_DEC");
+    const QChar sep = s.isEmpty() ? QChar(u'.') : s.front();
+    QString risultato;
+    risultato.reserve(testo.size());
+    bool separatore = false;
+    int cifre = 0;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        if (cifra(c)) {
+            ++cifre;
+            risultato.append(c);
+        } else if (c == u'-' && i == 0 && segno) {
+            risultato.append(c);
+        } else if ((c == u'.' || c == u',') && !intero && !separatore) {
+            separatore = true;
+            risultato.append(sep);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (cifre == 0) return std::nullopt;
+    return risultato;
+}

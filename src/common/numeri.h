@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <optional>
+
 // Locale-aware number reading. The locale is Qt's default QLocale, so a test (or the program)
 // chooses it with QLocale::setDefault.
 
@@ -31,3 +33,9 @@ double numero(QStringView testo);
 // Strict check of a digit text; 1 when valid, 0 otherwise. An accepted "." or "," that is not
 // the locale separator is replaced by it in the caller's text.
 int controlla_numero(QString& testo, int segno, int max_interi, int max_decimali, int opzioni);
+
+// A number as the command line and the job files take it: digits with at most one decimal
+// separator ("," or "."; none when intero), and a leading "-" only when segno. The text
+// written with the locale's own separator, ready for the settings; nothing when it is not such
+// a number.
+std::optional<QString> numero_rigoroso(QStringView testo, bool intero, bool segno);

@@ -3,13 +3,9 @@
 #include <cmath>
 
 namespace {
-// A page of a few metres at screen resolution is the most a picture takes; beyond, the picture
-// keeps that size rather than asking for gigabytes.
-constexpr int pixel_massimi = 20000;
-
 int pixel_da_twip(double twip, double dpi) {
     const double p = std::round(twip / 1440 * dpi);
-    return p > 0 ? int(std::min(p, double(pixel_massimi))) : 1;
+    return p > 0 ? int(std::min(p, double(pixel_massimi_immagine))) : 1;
 }
 } // namespace
 

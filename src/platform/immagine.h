@@ -4,6 +4,10 @@
 
 #include <QImage>
 
+// A page of a few metres at screen resolution is the most a picture takes; beyond, the picture
+// keeps that size rather than asking for gigabytes (whoever needs the whole page checks first).
+inline constexpr int pixel_massimi_immagine = 20000;
+
 // The preview picture: an image of the page at screen resolution that keeps what is drawn on it.
 class immagine_qt : public superficie_qpainter {
   public:

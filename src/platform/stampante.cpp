@@ -1,52 +1,85 @@
 #include "stampante.h"
 
 #include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
 
-stampante_qt::stampante_qt(QPrinter& s) : stampante(s) {
-    stampante.setFullPage(true);
+stampante_qt::stampante_qt(QPagedPaintDevice& d) : pagine(&d) {
+    if (QPrinter* p = come_printer()) p->setFullPage(true);
 }
+
+stampante_qt::stampante_qt() = default;
 
 stampante_qt::~stampante_qt() {
     if (pittore_qt.isActive()) pittore_qt.end();
 }
 
+QPrinter* stampante_qt::come_printer() const {
+    return dynamic_cast<QPrinter*>(pagine);
+}
+
+void stampante_qt::usa_dispositivo(QPagedPaintDevice* d) {
+    if (pittore_qt.isActive()) EndDoc();
+    pagine = d;
+    iniziato = completo = rifiutato = false;
+    motivo_errore.clear();
+    if (QPrinter* p = come_printer()) p->setFullPage(true);
+}
+
+double stampante_qt::dpi_x() const {
+    if (pittore_qt.isActive()) return dpi_documento_x;
+    return pagine ? pagine->logicalDpiX() : 72;
+}
+double stampante_qt::dpi_y() const {
+    if (pittore_qt.isActive()) return dpi_documento_y;
+    return pagine ? pagine->logicalDpiY() : 72;
+}
+
 QPainter* stampante_qt::pittore() {
     if (pittore_qt.isActive()) return &pittore_qt;
-    if (rifiutato) return nullptr;
+    if (rifiutato || !pagine) return nullptr;
     motivo_errore.clear();
-    stampante.setFullPage(true);
-    dpi_documento_x = stampante.logicalDpiX();
-    dpi_documento_y = stampante.logicalDpiY();
-    if (!stampante.isValid() || !pittore_qt.begin(&stampante)) {
+    completo = false;
+    QPrinter* printer = come_printer();
+    if (printer) printer->setFullPage(true);
+    dpi_documento_x = pagine->logicalDpiX();
+    dpi_documento_y = pagine->logicalDpiY();
+    if ((printer && !printer->isValid()) || !pittore_qt.begin(pagine)) {
         rifiutato = true;
-        if (stampante.outputFormat() == QPrinter::PdfFormat)
-            motivo_errore = QStringLiteral("impossibile scrivere ") + stampante.outputFileName();
-        else if (stampante.printerName().isEmpty())
+        if (!printer)
+            motivo_errore = QStringLiteral("impossibile iniziare il documento");
+        else if (printer->outputFormat() == QPrinter::PdfFormat)
+            motivo_errore = QStringLiteral("impossibile scrivere ") + printer->outputFileName();
+        else if (printer->printerName().isEmpty())
             motivo_errore = QStringLiteral("nessuna stampante installata");
         else
-            motivo_errore = stampante.printerName();
+            motivo_errore = printer->printerName();
         return nullptr;
     }
+    iniziato = true;
     pittore_qt.setRenderHint(QPainter::Antialiasing, false);
     return &pittore_qt;
 }
 
 QSizeF stampante_qt::pixel_superficie() const {
-    return stampante.paperRect(QPrinter::DevicePixel).size();
+    if (QPrinter* p = come_printer()) return p->paperRect(QPrinter::DevicePixel).size();
+    if (!pagine) return {};
+    return pagine->pageLayout().fullRectPixels(int(pagine->logicalDpiX())).size();
 }
 
 void stampante_qt::NewPage() {
     scarica();
-    if (QPainter* p = pittore(); p && !stampante.newPage()) {
+    if (QPainter* p = pittore(); p && !pagine->newPage()) {
         rifiutato = true;
-        motivo_errore = stampante.printerName();
+        QPrinter* printer = come_printer();
+        motivo_errore = printer ? printer->printerName() : QStringLiteral("nuova pagina rifiutata");
         pittore_qt.end();
     }
 }
 
 void stampante_qt::EndDoc() {
     scarica();
-    if (pittore_qt.isActive()) pittore_qt.end();
+    if (pittore_qt.isActive()) completo = pittore_qt.end() && !rifiutato;
     // The next document starts afresh, whatever happened to this one.
     rifiutato = false;
 }

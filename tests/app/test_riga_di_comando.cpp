@@ -1,6 +1,7 @@
 // ktp0strv run from the command line as a user would: the built executable, its exit status,
 // its standard error and the files it leaves.
 #include "support/decodifica.h"
+#include "support/eseguibile.h"
 #include "support/pdf.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +11,6 @@
 #include <QProcess>
 
 namespace {
-
-struct esecuzione {
-    int uscita;
-    QString errori;
-    QString uscita_normale;
-};
-
-esecuzione esegui(const QStringList& argomenti) {
-    QProcess p;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    ambiente.remove(QStringLiteral("DISPLAY")); // no desktop needed
-    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(ambiente);
-    p.start(QStringLiteral(KTP_ESEGUIBILE), argomenti);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError()),
-            QString::fromUtf8(p.readAllStandardOutput())};
-}
 
 QStringList file_in(const cartella_temporanea& c) {
     return QDir(c.cartella()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -79,11 +61,11 @@ TEST(riga_di_comando, rifiuti) {
          1,
          u"Altezza etichetta non ammessa\n",
          nullptr},
-        {{"--codice", "ABC", "--righe", "ab"},
+        {{"--codice", "ABC", "--righe", "0"},
          1,
          u"Num.etichette in verticale non ammesso\n",
          nullptr},
-        {{"--codice", "ABC", "--modulo", "abc"},
+        {{"--codice", "ABC", "--modulo", "0,0"},
          1,
          u"Larghezza barre stette (Modolo) non ammessa\n",
          nullptr},
@@ -132,6 +114,57 @@ TEST(riga_di_comando, rifiuti) {
          nullptr,
          u"ktp0strv: --angoli e --senza-angoli"},
         {{"--codice", "ABC", "in-piu"}, 2, nullptr, u"ktp0strv: argomento non previsto: in-piu"},
+        // Numbers on the command line are strict: anything else is a malformed command line.
+        {{"--codice", "ABC", "--copie", "1e6"},
+         2,
+         nullptr,
+         u"ktp0strv: --copie: numero non valido: 1e6"},
+        {{"--codice", "ABC", "--copie", "9e9"},
+         2,
+         nullptr,
+         u"ktp0strv: --copie: numero non valido: 9e9"},
+        {{"--codice", "ABC", "--copie", "0x9"},
+         2,
+         nullptr,
+         u"ktp0strv: --copie: numero non valido: 0x9"},
+        {{"--codice", "ABC", "--larghezza-etichetta", "1e6"},
+         2,
+         nullptr,
+         u"ktp0strv: --larghezza-etichetta: numero non valido: 1e6"},
+        {{"--codice", "ABC", "--margine-alto", "12 mm"},
+         2,
+         nullptr,
+         u"ktp0strv: --margine-alto: numero non valido: 12 mm"},
+        {{"--codice", "ABC", "--modulo", "1,2,3"},
+         2,
+         nullptr,
+         u"ktp0strv: --modulo: numero non valido: 1,2,3"},
+        {{"--codice", "ABC", "--righe", "2,5"},
+         2,
+         nullptr,
+         u"ktp0strv: --righe: numero non valido: 2,5"},
+        {{"--codice", "ABC", "--righe", "ab"},
+         2,
+         nullptr,
+         u"ktp0strv: --righe: numero non valido: ab"},
+        {{"--codice", "ABC", "--dpi", "300.5"},
+         2,
+         nullptr,
+         u"ktp0strv: --dpi: numero non valido: 300.5"},
+        {{"--codice", "ABC", "--dpi", "-300"},
+         2,
+         nullptr,
+         u"ktp0strv: --dpi: numero non valido: -300"},
+        {{"--codice", "ABC", "--dimensione-font", "1e1"},
+         2,
+         nullptr,
+         u"ktp0strv: --dimensione-font: numero non valido: 1e1"},
+        {{"--codice", "ABC", "--dimensione-font", "-10"},
+         2,
+         nullptr,
+         u"ktp0strv: --dimensione-font: numero non valido: -10"},
+        // No labels is never a success.
+        {{"--codice", "ABC", "--copie", "-5"}, 1, nullptr, u"Impossibile scrivere il file "},
     };
     for (const auto& caso : casi) {
         for (const char* destinazione : {"--pdf", "--png"}) {

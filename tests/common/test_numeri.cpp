@@ -154,3 +154,51 @@ TEST(controlla_numero, con_il_punto_la_virgola_diventa_punto) {
     EXPECT_EQ(controlla_numero(t, 0, 3, 2, 0), 1);
     EXPECT_EQ(t, u"1.5");
 }
+
+TEST(numero_rigoroso, come_la_riga_di_comando_li_prende) {
+    const struct {
+        const char16_t* testo;
+        bool intero, segno;
+        const char16_t* virgola; // under a "," locale; nullptr: refused
+        const char16_t* punto;   // under a "." locale
+    } casi[] = {
+        {u"12", true, true, u"12", u"12"},
+        {u"-5", true, true, u"-5", u"-5"},
+        {u"-5", true, false, nullptr, nullptr},
+        {u"0.39", false, true, u"0,39", u"0.39"},
+        {u"0,39", false, true, u"0,39", u"0.39"},
+        {u".5", false, false, u",5", u".5"},
+        {u"2,5", true, true, nullptr, nullptr}, // a whole number takes no separator
+        {u"1e6", false, true, nullptr, nullptr},
+        {u"0x9", true, true, nullptr, nullptr},
+        {u"12 mm", false, true, nullptr, nullptr},
+        {u"1,2,3", false, true, nullptr, nullptr},
+        {u"1.2.3", false, true, nullptr, nullptr},
+        {u"5-", true, true, nullptr, nullptr},
+        {u"--5", true, true, nullptr, nullptr},
+        {u"-", true, true, nullptr, nullptr},
+        {u".", false, true, nullptr, nullptr},
+        {u"", true, true, nullptr, nullptr},
+        {u"+5", true, true, nullptr, nullptr},
+        {u"\u0661\u0662", true, true, nullptr, nullptr}, // other digits than 0-9
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.testo).toStdString());
+        {
+            con_locale locale(locale_virgola());
+            const auto letto = numero_rigoroso(c.testo, c.intero, c.segno);
+            ASSERT_EQ(letto.has_value(), c.virgola != nullptr);
+            if (letto) {
+                EXPECT_EQ(*letto, QString::fromUtf16(c.virgola));
+            }
+        }
+        {
+            con_locale locale(locale_punto());
+            const auto letto = numero_rigoroso(c.testo, c.intero, c.segno);
+            ASSERT_EQ(letto.has_value(), c.punto != nullptr);
+            if (letto) {
+                EXPECT_EQ(*letto, QString::fromUtf16(c.punto));
+            }
+        }
+    }
+}

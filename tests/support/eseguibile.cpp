@@ -1,0 +1,22 @@
+#include "eseguibile.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+QProcessEnvironment ambiente_di_esecuzione() {
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    ambiente.remove(QStringLiteral("DISPLAY")); // no desktop needed
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return ambiente;
+}
+
+esecuzione esegui(const QStringList& argomenti, const QProcessEnvironment& ambiente) {
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.start(QStringLiteral(KTP_ESEGUIBILE), argomenti);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
+}

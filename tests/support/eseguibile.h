@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// ktp0strv run as a user would from a shell: the built executable (KTP_ESEGUIBILE), in the C
+// locale, with no desktop.
+struct esecuzione {
+    int uscita;
+    QString errori;
+    QString uscita_normale;
+};
+
+// The environment the program runs in, for a test to change before esegui.
+QProcessEnvironment ambiente_di_esecuzione();
+
+esecuzione esegui(const QStringList& argomenti,
+                  const QProcessEnvironment& ambiente = ambiente_di_esecuzione());
