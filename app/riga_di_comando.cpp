@@ -4,6 +4,7 @@
 #include "common/numeri.h"
 #include "encoding/catalogo.h"
 #include "encoding/controlli_codice.h"
+#include "encoding/tipi_codifica.h"
 #include "job/controlli_campi.h"
 #include "job/lavoro.h"
 #include "platform/applicazione.h"
@@ -37,7 +38,7 @@ QTextStream& errori() {
 // when the command line says to go on.
 class messaggi_su_terminale : public finestra_messaggi {
   public:
-    explicit messaggi_su_terminale(bool procedi) : procedi(procedi) {}
+    explicit messaggi_su_terminale(bool si) : procedi(si) {}
     int mostra(const QString& testo, int stile, const QString&) override {
         QString righe = testo;
         righe.replace(a_capo, QStringLiteral("\n"));
@@ -73,13 +74,15 @@ class anteprima_senza_finestra : public finestra_anteprima {
 // writer, or the program's printer), a preview that is only a picture, no screen and no focus.
 class ambiente_riga : public ambiente_lavoro {
   public:
-    ambiente_riga(stampante_qt& bersaglio, double dpi, stampante_programma* stampa = nullptr)
-        : bersaglio(bersaglio), dpi(dpi), stampa(stampa) {}
-    oggetto_grafico& stampante() override { return bersaglio; }
+    ambiente_riga(stampante_qt& documento, double risoluzione,
+                  stampante_programma* programma = nullptr)
+        : bersaglio(documento), dpi(risoluzione), stampa(programma) {}
+    oggetto_grafico& stampante() override { return stampa ? stampa->nuovo_documento() : bersaglio; }
     QString stampante_non_disponibile() override {
         return stampa ? stampa->non_disponibile() : QString();
     }
-    QString errore_stampa() override { return bersaglio.errore(); }
+    QString errore_stampa() override { return stampa ? stampa->consegna() : bersaglio.errore(); }
+    QString stampante_ferma() override { return stampa ? stampa->avviso() : QString(); }
     finestra_anteprima& carica_anteprima() override {
         anteprima = std::make_unique<anteprima_senza_finestra>(dpi);
         return *anteprima;
@@ -172,9 +175,16 @@ QString primo_rifiuto(const impostazioni_etichette& imp) {
 }
 
 std::optional<QString> voce_del_tipo(const QString& tipo) {
-    for (const QString& voce : voci_tipo_codifica)
-        if (ricava_tipo_codifica(voce).tipo_codifica == tipo.toUpper()) return voce;
-    return std::nullopt;
+    const riga_tipo_codifica* riga = riga_del_codice(tipo);
+    if (!riga) return std::nullopt;
+    return voci_tipo_codifica[std::size_t(riga->tipo)];
+}
+
+QString codici_dei_tipi() {
+    QStringList codici;
+    for (const riga_tipo_codifica& r : tipi_codifica)
+        codici << QString::fromUtf16(r.codice.data(), qsizetype(r.codice.size()));
+    return codici.join(QStringLiteral(", "));
 }
 
 std::optional<QPageSize::PageSizeId> pagina_di_nome(const QString& nome) {
@@ -313,8 +323,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
              QString::fromUtf8(c.valore), base});
     }
     p.addOption({QStringLiteral("tipo"),
-                 QStringLiteral("tipo di codifica: 2/5BARRE, 2/5IND, 2/5INT, 39, 32, EAN8, EAN13, "
-                                "UPC/A, 128B (predefinito: 39)"),
+                 QStringLiteral("tipo di codifica: ") + codici_dei_tipi() +
+                     QStringLiteral(" (predefinito: 39)"),
                  QStringLiteral("TIPO"), QStringLiteral("39")});
     for (const campo_scelta& s : scelte) {
         const bool base = predefinite.*s.campo;

@@ -17,7 +17,8 @@ const QString codice = QStringLiteral("ABCDEFGHIJ0123456789");
 void un_simbolo(oggetto_grafico& o, double x_mm, double y_mm) {
     o.CurrentX(o.ScaleX(x_mm, unita_millimetri, unita_pixel));
     o.CurrentY(o.ScaleY(y_mm, unita_millimetri, unita_pixel));
-    disegna_barre(codifica_barre(u"39", codice), codice, u"39",
+    const riga_tipo_codifica& tipo = riga_di(tipo_codifica::codice_39);
+    disegna_barre(o, codifica(tipo, codice), codice, &tipo,
                   o.ScaleY(12, unita_millimetri, unita_pixel),
                   o.ScaleX(0.39, unita_millimetri, unita_pixel), db_stampa_codice);
 }
@@ -34,13 +35,11 @@ void pdf(benchmark::State& stato, bool unisci) {
         stampante_qt o(printer);
         o.unisci_rettangoli(unisci);
         o.ScaleMode(unita_pixel);
-        oggetto_stampa = &o;
         for (int i = 0; i < simboli; ++i)
             un_simbolo(o, 10 + 100 * (i % 2), 5 + 14 * (i / 2));
         o.EndDoc();
         byte = QFileInfo(file).size();
     }
-    oggetto_stampa = nullptr;
     stato.SetItemsProcessed(stato.iterations() * simboli);
     stato.counters["byte_per_simbolo"] = double(byte) / simboli;
 }
@@ -50,12 +49,10 @@ void figura(benchmark::State& stato) {
     o.Width(150 / 25.4 * 1440);
     o.Height(30 / 25.4 * 1440);
     o.ScaleMode(unita_pixel);
-    oggetto_stampa = &o;
     for (auto _ : stato) {
         un_simbolo(o, 5, 5);
         benchmark::DoNotOptimize(o.immagine().constBits());
     }
-    oggetto_stampa = nullptr;
     stato.SetItemsProcessed(stato.iterations());
 }
 

@@ -13,14 +13,42 @@ int larghezza_in_moduli(QStringView pattern) {
     return moduli;
 }
 
-QString segno_errore(QStringView tipo) {
-    return QStringLiteral("/ERRORE=") + tipo.toString() + QStringLiteral("/");
+risultato_codifica errore_di(errore_codifica errore) {
+    risultato_codifica r;
+    r.errore = errore;
+    return r;
 }
 
-QString segno_carattere(char32_t carattere) {
+risultato_codifica carattere_rifiutato(char32_t carattere) {
+    risultato_codifica r = errore_di(errore_codifica::carattere);
+    r.carattere = carattere;
+    return r;
+}
+
+QString peso_carattere(char32_t carattere) {
     // The last three digits of the code plus 1000: a three-digit code with its leading zeros.
-    const QString mille = QString::number(codice_ansi(carattere) + 1000);
-    return segno_errore(QStringLiteral("P:") + mille.right(3));
+    return QString::number(codice_ansi(carattere) + 1000).right(3);
+}
+
+QString in_testo(const risultato_codifica& r) {
+    const auto segno = [](QStringView tipo) {
+        return QStringLiteral("/ERRORE=") + tipo.toString() + QStringLiteral("/");
+    };
+    switch (r.errore) {
+    case errore_codifica::non_numerico:
+        return segno(u"N");
+    case errore_codifica::lunghezza:
+        return segno(u"L");
+    case errore_codifica::dispari:
+        return segno(u"D");
+    case errore_codifica::carattere:
+        return segno(QStringLiteral("P:") + peso_carattere(r.carattere));
+    case errore_codifica::nessuno:
+        break;
+    }
+    if (r.cifra_controllo < 0) return r.strisce;
+    return r.strisce + QStringLiteral("/CD=") + QString::number(r.cifra_controllo) +
+           QStringLiteral("/");
 }
 
 bool solo_cifre(QStringView codice) {

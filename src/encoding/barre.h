@@ -21,9 +21,33 @@ constexpr bool e_barra(QChar c) {
 // The symbol's width: the sum of the strips up to the first character that is not a strip.
 int larghezza_in_moduli(QStringView pattern);
 
-// Error markers.
-QString segno_errore(QStringView tipo);      // "/ERRORE=" tipo "/"
-QString segno_carattere(char32_t carattere); // "/ERRORE=P:" three-digit code "/"
+// What the encoder found wrong with a code.
+enum class errore_codifica {
+    nessuno,
+    non_numerico, // "N": a numeric type with other characters
+    lunghezza,    // "L": not the type's fixed length
+    dispari,      // "D": an odd number of digits where pairs are needed
+    carattere,    // "P": a character the type cannot carry
+};
+
+// The encoder's answer: the symbol's strips, or what is wrong; and the check digit it computed
+// for the human-readable text (UPC-A), -1 when there is none.
+struct risultato_codifica {
+    QString strisce;
+    errore_codifica errore = errore_codifica::nessuno;
+    char32_t carattere = 0; // the refused character, for errore_codifica::carattere
+    int cifra_controllo = -1;
+    bool valido() const { return errore == errore_codifica::nessuno; }
+};
+risultato_codifica errore_di(errore_codifica errore);
+risultato_codifica carattere_rifiutato(char32_t carattere);
+
+// The refused character's code as the messages give it: three digits of its Windows-1252 code.
+QString peso_carattere(char32_t carattere);
+
+// The text form: the strips, then "/CD=" digit "/" when there is a check digit; or an error
+// marker "/ERRORE=N/", "/ERRORE=L/", "/ERRORE=D/", "/ERRORE=P:" three digits "/".
+QString in_testo(const risultato_codifica& risultato);
 
 // The digits check of the numeric types: 0 to 14 digits "0" to "9".
 bool solo_cifre(QStringView codice);

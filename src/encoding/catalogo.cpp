@@ -1,24 +1,18 @@
 #include "catalogo.h"
 
+#include "tipi_codifica.h"
+
 #include "common/messaggi.h"
 
 namespace {
 
-struct regola {
-    QStringView tipo;
-    bool solo_numeri;
-    qint16 lunghezza_fissa;
-    bool lunghezza_pari;
-    bool maiuscolo;
-};
-
-constexpr regola regole[] = {
-    {u"2/5BARRE", true, 0, false, true}, {u"2/5IND", true, 0, false, true},
-    {u"2/5INT", true, 0, true, true},    {u"39", false, 0, false, true},
-    {u"32", true, 9, false, true},       {u"EAN8", true, 8, false, true},
-    {u"EAN13", true, 13, false, true},   {u"UPC/A", true, 11, false, true},
-    {u"128B", false, 0, false, false},
-};
+std::array<QString, 9> voci() {
+    std::array<QString, 9> v;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = QString::fromUtf16(tipi_codifica[i].voce.data(),
+                                  qsizetype(tipi_codifica[i].voce.size()));
+    return v;
+}
 
 QString descrivi(const regole_codifica& r) {
     QString info;
@@ -34,6 +28,8 @@ QString descrivi(const regole_codifica& r) {
 
 } // namespace
 
+const std::array<QString, 9> voci_tipo_codifica = voci();
+
 regole_codifica ricava_tipo_codifica(QStringView des_tipo) {
     const qsizetype parentesi = des_tipo.lastIndexOf(u'[');
     if (parentesi < 0) errore_fatale(0, QStringLiteral("Tipo codifica inex"));
@@ -47,8 +43,8 @@ regole_codifica ricava_tipo_codifica(QStringView des_tipo) {
     r.lunghezza_fissa = 0;
     r.lunghezza_pari = false;
     r.maiuscolo = true;
-    for (const regola& g : regole) {
-        if (g.tipo == r.tipo_codifica) {
+    for (const riga_tipo_codifica& g : tipi_codifica) {
+        if (QStringView(g.codice.data(), qsizetype(g.codice.size())) == r.tipo_codifica) {
             r.solo_numeri = g.solo_numeri;
             r.lunghezza_fissa = g.lunghezza_fissa;
             r.lunghezza_pari = g.lunghezza_pari;

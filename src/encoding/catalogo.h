@@ -7,17 +7,7 @@
 
 // The nine coding types as the list shows them, in list order; the type code is the text in the
 // last brackets.
-inline const std::array<QString, 9> voci_tipo_codifica = {
-    QStringLiteral("2/5 Barre [2/5BARRE]"),
-    QStringLiteral("2/5 Industrial [2/5IND]"),
-    QStringLiteral("2/5 Interleaved [2/5INT]"),
-    QStringLiteral("Codice 39 [39]"),
-    QStringLiteral("Codice 32 Parafarmaceutico [32]"),
-    QStringLiteral("EAN 8 [EAN8]"),
-    QStringLiteral("EAN 13 [EAN13]"),
-    QStringLiteral("UPC/A [UPC/A]"),
-    QStringLiteral("Codice 128 (Codifica B) [128B]"),
-};
+extern const std::array<QString, 9> voci_tipo_codifica;
 // The entry selected at start, "Codice 39 [39]".
 inline constexpr int voce_predefinita = 3;
 

@@ -3,6 +3,7 @@
 #include "barre.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -34,7 +35,7 @@ void accoda(QString& p, std::string_view larghezze) {
 
 } // namespace
 
-QString codifica_128b(QStringView codice) {
+risultato_codifica codifica_128b(QStringView codice) {
     QString p;
     p.reserve(20 + 6 * codice.size());
     accoda(p, simboli_128[avvio_b]);
@@ -42,10 +43,10 @@ QString codifica_128b(QStringView codice) {
     // however long the code.
     long long somma = avvio_b;
     long long posizione = 0;
-    QString errore;
+    std::optional<char32_t> rifiutato;
     per_carattere(codice, [&](char32_t c) {
         if (c < 32 || c > 127) {
-            errore = segno_carattere(c);
+            rifiutato = c;
             return false;
         }
         ++posizione;
@@ -54,8 +55,8 @@ QString codifica_128b(QStringView codice) {
         somma = (somma + valore * (posizione % 103)) % 103;
         return true;
     });
-    if (!errore.isEmpty()) return errore;
+    if (rifiutato) return carattere_rifiutato(*rifiutato);
     accoda(p, simboli_128[std::size_t(somma % 103)]);
     accoda(p, arresto);
-    return p;
+    return {p};
 }

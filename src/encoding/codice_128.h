@@ -3,5 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "barre.h"
+
 // Code 128, every character in code set B, with the modulo-103 check symbol.
-QString codifica_128b(QStringView codice);
+risultato_codifica codifica_128b(QStringView codice);

@@ -3,6 +3,7 @@
 #include "barre.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -38,28 +39,26 @@ void accoda_carattere(QString& p, std::string_view elementi) {
 
 } // namespace
 
-QString codifica_39(QStringView codice) {
+risultato_codifica codifica_39(QStringView codice) {
     QString p;
     p.reserve(20 + 10 * codice.size());
     accoda_carattere(p, inizio_fine_39);
-    bool valido = true;
-    QString errore;
+    std::optional<char32_t> rifiutato;
     per_carattere(codice, [&](char32_t c) {
         const std::size_t indice =
             c > 0xFFFF ? std::u16string_view::npos : alfabeto_39.find(char16_t(c));
         if (indice == std::u16string_view::npos) {
-            errore = segno_carattere(c);
-            valido = false;
+            rifiutato = c;
             return false;
         }
         p.append(u'A'); // the narrow gap between characters
         accoda_carattere(p, elementi_39[indice]);
         return true;
     });
-    if (!valido) return errore;
+    if (rifiutato) return carattere_rifiutato(*rifiutato);
     p.append(u'A');
     accoda_carattere(p, inizio_fine_39);
-    return p;
+    return {p};
 }
 
 QString codice_32_in_base_32(QStringView nove_cifre) {
@@ -73,8 +72,8 @@ QString codice_32_in_base_32(QStringView nove_cifre) {
     return base_32;
 }
 
-QString codifica_32(QStringView codice) {
-    if (!solo_cifre(codice)) return segno_errore(u"N");
-    if (codice.size() != 9) return segno_errore(u"L");
+risultato_codifica codifica_32(QStringView codice) {
+    if (!solo_cifre(codice)) return errore_di(errore_codifica::non_numerico);
+    if (codice.size() != 9) return errore_di(errore_codifica::lunghezza);
     return codifica_39(codice_32_in_base_32(codice));
 }

@@ -3,11 +3,13 @@
 #include <QString>
 #include <QStringView>
 
+#include "barre.h"
+
 // Code 39 and the Italian pharmaceutical Code 32, which is carried in Code 39.
 
 // codice is already upper-cased by the encoder.
-QString codifica_39(QStringView codice);
-QString codifica_32(QStringView codice);
+risultato_codifica codifica_39(QStringView codice);
+risultato_codifica codifica_32(QStringView codice);
 
 // The six base-32 characters that carry a nine-digit pharmaceutical code.
 QString codice_32_in_base_32(QStringView nove_cifre);

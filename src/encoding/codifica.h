@@ -1,9 +1,15 @@
 #pragma once
 
+#include "tipi_codifica.h"
+
 #include <QString>
 #include <QStringView>
 
-// The encoder: a coding type code ("39", "EAN13", ...) and the code as typed give the symbol's
-// width pattern, an error marker ("/ERRORE=N/", "/ERRORE=L/", "/ERRORE=D/", "/ERRORE=P:nnn/"),
-// or the empty text for a type code it does not know. It draws nothing and keeps no state.
+// The encoder: a coding type and the code as typed give the symbol's strips, or what is wrong
+// with the code. It draws nothing and keeps no state.
+risultato_codifica codifica(const riga_tipo_codifica& tipo, QStringView codice);
+
+// The same in text form for a type code ("39", "EAN13", ...): the width pattern, an error
+// marker ("/ERRORE=N/", "/ERRORE=L/", "/ERRORE=D/", "/ERRORE=P:nnn/"), or the empty text for a
+// type code it does not know.
 QString codifica_barre(QStringView tipo, QStringView codice);

@@ -41,8 +41,8 @@ void accoda_alternati(QString& p, std::string_view elementi) {
 
 } // namespace
 
-QString codifica_2_5(QStringView codice, variante_2_5 variante) {
-    if (!solo_cifre(codice)) return segno_errore(u"N");
+risultato_codifica codifica_2_5(QStringView codice, variante_2_5 variante) {
+    if (!solo_cifre(codice)) return errore_di(errore_codifica::non_numerico);
     const inizio_fine& bordi = variante == variante_2_5::barre ? bordi_barre : bordi_industrial;
     QString p;
     p.reserve(10 + 10 * codice.size());
@@ -56,12 +56,12 @@ QString codifica_2_5(QStringView codice, variante_2_5 variante) {
     }
     p.append(spazio(stretto));
     accoda_alternati(p, bordi.fine);
-    return p;
+    return {p};
 }
 
-QString codifica_2_5_interleaved(QStringView codice) {
-    if (!solo_cifre(codice)) return segno_errore(u"N");
-    if (codice.size() % 2 != 0) return segno_errore(u"D");
+risultato_codifica codifica_2_5_interleaved(QStringView codice) {
+    if (!solo_cifre(codice)) return errore_di(errore_codifica::non_numerico);
+    if (codice.size() % 2 != 0) return errore_di(errore_codifica::dispari);
     QString p;
     p.reserve(8 + 5 * codice.size());
     accoda_alternati(p, bordi_interleaved.inizio);
@@ -75,5 +75,5 @@ QString codifica_2_5_interleaved(QStringView codice) {
         }
     }
     accoda_alternati(p, bordi_interleaved.fine);
-    return p;
+    return {p};
 }

@@ -4,6 +4,7 @@
 #include "common/testo.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -55,10 +56,10 @@ QString simbolo(QStringView sinistra, std::string_view parita, QStringView destr
 }
 
 // The digits check, then the exact number of digits.
-QString controlla(QStringView codice, qsizetype cifre) {
-    if (!solo_cifre(codice)) return segno_errore(u"N");
-    if (codice.size() != cifre) return segno_errore(u"L");
-    return {};
+std::optional<risultato_codifica> controlla(QStringView codice, qsizetype cifre) {
+    if (!solo_cifre(codice)) return errore_di(errore_codifica::non_numerico);
+    if (codice.size() != cifre) return errore_di(errore_codifica::lunghezza);
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,24 +74,22 @@ int cifra_controllo_ean(QStringView cifre) {
     return (10 - somma % 10) % 10;
 }
 
-QString codifica_ean13(QStringView codice) {
-    const QString errore = controlla(codice, 13);
-    if (!errore.isEmpty()) return errore;
-    return simbolo(codice.mid(1, 6), parita_ean13[std::size_t(cifra(codice[0]))], codice.mid(7));
+risultato_codifica codifica_ean13(QStringView codice) {
+    if (const auto errore = controlla(codice, 13)) return *errore;
+    return {simbolo(codice.mid(1, 6), parita_ean13[std::size_t(cifra(codice[0]))], codice.mid(7))};
 }
 
-QString codifica_ean8(QStringView codice) {
-    const QString errore = controlla(codice, 8);
-    if (!errore.isEmpty()) return errore;
-    return simbolo(codice.left(4), "AAAA", codice.mid(4));
+risultato_codifica codifica_ean8(QStringView codice) {
+    if (const auto errore = controlla(codice, 8)) return *errore;
+    return {simbolo(codice.left(4), "AAAA", codice.mid(4))};
 }
 
-QString codifica_upca(QStringView codice) {
-    const QString errore = controlla(codice, 11);
-    if (!errore.isEmpty()) return errore;
+risultato_codifica codifica_upca(QStringView codice) {
+    if (const auto errore = controlla(codice, 11)) return *errore;
     // Weights 3 on the 1st, 3rd, ... 11th digit, 1 on the others: the EAN rule over 11 digits.
     const int controllo = cifra_controllo_ean(codice);
     const QString destra = codice.mid(6).toString() + QChar(u'0' + controllo);
-    return simbolo(codice.left(6), "AAAAAA", destra) + QStringLiteral("/CD=") +
-           QString::number(controllo) + QStringLiteral("/");
+    risultato_codifica r{simbolo(codice.left(6), "AAAAAA", destra)};
+    r.cifra_controllo = controllo;
+    return r;
 }

@@ -49,6 +49,9 @@ class ambiente_lavoro {
     virtual QString stampante_non_disponibile() = 0;
     // Why the printer refused the document just ended; empty when it took it.
     virtual QString errore_stampa() = 0;
+    // After a document the printer took: the name of a printer that is stopped and holds the
+    // job in its queue, else empty.
+    virtual QString stampante_ferma() { return {}; }
     // The preview window, loaded (made anew) for this job.
     virtual finestra_anteprima& carica_anteprima() = 0;
     // The screen's size in twips.

@@ -8,40 +8,40 @@
 namespace {
 
 // Sets the size multiplier x F, runs f, puts F back.
-template <class F> void a_misura(double moltiplicatore, double base, F&& f) {
-    oggetto_stampa->FontSize(moltiplicatore * base);
+template <class F> void a_misura(oggetto_grafico& o, double moltiplicatore, double base, F&& f) {
+    o.FontSize(moltiplicatore * base);
     f();
-    oggetto_stampa->FontSize(base);
+    o.FontSize(base);
 }
 
 // Measures a text at its size when it is not empty and its multiplier is not 0.
-void misura(const QString& testo, const QString& moltiplicatore, double base, double& h,
-            double& w) {
+void misura(oggetto_grafico& o, const QString& testo, const QString& moltiplicatore, double base,
+            double& h, double& w) {
     h = w = 0;
     const double x = numero(moltiplicatore);
     if (testo.isEmpty() || x == 0) return;
-    a_misura(x, base, [&] {
-        h = oggetto_stampa->TextHeight(testo);
-        w = oggetto_stampa->TextWidth(testo);
+    a_misura(o, x, base, [&] {
+        h = o.TextHeight(testo);
+        w = o.TextWidth(testo);
     });
 }
 
-void scrivi(const QString& testo, const QString& moltiplicatore, double base, double x, double y) {
-    a_misura(numero(moltiplicatore), base, [&] {
-        oggetto_stampa->CurrentX(x);
-        oggetto_stampa->CurrentY(y);
-        oggetto_stampa->Print(testo);
+void scrivi(oggetto_grafico& o, const QString& testo, const QString& moltiplicatore, double base,
+            double x, double y) {
+    a_misura(o, numero(moltiplicatore), base, [&] {
+        o.CurrentX(x);
+        o.CurrentY(y);
+        o.Print(testo);
     });
 }
 
 } // namespace
 
-void misura_testi(impostazioni_etichette& imp, stato_lavoro& s) {
-    oggetto_grafico& o = *oggetto_stampa;
+void misura_testi(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s) {
     s.HD = s.WD = 0;
     const double xd = numero(imp.xf_des);
     if (!imp.des.isEmpty() && xd != 0) {
-        a_misura(xd, s.F, [&] {
+        a_misura(o, xd, s.F, [&] {
             s.HD = o.TextHeight(imp.des);
             s.WD = o.TextWidth(imp.des);
             // A description wider than the label is cut to its longest leading part that fits;
@@ -59,16 +59,15 @@ void misura_testi(impostazioni_etichette& imp, stato_lavoro& s) {
             }
         });
     }
-    misura(imp.varie, imp.xf_varie, s.F, s.HV, s.WV);
-    misura(imp.cl1, imp.xf_cl1, s.F, s.H1, s.W1);
-    misura(imp.cl2, imp.xf_cl2, s.F, s.H2, s.W2);
-    misura(imp.cl3, imp.xf_cl3, s.F, s.H3, s.W3);
+    misura(o, imp.varie, imp.xf_varie, s.F, s.HV, s.WV);
+    misura(o, imp.cl1, imp.xf_cl1, s.F, s.H1, s.W1);
+    misura(o, imp.cl2, imp.xf_cl2, s.F, s.H2, s.W2);
+    misura(o, imp.cl3, imp.xf_cl3, s.F, s.H3, s.W3);
     s.WL = massimo({s.W1, s.W2, s.W3});
 }
 
-void disegna_etichetta(const impostazioni_etichette& imp, const stato_lavoro& s, double X,
-                       double Y) {
-    oggetto_grafico& o = *oggetto_stampa;
+void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& imp,
+                              const stato_lavoro& s, double X, double Y) {
     const bool codice_sotto = imp.chk_stampa_cc && imp.opt_cc_sotto;
     const double T = codice_sotto ? s.HC : s.HC / 2;
 
@@ -82,7 +81,7 @@ void disegna_etichetta(const impostazioni_etichette& imp, const stato_lavoro& s,
     const int opzioni = !imp.chk_stampa_cc
                             ? 0
                             : (imp.opt_cc_sotto ? db_stampa_codice | db_sotto : db_stampa_codice);
-    disegna_barre(s.P, imp.codice, imp.regole.tipo_codifica, s.HB, s.wn, opzioni);
+    disegna_barre(o, s.simbolo, imp.codice, s.riga, s.HB, s.wn, opzioni);
     const double YB = Y0 + s.HB + T;
 
     // Free texts, one line each from the top of the bars; an empty one takes no line.
@@ -97,20 +96,43 @@ void disegna_etichetta(const impostazioni_etichette& imp, const stato_lavoro& s,
     const double destra_barre = X0 + s.WB;
     for (const auto& l : liberi) {
         if (l.testo.isEmpty()) continue;
-        scrivi(l.testo, l.moltiplicatore, s.F,
+        scrivi(o, l.testo, l.moltiplicatore, s.F,
                destra_barre + (((X + s.WE) - destra_barre) - l.W) / 2, riga);
         riga += l.H;
     }
 
     if (!imp.des.isEmpty())
-        scrivi(imp.des, imp.xf_des, s.F, X, YB + (((Y + s.HE) - YB - s.HV) - s.HD) / 2);
-    if (!imp.varie.isEmpty()) scrivi(imp.varie, imp.xf_varie, s.F, X, Y + s.HE - s.HV);
+        scrivi(o, imp.des, imp.xf_des, s.F, X, YB + (((Y + s.HE) - YB - s.HV) - s.HD) / 2);
+    if (!imp.varie.isEmpty()) scrivi(o, imp.varie, imp.xf_varie, s.F, X, Y + s.HE - s.HV);
+}
+
+void disegna_parti_fisse(oggetto_grafico& o, const impostazioni_etichette& imp,
+                         const stato_lavoro& s, double X, double Y) {
     if (imp.chk_stampa_codifica) {
         const QString& tipo = imp.regole.tipo_codifica;
-        a_misura(0.5, s.F, [&] {
+        a_misura(o, 0.5, s.F, [&] {
             o.CurrentX(X + s.WE - o.TextWidth(tipo));
             o.CurrentY(Y + s.HE - o.TextHeight(tipo));
             o.Print(tipo);
         });
     }
+    if (imp.chk_angoli_etichetta) {
+        const double WE = s.WE;
+        const double HE = s.HE;
+        const double d = s.d;
+        o.Line(X, Y, X, Y + d, nero);
+        o.Line(X, Y, X + d, Y, nero);
+        o.Line(X + WE, Y, X + WE, Y + d, nero);
+        o.Line(X + WE - d, Y, X + WE, Y, nero);
+        o.Line(X + WE, Y + HE - d, X + WE, Y + HE, nero);
+        o.Line(X + WE - d, Y + HE, X + WE, Y + HE, nero);
+        o.Line(X, Y + HE - d, X, Y + HE, nero);
+        o.Line(X, Y + HE, X + d, Y + HE, nero);
+    }
+}
+
+void disegna_etichetta(oggetto_grafico& o, const impostazioni_etichette& imp, const stato_lavoro& s,
+                       double X, double Y) {
+    disegna_parti_del_codice(o, imp, s, X, Y);
+    disegna_parti_fisse(o, imp, s, X, Y);
 }

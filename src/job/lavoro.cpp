@@ -7,33 +7,31 @@
 #include "common/testo.h"
 #include "encoding/barre.h"
 #include "encoding/codifica.h"
-#include "encoding/ean_upc.h"
 
 #include <cmath>
 
 namespace {
 
-// The encoder's error marker as a message; false when the pattern is good.
-bool errore_di_codifica(const QString& P, const impostazioni_etichette& imp) {
-    const QString e = estrai_tra(u"/ERRORE=", P, u"/");
-    if (e.isEmpty()) return false;
+// The encoder's refusal as a message; false when the code was encoded.
+bool errore_di_codifica(const risultato_codifica& r, const impostazioni_etichette& imp) {
     QString testo;
-    switch (e.front().unicode()) {
-    case u'N':
+    switch (r.errore) {
+    case errore_codifica::nessuno:
+        return false;
+    case errore_codifica::non_numerico:
         testo = QStringLiteral("Cod.non numerico");
         break;
-    case u'D':
+    case errore_codifica::dispari:
         testo = QStringLiteral("Cod.di lunghezza dispari");
         break;
-    case u'L':
+    case errore_codifica::lunghezza:
         testo = QStringLiteral("Cod.non di ") + QString::number(imp.regole.lunghezza_fissa) +
                 QStringLiteral(" caratteri");
         break;
-    case u'P':
-        testo = QStringLiteral("Carattere peso ") + e.mid(2) + QStringLiteral(" non ammesso");
+    case errore_codifica::carattere:
+        testo = QStringLiteral("Carattere peso ") + peso_carattere(r.carattere) +
+                QStringLiteral(" non ammesso");
         break;
-    default:
-        return true;
     }
     messaggio(testo + a_capo + imp.codice, stile_esclamativo);
     return true;
@@ -79,19 +77,18 @@ bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro&
 }
 
 // Places and draws every label; false when the size question was answered No.
-bool ciclo_etichette(impostazioni_etichette& imp, stato_lavoro& s) {
-    oggetto_grafico& o = *oggetto_stampa;
+bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s) {
     s.N = numero(imp.copie);
     if (s.N == 0) return true;
-    s.M = larghezza_in_moduli(s.P);
+    s.M = larghezza_in_moduli(s.simbolo.strisce);
     s.HC = imp.chk_stampa_cc ? o.TextHeight(imp.codice) : 0;
     s.HB = o.ScaleY(mm(imp.altezza_barre), unita_millimetri, unita_pixel);
     s.WB = o.ScaleX(mm(imp.larghezza_barre) * s.M, unita_millimetri, unita_pixel);
     s.wn = o.ScaleX(mm(imp.larghezza_barre), unita_millimetri, unita_pixel);
     if (!dimensioni_accettate(imp, s)) return false;
-    misura_testi(imp, s);
+    misura_testi(o, imp, s);
 
-    const double d = o.ScaleX(1, unita_millimetri, unita_pixel);
+    s.d = o.ScaleX(1, unita_millimetri, unita_pixel);
     double c = 1;
     double r = 1;
     for (double k = 1; k <= s.N; ++k) {
@@ -101,7 +98,7 @@ bool ciclo_etichette(impostazioni_etichette& imp, stato_lavoro& s) {
             c = 1;
             ++r;
             if (r > numero(imp.et_v)) {
-                nuova_pagina();
+                nuova_pagina(o);
                 o.ScaleMode(unita_pixel);
                 o.CurrentX(0);
                 o.CurrentY(0);
@@ -116,19 +113,7 @@ bool ciclo_etichette(impostazioni_etichette& imp, stato_lavoro& s) {
             arrotonda(o.ScaleX(mm(imp.d_sinistra) + (mm(imp.l_e) + mm(imp.d_e_o)) * (c - 1),
                                unita_millimetri, unita_pixel),
                       -4);
-        disegna_etichetta(imp, s, X, Y);
-        if (imp.chk_angoli_etichetta) {
-            const double WE = s.WE;
-            const double HE = s.HE;
-            o.Line(X, Y, X, Y + d, nero);
-            o.Line(X, Y, X + d, Y, nero);
-            o.Line(X + WE, Y, X + WE, Y + d, nero);
-            o.Line(X + WE - d, Y, X + WE, Y, nero);
-            o.Line(X + WE, Y + HE - d, X + WE, Y + HE, nero);
-            o.Line(X + WE - d, Y + HE, X + WE, Y + HE, nero);
-            o.Line(X, Y + HE - d, X, Y + HE, nero);
-            o.Line(X, Y + HE, X + d, Y + HE, nero);
-        }
+        disegna_etichetta(o, imp, s, X, Y);
         ++c;
     }
     return true;
@@ -141,36 +126,16 @@ QString titolo_anteprima() {
 } // namespace
 
 int cifra_controllo_attesa(QStringView tipo, QStringView codice) {
-    const QString t = maiuscole(tipo);
-    if (t == u"EAN8" || t == u"EAN13") {
-        if (codice.size() < 2) return -1;
-        return cifra_controllo_ean(codice.left(codice.size() - 1));
-    }
-    if (t == u"32") {
-        if (codice.size() != 9) return -1;
-        // The pharmaceutical code: odd places as they are, even places doubled with the digits
-        // of the product added, over the first eight digits.
-        int somma = 0;
-        for (qsizetype i = 0; i < 8; ++i) {
-            const int cifra = codice[i].unicode() - u'0';
-            if (i % 2 == 0) {
-                somma += cifra;
-            } else {
-                const int doppio = 2 * cifra;
-                somma += doppio / 10 + doppio % 10;
-            }
-        }
-        return somma % 10;
-    }
-    return -1;
+    const riga_tipo_codifica* riga = riga_del_codice(tipo);
+    return riga ? riga->cifra_attesa(codice) : -1;
 }
 
-void nuova_pagina() {
-    if (oggetto_stampa->e_stampante() && oggetto_stampa->CurrentY() != 0) oggetto_stampa->NewPage();
+void nuova_pagina(oggetto_grafico& o) {
+    if (o.e_stampante() && o.CurrentY() != 0) o.NewPage();
 }
 
-void chiudi_stampa() {
-    if (oggetto_stampa->e_stampante()) oggetto_stampa->EndDoc();
+void chiudi_stampa(oggetto_grafico& o) {
+    if (o.e_stampante()) o.EndDoc();
 }
 
 disposizione_anteprima disponi_anteprima(double scale_width, double scale_height, double pic_width,
@@ -208,8 +173,9 @@ disposizione_anteprima disponi_anteprima(double scale_width, double scale_height
 
 esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente) {
     stato_lavoro s;
-    s.P = codifica_barre(imp.regole.tipo_codifica, imp.codice);
-    if (errore_di_codifica(s.P, imp)) {
+    s.riga = riga_del_codice(imp.regole.tipo_codifica);
+    if (s.riga) s.simbolo = codifica(*s.riga, imp.codice);
+    if (errore_di_codifica(s.simbolo, imp)) {
         ambiente.fuoco_su_codice();
         return esito_lavoro::errore_codice;
     }
@@ -228,14 +194,11 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente) {
     }
 
     finestra_anteprima* anteprima = nullptr;
-    if (imp.opt_stampa) {
-        oggetto_stampa = &ambiente.stampante();
-    } else {
+    if (!imp.opt_stampa) {
         anteprima = &ambiente.carica_anteprima();
         prepara_anteprima(*anteprima, ambiente);
-        oggetto_stampa = &anteprima->pic();
     }
-    oggetto_grafico& o = *oggetto_stampa;
+    oggetto_grafico& o = anteprima ? anteprima->pic() : ambiente.stampante();
 
     const int S0 = o.ScaleMode();
     o.ScaleMode(unita_pixel);
@@ -246,16 +209,20 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente) {
     o.CurrentX(0);
     o.CurrentY(0);
 
-    const bool disegnato = ciclo_etichette(imp, s);
+    const bool disegnato = ciclo_etichette(o, imp, s);
     o.FontSize(s.F);
-    chiudi_stampa();
+    chiudi_stampa(o);
     esito_lavoro esito = disegnato ? esito_lavoro::completato : esito_lavoro::dimensioni_rifiutate;
     if (imp.opt_stampa) {
         const QString motivo = ambiente.errore_stampa();
+        const QString ferma = motivo.isEmpty() ? ambiente.stampante_ferma() : QString();
         if (!motivo.isEmpty()) {
             messaggio(QStringLiteral("Stampante non disponibile") + a_capo + motivo,
                       stile_esclamativo);
             esito = esito_lavoro::stampante_assente;
+        } else if (!ferma.isEmpty()) {
+            messaggio(QStringLiteral("Stampante ferma: il lavoro resta in coda") + a_capo + ferma,
+                      stile_esclamativo);
         }
     }
     if (imp.opt_video && anteprima) {

@@ -26,5 +26,5 @@ disposizione_anteprima disponi_anteprima(double scale_width, double scale_height
                                          double pic_height);
 
 // Starts a new page on the printer when the current one is not empty; closes the document.
-void nuova_pagina();
-void chiudi_stampa();
+void nuova_pagina(oggetto_grafico& o);
+void chiudi_stampa(oggetto_grafico& o);

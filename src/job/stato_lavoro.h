@@ -2,24 +2,39 @@
 
 #include "impostazioni.h"
 
+#include "encoding/tipi_codifica.h"
+#include "render/oggetto_grafico.h"
+
 #include <QString>
 
-// The values a label job keeps for its whole run, in the target's pixels.
+// The values a label job keeps for its whole run, in the target's pixels. The first group is
+// fixed for the job; the second changes with the code (and, in a list, with its texts).
 struct stato_lavoro {
-    QString P;                     // width pattern
-    double F = 0;                  // base font size, points
-    double HE = 0, WE = 0;         // label size
-    double N = 0;                  // labels wanted
-    int M = 0;                     // pattern width in modules
-    double HC = 0;                 // code text height, 0 when it is not printed
-    double HB = 0, WB = 0, wn = 0; // bar height, whole barcode width, module width
+    double F = 0;          // base font size, points
+    double HE = 0, WE = 0; // label size
+    double N = 0;          // labels wanted
+    double HC = 0;         // code text height, 0 when it is not printed
+    double HB = 0, wn = 0; // bar height, module width
+    double d = 0;          // one millimetre, the corner marks' length
+
+    const riga_tipo_codifica* riga = nullptr; // the coding type, nullptr when not known
+    risultato_codifica simbolo;               // the encoder's strips and check digit
+    int M = 0;                                // symbol width in modules
+    double WB = 0;                            // whole barcode width
     // Text measures, 0 for a text that is not measured.
     double HD = 0, WD = 0, HV = 0, WV = 0;
     double H1 = 0, W1 = 0, H2 = 0, W2 = 0, H3 = 0, W3 = 0, WL = 0;
 };
 
-// The label content of one label whose rectangle starts at (X, Y), and the text measures it
-// needs, taken once per job.
-void misura_testi(impostazioni_etichette& imp, stato_lavoro& s);
-void disegna_etichetta(const impostazioni_etichette& imp, const stato_lavoro& s, double X,
-                       double Y);
+// The text measures of a label, taken once per job (and per code in a list).
+void misura_testi(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s);
+
+// One label whose rectangle starts at (X, Y): what is the same on every label of the job (the
+// caption and the corner marks), and what comes with the code (the bars, the code text, the
+// free texts, the description and the bottom text); disegna_etichetta draws both.
+void disegna_parti_fisse(oggetto_grafico& o, const impostazioni_etichette& imp,
+                         const stato_lavoro& s, double X, double Y);
+void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& imp,
+                              const stato_lavoro& s, double X, double Y);
+void disegna_etichetta(oggetto_grafico& o, const impostazioni_etichette& imp, const stato_lavoro& s,
+                       double X, double Y);

@@ -12,7 +12,7 @@ class QWidget;
 // The real message box: buttons, icon and default button as the style selects them.
 class messaggi_qt : public finestra_messaggi {
   public:
-    explicit messaggi_qt(QWidget* genitore = nullptr) : genitore(genitore) {}
+    explicit messaggi_qt(QWidget* padre = nullptr) : genitore(padre) {}
     int mostra(const QString& testo, int stile, const QString& titolo) override;
 
     // The box for a message, not yet shown, and the answer code of each of its buttons.

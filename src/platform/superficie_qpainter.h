@@ -38,7 +38,7 @@ class superficie_qpainter : public oggetto_grafico {
 
     double TextWidth(const QString& testo) const override;
     double TextHeight(const QString& testo) const override;
-    void Print(const QString& testo, forma_print forma = forma_print::a_capo) override;
+    void Print(const QString& testo, forma_print forma = forma_print::nuova_riga) override;
 
     carattere_font Font() const override { return font; }
     void Font(const carattere_font& f) override { font = f; }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "oggetto_grafico.h"
+
+#include "encoding/tipi_codifica.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -7,8 +11,9 @@
 inline constexpr int db_stampa_codice = 1; // print the human-readable code
 inline constexpr int db_sotto = 2;         // below the bars; when clear, within them at the bottom
 
-// Draws one symbol on oggetto_stampa from its current position (the top-left corner of the
-// first bar): the bars of the width pattern, altezza high, modulo wide per module, both in the
-// target's current unit; and, with db_stampa_codice, the code text in the layout of its type.
-void disegna_barre(QStringView pattern, QStringView codice, QStringView tipo, double altezza,
-                   double modulo, int opzioni);
+// Draws one symbol on o from its current position (the top-left corner of the first bar): the
+// bars of the encoder's strips, altezza high, modulo wide per module, both in the target's
+// current unit; and, with db_stampa_codice, the code text in the layout of its type (none for
+// a type that is not known).
+void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStringView codice,
+                   const riga_tipo_codifica* tipo, double altezza, double modulo, int opzioni);

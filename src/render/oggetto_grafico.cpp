@@ -1,7 +1,5 @@
 #include "oggetto_grafico.h"
 
-oggetto_grafico* oggetto_stampa = nullptr;
-
 double unita_per_pollice(int unita, double punti_per_pollice) {
     switch (unita) {
     case unita_twip:

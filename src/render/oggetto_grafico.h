@@ -35,7 +35,7 @@ struct carattere_font {
 
 // The two forms of Print: the line-ending one puts CurrentX back to 0 and moves CurrentY down one
 // line; the continuing one moves CurrentX on by the text's width.
-enum class forma_print { a_capo, continua };
+enum class forma_print { nuova_riga, continua };
 
 class oggetto_grafico {
   public:
@@ -63,7 +63,7 @@ class oggetto_grafico {
     virtual double TextHeight(const QString& testo) const = 0;
     // Draws testo with its top-left corner at (CurrentX, CurrentY) in ForeColor, leaving the
     // background between the glyphs as it was.
-    virtual void Print(const QString& testo, forma_print forma = forma_print::a_capo) = 0;
+    virtual void Print(const QString& testo, forma_print forma = forma_print::nuova_riga) = 0;
 
     virtual carattere_font Font() const = 0;
     virtual void Font(const carattere_font& font) = 0;
@@ -95,6 +95,3 @@ class oggetto_grafico {
         Font(f);
     }
 };
-
-// The target of the label job running now, or of the last one.
-extern oggetto_grafico* oggetto_stampa;

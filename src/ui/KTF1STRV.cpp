@@ -12,8 +12,8 @@ namespace {
 // The picture box: shows what has been drawn on the picture and reports a click.
 class superficie_pic : public QWidget {
   public:
-    superficie_pic(immagine_qt& figura, std::function<void()> al_clic, QWidget* genitore)
-        : QWidget(genitore), figura(figura), al_clic(std::move(al_clic)) {}
+    superficie_pic(immagine_qt& immagine, std::function<void()> clic, QWidget* genitore)
+        : QWidget(genitore), figura(immagine), al_clic(std::move(clic)) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {

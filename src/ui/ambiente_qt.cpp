@@ -2,9 +2,9 @@
 
 #include "platform/schermo.h"
 
-ambiente_qt::ambiente_qt(stampante_programma& stampante, QWidget* genitore,
-                         std::function<void()> fuoco)
-    : stampa(stampante), genitore(genitore), fuoco(std::move(fuoco)) {}
+ambiente_qt::ambiente_qt(stampante_programma& stampante, QWidget* padre,
+                         std::function<void()> al_codice)
+    : stampa(stampante), genitore(padre), fuoco(std::move(al_codice)) {}
 
 finestra_anteprima& ambiente_qt::carica_anteprima() {
     // The window closed by the last preview is discarded with its picture.

@@ -15,9 +15,10 @@ class ambiente_qt : public ambiente_lavoro {
     ambiente_qt(stampante_programma& stampante, QWidget* genitore,
                 std::function<void()> fuoco = {});
 
-    oggetto_grafico& stampante() override { return stampa.bersaglio; }
+    oggetto_grafico& stampante() override { return stampa.nuovo_documento(); }
     QString stampante_non_disponibile() override { return stampa.non_disponibile(); }
-    QString errore_stampa() override { return stampa.bersaglio.errore(); }
+    QString errore_stampa() override { return stampa.consegna(); }
+    QString stampante_ferma() override { return stampa.avviso(); }
     finestra_anteprima& carica_anteprima() override;
     double larghezza_schermo() const override;
     double altezza_schermo() const override;

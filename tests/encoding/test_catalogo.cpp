@@ -1,4 +1,5 @@
 #include "encoding/catalogo.h"
+#include "encoding/codifica.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,50 @@ TEST(ricava_tipo_codifica_DeathTest, senza_parentesi_errore_fatale) {
         },
         testing::ExitedWithCode(EXIT_FAILURE),
         "^\\[\\*\\*\\*Errore 0 \\(0\\)\r\nTipo codifica inex\\|16\\]$");
+}
+
+TEST(tipi_codifica, una_riga_per_tipo_nell_ordine_dell_elenco) {
+    for (std::size_t i = 0; i < tipi_codifica.size(); ++i) {
+        const riga_tipo_codifica& r = tipi_codifica[i];
+        const QString codice = QString::fromUtf16(r.codice.data(), qsizetype(r.codice.size()));
+        SCOPED_TRACE(codice.toStdString());
+        EXPECT_EQ(std::size_t(r.tipo), i);
+        EXPECT_EQ(&riga_di(r.tipo), &r);
+        EXPECT_EQ(riga_del_codice(codice), &r);
+        EXPECT_EQ(riga_del_codice(codice.toLower()), &r);
+        EXPECT_EQ(ricava_tipo_codifica(voci_tipo_codifica[i]).tipo_codifica, codice);
+        // Only the two 2 of 5 types without interleaving have no reader to check them.
+        EXPECT_EQ(r.verificabile, !r.nome_lettore.empty());
+        EXPECT_GE(r.zona_sinistra, 7);
+        EXPECT_GE(r.zona_destra, 7);
+    }
+    EXPECT_EQ(riga_del_codice(u"93"), nullptr);
+    EXPECT_EQ(riga_del_codice(u""), nullptr);
+}
+
+TEST(tipi_codifica, il_risultato_dice_cosa_non_va) {
+    const struct {
+        tipo_codifica tipo;
+        const char16_t* codice;
+        errore_codifica errore;
+        char32_t carattere;
+        int cifra;
+    } casi[] = {
+        {tipo_codifica::ean13, u"400638133393a", errore_codifica::non_numerico, 0, -1},
+        {tipo_codifica::ean13, u"400638133393", errore_codifica::lunghezza, 0, -1},
+        {tipo_codifica::interleaved_2_5, u"123", errore_codifica::dispari, 0, -1},
+        {tipo_codifica::codice_39, u"AB*1", errore_codifica::carattere, U'*', -1},
+        {tipo_codifica::codice_128b, u"A\u00e9", errore_codifica::carattere, U'\u00e9', -1},
+        {tipo_codifica::upca, u"03600029145", errore_codifica::nessuno, 0, 2},
+        {tipo_codifica::ean13, u"4006381333931", errore_codifica::nessuno, 0, -1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.codice).toStdString());
+        const risultato_codifica r = codifica(riga_di(c.tipo), c.codice);
+        EXPECT_EQ(r.errore, c.errore);
+        EXPECT_EQ(r.carattere, c.carattere);
+        EXPECT_EQ(r.cifra_controllo, c.cifra);
+        EXPECT_EQ(r.valido(), r.strisce.size() > 0);
+        EXPECT_EQ(in_testo(r), codifica_barre(riga_di(c.tipo).codice, c.codice));
+    }
 }

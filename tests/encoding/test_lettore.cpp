@@ -38,8 +38,8 @@ QString insieme_b() {
 }
 
 // A valid EAN code: the random digits and their check digit.
-QString con_controllo(const QString& cifre) {
-    return cifre + QChar(u'0' + cifra_controllo_ean(cifre));
+QString con_controllo(const QString& casuali) {
+    return casuali + QChar(u'0' + cifra_controllo_ean(casuali));
 }
 
 } // namespace

@@ -20,7 +20,6 @@ class lavoro : public ::testing::Test {
         imp.opt_video = false;
         imp.opt_stampa = true;
     }
-    void TearDown() override { oggetto_stampa = nullptr; }
 
     void scegli(int voce) {
         imp.cbo_tipo = voci_tipo_codifica[std::size_t(voce)];
@@ -152,7 +151,6 @@ TEST_F(lavoro, messaggi_del_codificatore) {
         box.chiamate.clear();
         amb.stampa.chiamate.clear();
         amb.fuoco = 0;
-        oggetto_stampa = nullptr;
         scegli(c.voce);
         imp.codice = QString::fromUtf16(c.codice);
         EXPECT_EQ(esegui(), esito_lavoro::errore_codice);
@@ -161,7 +159,6 @@ TEST_F(lavoro, messaggi_del_codificatore) {
         EXPECT_EQ(box.chiamate[0].stile, 48);
         EXPECT_EQ(box.chiamate[0].titolo, titolo_messaggi);
         EXPECT_TRUE(amb.stampa.chiamate.empty()); // the target is not touched
-        EXPECT_EQ(oggetto_stampa, nullptr);
         EXPECT_EQ(amb.fuoco, 1);
     }
 }

@@ -3,6 +3,7 @@
 #include "encoding/codifica.h"
 #include "render/disegna_barre.h"
 #include "support/registrato.h"
+#include "support/simbolo.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,11 @@ using tipo = oggetto_registrato::tipo;
 
 class renderer : public ::testing::Test {
   protected:
-    void SetUp() override { oggetto_stampa = &o; }
-    void TearDown() override { oggetto_stampa = nullptr; }
-
     void disegna(QStringView pattern, QStringView codice, QStringView tipo_codice, double h,
                  double m, int opzioni, double x0 = 100, double y0 = 50) {
         o.CurrentX(x0);
         o.CurrentY(y0);
-        disegna_barre(pattern, codice, tipo_codice, h, m, opzioni);
+        disegna_da_testo(o, pattern, codice, tipo_codice, h, m, opzioni);
     }
 
     std::vector<double> ascisse_linee() const {

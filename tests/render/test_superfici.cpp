@@ -6,6 +6,7 @@
 #include "render/disegna_barre.h"
 #include "support/decodifica.h"
 #include "support/pdf.h"
+#include "support/simbolo.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ struct figura {
         o.Width(w * 15.0);
         o.Height(h * 15.0);
         o.ScaleMode(unita_pixel);
-        oggetto_stampa = &o;
     }
-    ~figura() { oggetto_stampa = nullptr; }
     bool nero_in(int x, int y) { return qGray(o.immagine().pixel(x, y)) < 128; }
     // The black columns of one row, as a text of "#" and ".".
     std::string riga(int y, int da, int a) {
@@ -56,11 +55,9 @@ void disegna_simbolo(oggetto_grafico& o, const simbolo& s, int opzioni) {
     o.DrawWidth(1);
     o.CurrentX(o.ScaleX(20, unita_millimetri, unita_pixel));
     o.CurrentY(o.ScaleY(20, unita_millimetri, unita_pixel));
-    oggetto_stampa = &o;
-    disegna_barre(codifica_barre(s.tipo, s.codice), s.codice, s.tipo,
-                  o.ScaleY(12, unita_millimetri, unita_pixel),
-                  o.ScaleX(0.39, unita_millimetri, unita_pixel), opzioni);
-    oggetto_stampa = nullptr;
+    disegna_da_testo(o, codifica_barre(s.tipo, s.codice), s.codice, s.tipo,
+                     o.ScaleY(12, unita_millimetri, unita_pixel),
+                     o.ScaleX(0.39, unita_millimetri, unita_pixel), opzioni);
 }
 
 } // namespace
@@ -84,7 +81,7 @@ TEST(figura, colonne_nere_di_alcuni_pattern) {
         figura f(60, 30);
         f.o.CurrentX(10);
         f.o.CurrentY(5);
-        disegna_barre(c.pattern, u"", u"39", 20, c.m, 0);
+        disegna_da_testo(f.o, c.pattern, u"", u"39", 20, c.m, 0);
         EXPECT_EQ(f.riga(15, 8, 31), c.colonne) << QString::fromUtf16(c.pattern).toStdString();
         EXPECT_EQ(f.riga(4, 8, 31), std::string(23, '.'));  // above the bars
         EXPECT_EQ(f.riga(25, 8, 31), std::string(23, '.')); // below: 20 rows from row 5
@@ -156,7 +153,8 @@ TEST(figura, le_fasce_bianche_cancellano_le_barre_entro_le_barre) {
     f.o.CurrentX(20);
     f.o.CurrentY(10);
     const double m = 3;
-    disegna_barre(codifica_barre(u"39", u"     "), u"     ", u"39", 80, m, db_stampa_codice);
+    disegna_da_testo(f.o, codifica_barre(u"39", u"     "), u"     ", u"39", 80, m,
+                     db_stampa_codice);
     const double th = f.o.TextHeight(QStringLiteral("     "));
     const int banda = int(10 + 80 - th / 4); // inside the band, above the bars' bottom
     const int sopra = int(10 + 80 - th);     // above the band
@@ -174,7 +172,8 @@ TEST(figura, un_lettore_legge_i_simboli_a_tre_pixel_per_modulo) {
             f.o.FontSize(10);
             f.o.CurrentX(60);
             f.o.CurrentY(20);
-            disegna_barre(codifica_barre(s.tipo, s.codice), s.codice, s.tipo, 120, 3, opzioni);
+            disegna_da_testo(f.o, codifica_barre(s.tipo, s.codice), s.codice, s.tipo, 120, 3,
+                             opzioni);
             EXPECT_EQ(leggi(in_grigio(f.o.immagine()), s.l), s.letto)
                 << QString::fromUtf16(s.tipo).toStdString() << " opzioni " << opzioni;
         }
@@ -230,7 +229,7 @@ namespace {
 // printed by the label job, with merging on or off.
 class ambiente_pdf : public ambiente_lavoro {
   public:
-    explicit ambiente_pdf(stampante_qt& o) : o(o) {}
+    explicit ambiente_pdf(stampante_qt& documento) : o(documento) {}
     oggetto_grafico& stampante() override { return o; }
     QString stampante_non_disponibile() override { return {}; }
     QString errore_stampa() override { return o.errore(); }
@@ -253,7 +252,6 @@ void foglio(const QString& file, int dpi, bool unisci) {
     imp.opt_stampa = true;
     imp.opt_video = false;
     EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
-    oggetto_stampa = nullptr;
 }
 
 } // namespace

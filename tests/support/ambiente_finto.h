@@ -9,7 +9,8 @@
 // A preview window that keeps its picture and records how the job arranged and showed it.
 class anteprima_finta : public finestra_anteprima {
   public:
-    explicit anteprima_finta(std::unique_ptr<oggetto_grafico> figura) : figura(std::move(figura)) {}
+    explicit anteprima_finta(std::unique_ptr<oggetto_grafico> immagine)
+        : figura(std::move(immagine)) {}
     oggetto_grafico& pic() override { return *figura; }
     void dimensiona(double l, double a) override { larghezza = l, altezza = a; }
     void dimensiona_pic(double l, double a) override {

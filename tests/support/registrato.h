@@ -38,7 +38,7 @@ class oggetto_registrato : public oggetto_grafico {
     void DrawWidth(int p) override { spessore = p; }
     double TextWidth(const QString& t) const override { return font.Size > 0 ? 7.0 * t.size() : 0; }
     double TextHeight(const QString&) const override { return font.Size > 0 ? 20 : 0; }
-    void Print(const QString& t, forma_print forma = forma_print::a_capo) override {
+    void Print(const QString& t, forma_print forma = forma_print::nuova_riga) override {
         chiamate.push_back({tipo::testo, cx, cy, cx, cy, nero, t, font.Size});
         if (forma == forma_print::continua) {
             cx += TextWidth(t);

@@ -22,7 +22,6 @@ class anteprima : public ::testing::Test {
         imp = impostazioni_predefinite();
         imp.codice = QStringLiteral("AB12");
     }
-    void TearDown() override { oggetto_stampa = nullptr; }
 
     con_locale locale{locale_virgola()};
     impostazioni_etichette imp;
