@@ -308,8 +308,7 @@ class raccolta {
     QHash<QString, int> indici;
 };
 
-carte leggi_carte(const QString& file, const QHash<QString, QString>& traduzioni,
-                  QStringList& avvisi) {
+carte leggi_carte(const QString& file, QStringList& avvisi) {
     carte c;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return c;
@@ -325,7 +324,8 @@ carte leggi_carte(const QString& file, const QHash<QString, QString>& traduzioni
             (a.hasAttribute(QLatin1String("_name")) ? a.value(QLatin1String("_name"))
                                                     : a.value(QLatin1String("name")))
                 .toString();
-        p.nome = traduzioni.value(nome, nome.isEmpty() ? p.id : nome);
+        // As written: the Italian catalogue spells "US Letter" as "US·Letter".
+        p.nome = nome.isEmpty() ? p.id : nome;
         p.larghezza_mm = al_centesimo(l.lunghezza(a, QLatin1String("width")));
         p.altezza_mm = al_centesimo(l.lunghezza(a, QLatin1String("height")));
         if (p.id.isEmpty()) l.difetto(QStringLiteral("manca l'attributo id"));
@@ -469,10 +469,10 @@ archivio_modelli archivio_modelli::leggi(const cartelle_modelli& cartelle) {
         return a;
     }
     const QHash<QString, QString> traduzioni = leggi_catalogo_mo(cartelle.traduzioni);
-    carte c = leggi_carte(carte_sistema, traduzioni, a.avvisi_);
+    carte c = leggi_carte(carte_sistema, a.avvisi_);
     const QString carte_utente = QDir(cartelle.utente).filePath(QStringLiteral("paper-sizes.xml"));
     if (!cartelle.utente.isEmpty() && QFile::exists(carte_utente)) {
-        const carte altre = leggi_carte(carte_utente, traduzioni, a.avvisi_);
+        const carte altre = leggi_carte(carte_utente, a.avvisi_);
         for (auto i = altre.cbegin(); i != altre.cend(); ++i)
             if (!c.contains(i.key())) c.insert(i.key(), i.value());
     }

@@ -43,8 +43,9 @@ TEST_F(archivio_temporaneo, file_mancante_nessuna_correzione) {
 }
 
 TEST_F(archivio_temporaneo, file_illeggibile_nessuna_correzione) {
+    static const char spazzatura[] = "\x00\xff\xfe garbage [[[ = = \n\x01\x02";
     const QList<QByteArray> contenuti = {
-        QByteArray("\x00\xff\xfe garbage [[[ = = \n\x01\x02", 26),
+        QByteArray(spazzatura, sizeof spazzatura - 1),
         QByteArray("[stampanti]\nPDF\\spostamento_x=tre\nPDF\\scala_x=nan\n"),
         QByteArray("[stampanti]\nPDF\\spostamento_x=1e300\nPDF\\scala_x=0\nPDF\\scala_y=-5\n"),
     };
@@ -55,10 +56,10 @@ TEST_F(archivio_temporaneo, file_illeggibile_nessuna_correzione) {
         f.write(c);
         f.close();
         const archivio_correzioni a(file());
-        EXPECT_TRUE(a.leggi(QStringLiteral("PDF")).nulla()) << c.toStdString();
+        EXPECT_TRUE(a.leggi(QStringLiteral("PDF")).nulla()) << c.toHex().toStdString();
         // And it can be written over.
         const correzione_stampante k{1, 2, 101, 99};
-        EXPECT_TRUE(a.scrivi(QStringLiteral("PDF"), k)) << c.toStdString();
+        EXPECT_TRUE(a.scrivi(QStringLiteral("PDF"), k)) << c.toHex().toStdString();
         EXPECT_EQ(a.leggi(QStringLiteral("PDF")), k);
     }
 }

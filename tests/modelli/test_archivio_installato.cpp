@@ -2,6 +2,7 @@
 // again here with a DOM reader and rules written from the field limits, not from the library.
 #include "job/controlli_campi.h"
 #include "modelli/modelli.h"
+#include "modelli/pagina_modello.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,16 @@ TEST_F(archivio_installato, avery_l7160) {
     EXPECT_EQ(c.d_e_o, QStringLiteral("2,05"));
     EXPECT_EQ(c.d_e_v, QStringLiteral("0"));
     EXPECT_EQ(testo_elenco(*m).toStdString(), "Avery L7160 — 63,99 × 38,10 mm, 3 × 7, A4");
+}
+
+TEST_F(archivio_installato, carta_us_letter_e_la_letter_di_qt) {
+    const modello_etichette* m = archivio->trova(u"Avery 5160");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->carta.id, QStringLiteral("US-Letter"));
+    EXPECT_EQ(pagina_del_modello(m->carta).id(), QPageSize::Letter);
+    EXPECT_EQ(pagina_del_modello(archivio->trova(u"Avery L7160")->carta).id(), QPageSize::A4);
+    EXPECT_TRUE(testo_elenco(*m).endsWith(QStringLiteral(", US Letter")))
+        << testo_elenco(*m).toStdString();
 }
 
 TEST_F(archivio_installato, descrizione_italiana_dal_catalogo_del_pacchetto) {
