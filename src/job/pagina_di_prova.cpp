@@ -8,10 +8,11 @@
 
 namespace {
 
-// The rulers' base lines, inside the 10 mm lines where every printer can print.
-constexpr double base_righello = 20;
+// The rulers' base lines, inside the 10 mm lines where every printer can print, with room
+// for the lines' captions between them and the edge.
+constexpr double base_righello = 25;
 constexpr double braccio_croce = 5;
-constexpr double prima_croce = 40;
+constexpr double prima_croce = 50;
 constexpr double spessore_mm = 0.2;
 
 // Keeps what the page changes on the target and puts it back.
@@ -87,12 +88,12 @@ void linee_dei_bordi(oggetto_grafico& o, const segni_pagina_di_prova& s) {
     o.Line(0, l, w, l, nero);
     o.Line(0, h - l, w, h - l, nero);
     dimensione(o, 7, false);
-    const QString dieci = QStringLiteral("10 mm dal bordo");
-    const double tw = o.TextWidth(dieci), th = o.TextHeight(dieci);
+    const QString dieci = QStringLiteral("10 mm");
+    const QString dal_bordo = QStringLiteral("10 mm dal bordo");
     testo(o, l + 1, h * 0.55, dieci);
-    testo(o, w - l - 1 - tw, h * 0.55, dieci);
-    testo(o, w * 0.55, l + 0.8, dieci);
-    testo(o, w * 0.55, h - l - 0.8 - th, dieci);
+    testo(o, w - l - 1 - o.TextWidth(dieci), h * 0.55, dieci);
+    testo(o, w * 0.55, l + 0.8, dal_bordo);
+    testo(o, w * 0.55, h - l - 0.8 - o.TextHeight(dal_bordo), dal_bordo);
 }
 
 void croce(oggetto_grafico& o, double x, double y, const QString& nome) {

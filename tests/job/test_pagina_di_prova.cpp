@@ -38,8 +38,8 @@ TEST(pagina_di_prova, linee_a_10_mm_dai_bordi) {
         EXPECT_EQ(o.ScaleMode(), unita_pixel); // the target's unit is left as it was
         const QImage& img = o.immagine();
         const int w = img.width(), h = img.height();
-        // The lines' rows and columns where nothing else is drawn: past the rulers (which end
-        // 16 mm from the top and left edges) and off the captions and crosses.
+        // The lines' rows and columns where nothing else is drawn: short of the rulers (which
+        // start 21 mm from the top and left edges) and off the captions and crosses.
         const int riga = int(std::lround(120 * px));
         const int colonna = int(std::lround(150 * px));
         const int margine = int(std::lround(15 * px));
@@ -95,16 +95,20 @@ TEST(pagina_di_prova, le_croci_distano_quanto_dicono_le_istruzioni) {
     // The rulers: a tick every millimetre along the top, labelled every centimetre.
     int tacche_in_alto = 0;
     for (const auto& c : o.di_tipo(oggetto_registrato::tipo::linea))
-        if (c.x1 == c.x2 && c.y2 == 20 && c.y1 < 20) ++tacche_in_alto;
+        if (c.x1 == c.x2 && c.y2 == 25 && c.y1 < 25) ++tacche_in_alto; // base line at 25 mm
     EXPECT_EQ(tacche_in_alto, 209);
     EXPECT_TRUE(testi.contains(QStringLiteral("\n100\n")));
 }
 
 TEST(pagina_di_prova, segni_su_carta_piccola) {
-    // On an A7 sheet there is no room between the crosses along x: B is left out.
-    const segni_pagina_di_prova s = segni_per(74, 105);
+    // On an A6 sheet there is no room between the crosses along x: B is left out.
+    const segni_pagina_di_prova s = segni_per(105, 148);
     EXPECT_FALSE(s.con_b());
-    EXPECT_DOUBLE_EQ(s.y_c - s.y_a, 20);
+    EXPECT_DOUBLE_EQ(s.y_c - s.y_a, 40);
+    // A4: whole centimetres between the crosses.
+    const segni_pagina_di_prova a4 = segni_per(210, 297);
+    EXPECT_DOUBLE_EQ(a4.x_b - a4.x_a, 110);
+    EXPECT_DOUBLE_EQ(a4.y_c - a4.y_a, 190);
 }
 
 } // namespace

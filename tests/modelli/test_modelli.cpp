@@ -129,9 +129,9 @@ const char* const modelli_prova = R"(<?xml version="1.0"?>
 </Glabels-templates>
 )";
 
-// The user's own: one replaces a stock part, one is new.
+// The user's own, as glabels saves them: one replaces a stock part, one is new.
 const char* const modelli_utente = R"(<?xml version="1.0"?>
-<Glabels-templates>
+<Glabels-templates xmlns="http://glabels.org/xmlns/3.0/">
   <Template brand="Prova" part="CM" size="A4" description="Mio">
     <Label-rectangle id="0" width="50mm" height="25mm">
       <Layout nx="4" ny="11" x0="5mm" y0="11mm" dx="50mm" dy="25mm"/>
