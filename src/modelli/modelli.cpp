@@ -17,7 +17,7 @@ namespace {
 constexpr int massimo_conteggio = 99;
 constexpr int caratteri_lunghezza = 5;
 
-const QString pacchetto = QStringLiteral("glabels-data");
+constexpr QLatin1String pacchetto("glabels-data");
 
 double al_centesimo(double mm) {
     const double r = std::round(mm * 100) / 100;
