@@ -1,0 +1,100 @@
+#include "correzione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+// A printer's name may hold "/" or "\", which QSettings reads as groups: the key is encoded.
+QString gruppo(const QString& stampante) {
+    return QStringLiteral("stampanti/") + QString::fromLatin1(QUrl::toPercentEncoding(stampante));
+}
+
+// QSettings parses the file on its first read, and only then knows whether it could.
+QSettings::Status stato_del_file(const QString& file) {
+    const QSettings s(file, QSettings::IniFormat);
+    s.allKeys();
+    return s.status();
+}
+
+bool entro(double v, double minimo, double massimo) {
+    return std::isfinite(v) && v >= minimo && v <= massimo;
+}
+
+double valore(const QSettings& s, const QString& chiave, double predefinito, double minimo,
+              double massimo) {
+    bool ok = false;
+    const double v = s.value(chiave).toDouble(&ok);
+    return ok && entro(v, minimo, massimo) ? v : predefinito;
+}
+
+} // namespace
+
+bool correzione_ammessa(const correzione_stampante& c) {
+    return entro(c.spostamento_x, -spostamento_massimo, spostamento_massimo) &&
+           entro(c.spostamento_y, -spostamento_massimo, spostamento_massimo) &&
+           entro(c.scala_x, scala_minima, scala_massima) &&
+           entro(c.scala_y, scala_minima, scala_massima);
+}
+
+double corretta_x(const correzione_stampante& c, double x, double unita_per_mm) {
+    return x * c.scala_x / 100 + c.spostamento_x * unita_per_mm;
+}
+
+double corretta_y(const correzione_stampante& c, double y, double unita_per_mm) {
+    return y * c.scala_y / 100 + c.spostamento_y * unita_per_mm;
+}
+
+QPointF applica_correzione(const correzione_stampante& c, QPointF p, double unita_per_mm) {
+    return {corretta_x(c, p.x(), unita_per_mm), corretta_y(c, p.y(), unita_per_mm)};
+}
+
+QString archivio_correzioni::file_predefinito() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           QLatin1String(nome_organizzazione) + u'/' + QLatin1String(nome_applicazione) +
+           QStringLiteral(".conf");
+}
+
+archivio_correzioni::archivio_correzioni(QString file) : percorso(std::move(file)) {}
+
+correzione_stampante archivio_correzioni::leggi(const QString& stampante) const {
+    correzione_stampante c;
+    if (stampante.isEmpty() || !QFileInfo(percorso).isReadable()) return c;
+    if (stato_del_file(percorso) != QSettings::NoError) return c;
+    const QSettings s(percorso, QSettings::IniFormat);
+    const QString g = gruppo(stampante) + u'/';
+    c.spostamento_x = valore(s, g + QStringLiteral("spostamento_x"), 0, -spostamento_massimo,
+                             spostamento_massimo);
+    c.spostamento_y = valore(s, g + QStringLiteral("spostamento_y"), 0, -spostamento_massimo,
+                             spostamento_massimo);
+    c.scala_x = valore(s, g + QStringLiteral("scala_x"), 100, scala_minima, scala_massima);
+    c.scala_y = valore(s, g + QStringLiteral("scala_y"), 100, scala_minima, scala_massima);
+    return c;
+}
+
+bool archivio_correzioni::scrivi(const QString& stampante, const correzione_stampante& c) const {
+    if (stampante.isEmpty() || !correzione_ammessa(c)) return false;
+    if (!QDir().mkpath(QFileInfo(percorso).absolutePath())) return false;
+    // A file QSettings cannot parse would keep its garbage beside the new values and report
+    // the write as failed; nothing in it can be read, so it goes.
+    if (stato_del_file(percorso) == QSettings::FormatError && !QFile::remove(percorso))
+        return false;
+    QSettings s(percorso, QSettings::IniFormat);
+    const QString g = gruppo(stampante);
+    if (c.nulla()) {
+        s.remove(g);
+    } else {
+        s.setValue(g + QStringLiteral("/spostamento_x"), c.spostamento_x);
+        s.setValue(g + QStringLiteral("/spostamento_y"), c.spostamento_y);
+        s.setValue(g + QStringLiteral("/scala_x"), c.scala_x);
+        s.setValue(g + QStringLiteral("/scala_y"), c.scala_y);
+    }
+    s.sync();
+    return s.status() == QSettings::NoError;
+}

@@ -1,0 +1,14 @@
+#include "pagina_modello.h"
+
+#include <QSizeF>
+
+QPageSize pagina_del_modello(const carta_modello& carta) {
+    const QSizeF mm(carta.larghezza_mm, carta.altezza_mm);
+    if (!carta.altro()) {
+        // By size: glabels' ids are not Qt's names ("US-Letter", "number10"), the sizes agree.
+        const QPageSize::PageSizeId id = QPageSize::id(mm, QPageSize::Millimeter);
+        if (id != QPageSize::Custom) return QPageSize(id);
+    }
+    const QString nome = carta.altro() ? QString() : carta.nome;
+    return QPageSize(mm, QPageSize::Millimeter, nome, QPageSize::ExactMatch);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "modelli.h"
+
+#include <QPageSize>
+#include <QSizeF>
+
+// The template's paper as the printer and --pagina take it: one of Qt's page sizes when the
+// paper is one (glabels' "US-Letter" is Qt's Letter), else a custom size in mm.
+QPageSize pagina_del_modello(const carta_modello& carta);

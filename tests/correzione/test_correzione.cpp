@@ -1,0 +1,124 @@
+// Each printer's stored correction, and how it moves a position.
+#include "correzione/correzione.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class archivio_temporaneo : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(cartella.isValid()); }
+    QString file() const { return cartella.filePath(QStringLiteral("conf/ktp0strv.conf")); }
+    QTemporaryDir cartella;
+};
+
+TEST_F(archivio_temporaneo, andata_e_ritorno_per_stampante) {
+    const archivio_correzioni a(file());
+    const correzione_stampante pdf{-1.5, 2.25, 99.5, 100.4};
+    const correzione_stampante ufficio{0.3, -0.7, 100, 101};
+    // Names as CUPS allows them, with characters QSettings would read as groups or escapes.
+    const QString nome_strano = QStringLiteral("Ufficio/piano 2\\ì%20");
+    ASSERT_TRUE(a.scrivi(QStringLiteral("PDF"), pdf));
+    ASSERT_TRUE(a.scrivi(nome_strano, ufficio));
+
+    const archivio_correzioni di_nuovo(file());
+    EXPECT_EQ(di_nuovo.leggi(QStringLiteral("PDF")), pdf);
+    EXPECT_EQ(di_nuovo.leggi(nome_strano), ufficio);
+    EXPECT_EQ(di_nuovo.leggi(QStringLiteral("Ufficio")), correzione_stampante{});
+    EXPECT_EQ(di_nuovo.leggi(QStringLiteral("pdf")), correzione_stampante{});
+
+    // Back to none: the entry goes, the others stay.
+    ASSERT_TRUE(a.scrivi(QStringLiteral("PDF"), correzione_stampante{}));
+    EXPECT_TRUE(a.leggi(QStringLiteral("PDF")).nulla());
+    EXPECT_EQ(a.leggi(nome_strano), ufficio);
+}
+
+TEST_F(archivio_temporaneo, file_mancante_nessuna_correzione) {
+    const archivio_correzioni a(file());
+    EXPECT_TRUE(a.leggi(QStringLiteral("PDF")).nulla());
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
+TEST_F(archivio_temporaneo, file_illeggibile_nessuna_correzione) {
+    static const char spazzatura[] = "\x00\xff\xfe garbage [[[ = = \n\x01\x02";
+    const QList<QByteArray> contenuti = {
+        QByteArray(spazzatura, sizeof spazzatura - 1),
+        QByteArray("[stampanti]\nPDF\\spostamento_x=tre\nPDF\\scala_x=nan\n"),
+        QByteArray("[stampanti]\nPDF\\spostamento_x=1e300\nPDF\\scala_x=0\nPDF\\scala_y=-5\n"),
+    };
+    for (const QByteArray& c : contenuti) {
+        QDir().mkpath(QFileInfo(file()).absolutePath());
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c);
+        f.close();
+        const archivio_correzioni a(file());
+        EXPECT_TRUE(a.leggi(QStringLiteral("PDF")).nulla()) << c.toHex().toStdString();
+        // And it can be written over.
+        const correzione_stampante k{1, 2, 101, 99};
+        EXPECT_TRUE(a.scrivi(QStringLiteral("PDF"), k)) << c.toHex().toStdString();
+        EXPECT_EQ(a.leggi(QStringLiteral("PDF")), k);
+    }
+}
+
+TEST_F(archivio_temporaneo, un_valore_buono_accanto_a_uno_cattivo) {
+    QDir().mkpath(QFileInfo(file()).absolutePath());
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[stampanti]\nPDF\\spostamento_x=1.25\nPDF\\spostamento_y=abc\nPDF\\scala_y=99.5\n");
+    f.close();
+    const correzione_stampante c = archivio_correzioni(file()).leggi(QStringLiteral("PDF"));
+    EXPECT_EQ(c, (correzione_stampante{1.25, 0, 100, 99.5}));
+}
+
+TEST_F(archivio_temporaneo, valori_fuori_dai_limiti_non_si_scrivono) {
+    const archivio_correzioni a(file());
+    EXPECT_FALSE(a.scrivi(QStringLiteral("PDF"), {spostamento_massimo + 1, 0, 100, 100}));
+    EXPECT_FALSE(a.scrivi(QStringLiteral("PDF"), {0, 0, 0, 100}));
+    EXPECT_FALSE(a.scrivi(QString(), {1, 0, 100, 100}));
+    EXPECT_TRUE(a.leggi(QStringLiteral("PDF")).nulla());
+}
+
+TEST(correzione, file_in_una_cartella_che_non_si_crea) {
+    // A regular file stands where the folder should be.
+    QTemporaryDir d;
+    QFile f(d.filePath(QStringLiteral("occupato")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const archivio_correzioni a(d.filePath(QStringLiteral("occupato/ktp0strv.conf")));
+    EXPECT_FALSE(a.scrivi(QStringLiteral("PDF"), {1, 0, 100, 100}));
+    EXPECT_TRUE(a.leggi(QStringLiteral("PDF")).nulla());
+}
+
+TEST(correzione, posizioni_spostate_e_scalate) {
+    const struct {
+        correzione_stampante c;
+        QPointF prima;
+        double unita_per_mm;
+        QPointF dopo;
+    } casi[] = {
+        {{}, {12.5, 40}, 1, {12.5, 40}},
+        {{-1.5, 2, 100, 100}, {10, 10}, 1, {8.5, 12}},
+        {{0, 0, 99, 101}, {100, 200}, 1, {99, 202}},
+        // The offset in mm is turned into the positions' unit (here 600 dpi pixels).
+        {{1, -1, 100, 100}, {600, 600}, 600 / 25.4, {600 + 600 / 25.4, 600 - 600 / 25.4}},
+        {{2, 3, 50, 150}, {0, 0}, 10, {20, 30}},
+    };
+    for (const auto& k : casi) {
+        const QPointF p = applica_correzione(k.c, k.prima, k.unita_per_mm);
+        EXPECT_NEAR(p.x(), k.dopo.x(), 1e-9);
+        EXPECT_NEAR(p.y(), k.dopo.y(), 1e-9);
+        EXPECT_DOUBLE_EQ(corretta_x(k.c, k.prima.x(), k.unita_per_mm), p.x());
+        EXPECT_DOUBLE_EQ(corretta_y(k.c, k.prima.y(), k.unita_per_mm), p.y());
+    }
+}
+
+TEST(correzione, file_predefinito_nella_configurazione_dell_utente) {
+    EXPECT_TRUE(archivio_correzioni::file_predefinito().endsWith(
+        QStringLiteral("/ktp0strv/ktp0strv.conf")));
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// The database installed by Debian's glabels-data, read as the program reads it and counted
+// again here with a DOM reader and rules written from the field limits, not from the library.
+#include "job/controlli_campi.h"
+#include "modelli/modelli.h"
+#include "modelli/pagina_modello.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+cartelle_modelli solo_il_pacchetto() {
+    cartelle_modelli c = cartelle_predefinite();
+    c.utente.clear(); // the tests do not read the user's own templates
+    return c;
+}
+
+class archivio_installato : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        archivio = new archivio_modelli(archivio_modelli::leggi(solo_il_pacchetto()));
+    }
+    static void TearDownTestSuite() {
+        delete archivio;
+        archivio = nullptr;
+        QLocale::setDefault(QLocale::c());
+    }
+    void SetUp() override { ASSERT_TRUE(archivio->letto()) << archivio->errore().toStdString(); }
+
+    static archivio_modelli* archivio;
+};
+archivio_modelli* archivio_installato::archivio = nullptr;
+
+TEST_F(archivio_installato, avery_l7160) {
+    const modello_etichette* m = archivio->trova(u"avery l7160");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->marca, QStringLiteral("Avery"));
+    EXPECT_EQ(m->parte, QStringLiteral("L7160"));
+    EXPECT_EQ(m->equivalente_di, QStringLiteral("7160"));
+    EXPECT_EQ(m->carta.id, QStringLiteral("A4"));
+    EXPECT_TRUE(m->utilizzabile()) << m->motivo.toStdString();
+    // 181.4 x 108 pt; x0 21.2 pt, y0 43.9 pt, dx 187.2 pt, dy 108 pt.
+    EXPECT_EQ(m->colonne, 3);
+    EXPECT_EQ(m->righe, 7);
+    EXPECT_DOUBLE_EQ(m->larghezza, 63.99);
+    EXPECT_DOUBLE_EQ(m->altezza, 38.10);
+    EXPECT_DOUBLE_EQ(m->margine_sinistro, 7.48);
+    EXPECT_DOUBLE_EQ(m->margine_alto, 15.49);
+    EXPECT_DOUBLE_EQ(m->distanza_orizzontale, 2.05);
+    EXPECT_DOUBLE_EQ(m->distanza_verticale, 0);
+    const campi_modello c = testi_campi(*m);
+    EXPECT_EQ(c.et_o, QStringLiteral("3"));
+    EXPECT_EQ(c.et_v, QStringLiteral("7"));
+    EXPECT_EQ(c.l_e, QStringLiteral("63,99"));
+    EXPECT_EQ(c.a_e, QStringLiteral("38,1"));
+    EXPECT_EQ(c.d_sinistra, QStringLiteral("7,48"));
+    EXPECT_EQ(c.d_alto, QStringLiteral("15,49"));
+    EXPECT_EQ(c.d_e_o, QStringLiteral("2,05"));
+    EXPECT_EQ(c.d_e_v, QStringLiteral("0"));
+    EXPECT_EQ(testo_elenco(*m).toStdString(), "Avery L7160 — 63,99 × 38,10 mm, 3 × 7, A4");
+}
+
+TEST_F(archivio_installato, carta_us_letter_e_la_letter_di_qt) {
+    const modello_etichette* m = archivio->trova(u"Avery 5160");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->carta.id, QStringLiteral("US-Letter"));
+    EXPECT_EQ(pagina_del_modello(m->carta).id(), QPageSize::Letter);
+    EXPECT_EQ(pagina_del_modello(archivio->trova(u"Avery L7160")->carta).id(), QPageSize::A4);
+    EXPECT_TRUE(testo_elenco(*m).endsWith(QStringLiteral(", US Letter")))
+        << testo_elenco(*m).toStdString();
+}
+
+TEST_F(archivio_installato, descrizione_italiana_dal_catalogo_del_pacchetto) {
+    // Avery 7165 is written as "Address Labels"; glabels-data's it catalogue translates it.
+    const modello_etichette* m = archivio->trova(u"Avery 7165");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->descrizione_originale, QStringLiteral("Address Labels"));
+    EXPECT_EQ(m->descrizione, QStringLiteral("Etichette di indirizzo"));
+}
+
+TEST_F(archivio_installato, i_valori_riempiti_passano_i_controlli_dei_campi) {
+    for (const modello_etichette& m : archivio->modelli()) {
+        if (!m.utilizzabile()) continue;
+        const campi_modello c = testi_campi(m);
+        impostazioni_etichette i;
+        i.et_v = c.et_v;
+        i.et_o = c.et_o;
+        i.a_e = c.a_e;
+        i.l_e = c.l_e;
+        for (const controllo_campo& k : controlli_campi)
+            if (k.campo == &impostazioni_etichette::et_v ||
+                k.campo == &impostazioni_etichette::et_o ||
+                k.campo == &impostazioni_etichette::a_e ||
+                k.campo == &impostazioni_etichette::l_e) {
+                EXPECT_TRUE(rifiuto_del_campo(k, i.*k.campo).isEmpty()) << m.nome().toStdString();
+            }
+        for (const QString& t : {c.et_v, c.et_o})
+            EXPECT_LE(t.size(), 2) << m.nome().toStdString();
+        for (const QString& t : {c.a_e, c.l_e, c.d_alto, c.d_sinistra, c.d_e_v, c.d_e_o})
+            EXPECT_LE(t.size(), 5) << m.nome().toStdString();
+        EXPECT_GE(m.distanza_orizzontale, 0) << m.nome().toStdString();
+        EXPECT_GE(m.distanza_verticale, 0) << m.nome().toStdString();
+    }
+}
+
+TEST_F(archivio_installato, filtro_per_marca) {
+    const auto herma = archivio->filtra(u"herma");
+    ASSERT_FALSE(herma.empty());
+    for (const modello_etichette* m : herma)
+        EXPECT_TRUE(m->marca.contains(QStringLiteral("herma"), Qt::CaseInsensitive) ||
+                    m->parte.contains(QStringLiteral("herma"), Qt::CaseInsensitive) ||
+                    m->descrizione.contains(QStringLiteral("herma"), Qt::CaseInsensitive) ||
+                    m->descrizione_originale.contains(QStringLiteral("herma"), Qt::CaseInsensitive))
+            << m->nome().toStdString();
+}
+
+// ---- The independent count.
+
+double in_mm(const QString& testo) {
+    static const QRegularExpression forma(
+        QStringLiteral(R"(^\s*([-+0-9.eE]*)\s*(pt|mm|cm|in|pc)?\s*$)"));
+    const auto r = forma.match(testo);
+    if (!r.hasMatch()) return std::nan("");
+    const double v = r.captured(1).isEmpty() ? 0 : r.captured(1).toDouble();
+    const QString u = r.captured(2);
+    if (u == QLatin1String("mm")) return v;
+    if (u == QLatin1String("cm")) return v * 10;
+    if (u == QLatin1String("in")) return v * 25.4;
+    if (u == QLatin1String("pc")) return v * 12 * 25.4 / 72;
+    return v * 25.4 / 72;
+}
+
+// Fits a 5-character box once rounded to 0.01 mm and written without trailing zeros.
+bool entra(double mm) {
+    QString t = QString::number(std::round(mm * 100) / 100, 'f', 2);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+    return t.size() <= 5;
+}
+
+double centesimi(double mm) {
+    return std::round(mm * 100) / 100;
+}
+
+bool rettangolo_utilizzabile(const QDomElement& modello) {
+    QList<QDomElement> etichette;
+    for (QDomElement e = modello.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        if (e.tagName().startsWith(QLatin1String("Label-"))) etichette << e;
+    if (etichette.size() != 1 || etichette[0].tagName() != QLatin1String("Label-rectangle"))
+        return false;
+    const QDomNodeList disposizioni = etichette[0].elementsByTagName(QStringLiteral("Layout"));
+    if (disposizioni.size() != 1) return false;
+    const QDomElement d = disposizioni.at(0).toElement();
+    const int nx = d.attribute(QStringLiteral("nx")).toInt();
+    const int ny = d.attribute(QStringLiteral("ny")).toInt();
+    if (nx < 1 || nx > 99 || ny < 1 || ny > 99) return false;
+    const double w = in_mm(etichette[0].attribute(QStringLiteral("width")));
+    const double h = in_mm(etichette[0].attribute(QStringLiteral("height")));
+    const double x0 = in_mm(d.attribute(QStringLiteral("x0")));
+    const double y0 = in_mm(d.attribute(QStringLiteral("y0")));
+    const double sx = nx > 1 ? in_mm(d.attribute(QStringLiteral("dx"))) - w : 0;
+    const double sy = ny > 1 ? in_mm(d.attribute(QStringLiteral("dy"))) - h : 0;
+    if (centesimi(w) <= 0 || centesimi(h) <= 0 || centesimi(sx) < 0 || centesimi(sy) < 0)
+        return false;
+    for (const double v : {w, h, x0, y0, sx, sy})
+        if (std::isnan(v) || !entra(v)) return false;
+    return true;
+}
+
+TEST_F(archivio_installato, conteggio_indipendente_dei_modelli_utilizzabili) {
+    const QDir cartella(solo_il_pacchetto().sistema);
+    QSet<QString> carte{QStringLiteral("Other")};
+    {
+        QFile f(cartella.filePath(QStringLiteral("paper-sizes.xml")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent(&f));
+        const QDomNodeList p = doc.elementsByTagName(QStringLiteral("Paper-size"));
+        for (int i = 0; i < p.size(); ++i)
+            carte << p.at(i).toElement().attribute(QStringLiteral("id"));
+    }
+    QHash<QString, bool> utilizzabile; // "brand\npart", first definition wins
+    const QStringList file =
+        cartella.entryList({QStringLiteral("*-templates.xml")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(file.isEmpty());
+    for (const QString& nome : file) {
+        QFile f(cartella.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent(&f)) << nome.toStdString();
+        const QDomNodeList modelli = doc.elementsByTagName(QStringLiteral("Template"));
+        for (int i = 0; i < modelli.size(); ++i) {
+            const QDomElement m = modelli.at(i).toElement();
+            const QString marca = m.attribute(QStringLiteral("brand"));
+            const QString chiave = (marca + u'\n' + m.attribute(QStringLiteral("part"))).toLower();
+            if (utilizzabile.contains(chiave)) continue;
+            if (m.hasAttribute(QStringLiteral("equiv"))) {
+                const QString originale =
+                    (marca + u'\n' + m.attribute(QStringLiteral("equiv"))).toLower();
+                if (utilizzabile.contains(originale))
+                    utilizzabile.insert(chiave, utilizzabile.value(originale));
+                continue;
+            }
+            if (!carte.contains(m.attribute(QStringLiteral("size")))) continue;
+            utilizzabile.insert(chiave, rettangolo_utilizzabile(m));
+        }
+    }
+    const auto si = std::count(utilizzabile.cbegin(), utilizzabile.cend(), true);
+    const auto no = std::count(utilizzabile.cbegin(), utilizzabile.cend(), false);
+    const auto letti_si =
+        std::count_if(archivio->modelli().cbegin(), archivio->modelli().cend(),
+                      [](const modello_etichette& m) { return m.utilizzabile(); });
+    EXPECT_EQ(letti_si, si);
+    EXPECT_EQ(qsizetype(archivio->modelli().size()) - letti_si, no);
+    std::printf("modelli utilizzabili: %lld, non utilizzabili: %lld\n",
+                static_cast<long long>(letti_si),
+                static_cast<long long>(qsizetype(archivio->modelli().size()) - letti_si));
+}
+
+} // namespace
