@@ -18,8 +18,9 @@ constexpr double spessore_mm = 0.2;
 // Keeps what the page changes on the target and puts it back.
 class stato_salvato {
   public:
-    explicit stato_salvato(oggetto_grafico& o)
-        : o(o), unita(o.ScaleMode()), font(o.Font()), spessore(o.DrawWidth()) {
+    explicit stato_salvato(oggetto_grafico& bersaglio)
+        : o(bersaglio), unita(bersaglio.ScaleMode()), font(bersaglio.Font()),
+          spessore(bersaglio.DrawWidth()) {
         const double x = o.CurrentX(), y = o.CurrentY();
         cx = o.ScaleX(x, unita, unita_twip);
         cy = o.ScaleY(y, unita, unita_twip);
