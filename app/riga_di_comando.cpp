@@ -251,8 +251,8 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
 // The largest resolution at which a page of that size in twips makes a whole picture.
 int dpi_massimi(double larghezza_twip, double altezza_twip) {
     const double lato = std::max(larghezza_twip, altezza_twip);
-    int d = int(pixel_massimi_immagine * 1440.0 / lato) + 1;
-    while (d > 1 && std::round(lato / 1440 * d) > pixel_massimi_immagine)
+    int d = int(pixel_massimi_immagine * twip_per_pollice / lato) + 1;
+    while (d > 1 && std::round(lato / twip_per_pollice * d) > pixel_massimi_immagine)
         --d;
     return d;
 }
@@ -267,7 +267,7 @@ int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const c
     bersaglio.Font(f);
     const double w = bersaglio.Width();
     const double h = bersaglio.Height();
-    if (std::round(std::max(w, h) / 1440 * dpi) > pixel_massimi_immagine)
+    if (std::round(std::max(w, h) / twip_per_pollice * dpi) > pixel_massimi_immagine)
         return non_scrivibile(destinazione,
                               QStringLiteral("a ") + QString::number(dpi) +
                                   QStringLiteral(" dpi l'immagine supera ") +

@@ -28,7 +28,7 @@ finestra_messaggi* finestra_attuale = &terminale;
 
 forma_messaggio scomponi_stile(int stile) {
     forma_messaggio forma;
-    switch (stile & 7) {
+    switch (stile & stile_bit_pulsanti) {
     case stile_ok_annulla:
         forma.pulsanti = {risposta_ok, risposta_annulla};
         break;
@@ -48,7 +48,7 @@ forma_messaggio scomponi_stile(int stile) {
         forma.pulsanti = {risposta_ok};
         break;
     }
-    switch (stile & 0x70) {
+    switch (stile & stile_bit_icona) {
     case stile_critico:
         forma.icona = icona_messaggio::critica;
         break;
@@ -64,7 +64,7 @@ forma_messaggio scomponi_stile(int stile) {
     default:
         break;
     }
-    const std::size_t chiesto = std::size_t((stile & 0x300) >> 8);
+    const std::size_t chiesto = std::size_t((stile & stile_bit_predefinito) >> stile_spostamento_predefinito);
     forma.predefinito = chiesto < forma.pulsanti.size() ? chiesto : 0;
     return forma;
 }

@@ -25,6 +25,12 @@ inline constexpr int stile_informativo = 64;
 inline constexpr int stile_secondo_predefinito = 256;
 inline constexpr int stile_terzo_predefinito = 512;
 
+// The parts of a style: which bits choose the buttons, the icon and the default button.
+inline constexpr int stile_bit_pulsanti = 0x7;
+inline constexpr int stile_bit_icona = 0x70;
+inline constexpr int stile_bit_predefinito = 0x300;
+inline constexpr int stile_spostamento_predefinito = 8;
+
 // Answer codes: the button pressed.
 inline constexpr int risposta_ok = 1;
 inline constexpr int risposta_annulla = 2;

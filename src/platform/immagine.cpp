@@ -4,7 +4,7 @@
 
 namespace {
 int pixel_da_twip(double twip, double dpi) {
-    const double p = std::round(twip / 1440 * dpi);
+    const double p = std::round(twip / twip_per_pollice * dpi);
     return p > 0 ? int(std::min(p, double(pixel_massimi_immagine))) : 1;
 }
 } // namespace

@@ -179,10 +179,10 @@ void superficie_qpainter::Cls() {
 }
 
 double superficie_qpainter::Width() const {
-    return pixel_superficie().width() / dpi_x() * 1440;
+    return pixel_superficie().width() / dpi_x() * twip_per_pollice;
 }
 double superficie_qpainter::Height() const {
-    return pixel_superficie().height() / dpi_y() * 1440;
+    return pixel_superficie().height() / dpi_y() * twip_per_pollice;
 }
 double superficie_qpainter::ScaleWidth() const {
     return da_pixel_x(pixel_superficie().width());

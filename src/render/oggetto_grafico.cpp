@@ -3,7 +3,7 @@
 double unita_per_pollice(int unita, double punti_per_pollice) {
     switch (unita) {
     case unita_twip:
-        return 1440;
+        return twip_per_pollice;
     case unita_punti:
         return 72;
     case unita_pixel:

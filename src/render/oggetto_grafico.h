@@ -8,6 +8,9 @@
 // Positions and lengths are in the target's current unit (ScaleMode), from the top-left corner of
 // the page, x to the right and y downwards.
 
+// Twips: 1/1440 inch, the unit of window layouts and the printer's standing scale.
+inline constexpr double twip_per_pollice = 1440;
+
 // Unit codes of ScaleMode, ScaleX and ScaleY.
 inline constexpr int unita_twip = 1;
 inline constexpr int unita_punti = 2;
