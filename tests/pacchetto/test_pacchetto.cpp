@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <algorithm>
+#include <string>
 
 namespace {
 
