@@ -265,6 +265,20 @@ TEST(pacchetto, ogni_opzione_nel_manuale) {
     EXPECT_EQ(elenco(manuale - aiuto), "") << "in the manual page, not in --help";
 }
 
+// The coding types the manual page lists for --tipo are the program's.
+TEST(pacchetto, ogni_tipo_nel_manuale) {
+    const QString pagina = esegui(QStringLiteral("zcat"), {pagina_manuale}).uscita_normale;
+    const int inizio = pagina.indexOf(QStringLiteral(".BI \\-\\-tipo "));
+    ASSERT_GE(inizio, 0);
+    const QString voce =
+        pagina.mid(inizio, pagina.indexOf(QStringLiteral("\n.TP"), inizio) - inizio);
+    for (const QString& tipo : voci_tipo_codifica) {
+        const QString codice = ricava_tipo_codifica(tipo).tipo_codifica;
+        EXPECT_TRUE(voce.contains(QStringLiteral("\n.B ") + codice + u'\n'))
+            << codice.toStdString();
+    }
+}
+
 TEST(pacchetto, completamento_delle_opzioni) {
     EXPECT_EQ(completa({QStringLiteral("--")}), elenco(opzioni_dell_aiuto()));
     EXPECT_EQ(completa({QStringLiteral("--ti")}), "--tipo");
