@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless; then builds once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the tests that need no window, and those whose windows live
-# on Qt's offscreen platform, again.
+# Sets up, builds and runs every test headless, the Debian package's too; then builds once more
+# under AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests that need no window, and
+# those whose windows live on Qt's offscreen platform, again (the package is not built there).
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 "$radice/scripts/setup.sh"

@@ -5,6 +5,7 @@
 #include "common/messaggi.h"
 #include "common/numeri.h"
 #include "common/testo.h"
+#include "common/versione.h"
 #include "encoding/barre.h"
 #include "encoding/codifica.h"
 
@@ -120,7 +121,7 @@ bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavo
 }
 
 QString titolo_anteprima() {
-    return titolo_versione + QStringLiteral(" (13-09-2003)");
+    return titolo_versione + QStringLiteral(" (") + QLatin1String(versione_programma::data) + u')';
 }
 
 } // namespace

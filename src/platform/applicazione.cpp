@@ -1,6 +1,7 @@
 #include "applicazione.h"
 
 #include "common/messaggi.h"
+#include "common/versione.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,13 +12,13 @@ QString nome_eseguibile() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 int versione_maggiore() {
-    return KTP_VERSIONE_MAGGIORE;
+    return versione_programma::maggiore;
 }
 int versione_minore() {
-    return KTP_VERSIONE_MINORE;
+    return versione_programma::minore;
 }
 int versione_revisione() {
-    return KTP_VERSIONE_REVISIONE;
+    return versione_programma::revisione;
 }
 
 void imposta_titoli() {

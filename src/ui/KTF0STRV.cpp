@@ -2,6 +2,7 @@
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
+#include "common/versione.h"
 #include "encoding/controlli_codice.h"
 #include "job/controlli_campi.h"
 #include "platform/applicazione.h"
@@ -9,11 +10,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -53,18 +53,14 @@ const QString avvertenza_stampante =
                    "stampante desiderata e assegnare alla stessa le caratteristiche del modulo, "
                    "quindi riavviare il progetto senza più far uso del bottone <Stampante>");
 
-// The window's icon: a few bars of Code 39.
+// The window's icon: the installed icon's pictures, one folder per size, built into the
+// program.
 QIcon icona_programma() {
-    QPixmap immagine(32, 32);
-    immagine.fill(Qt::white);
-    QPainter p(&immagine);
-    int x = 3;
-    for (const QChar c : QStringLiteral("1C1A3A3A1A3A1")) {
-        const int w = c.isDigit() ? c.digitValue() * 2 : (c.unicode() - u'A' + 1) * 2;
-        if (c.isDigit()) p.fillRect(x, 4, w, 24, Qt::black);
-        x += w;
-    }
-    return QIcon(immagine);
+    QIcon icona;
+    const QDir cartella(QStringLiteral(":/icone"));
+    for (const QString& lato : cartella.entryList(QDir::Dirs))
+        icona.addFile(cartella.filePath(lato + QStringLiteral("/ktp0strv.png")));
+    return icona;
 }
 
 // The space a control's style leaves to its text.
@@ -422,7 +418,8 @@ void KTF0STRV::Form_Load() {
     for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
         m->hide();
     imposta_titoli();
-    setWindowTitle(titolo_versione + QStringLiteral(" (13-09-2003)"));
+    setWindowTitle(titolo_versione + QStringLiteral(" (") +
+                   QLatin1String(versione_programma::data) + u')');
     attivato = false;
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->clear();
