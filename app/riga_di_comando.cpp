@@ -34,25 +34,6 @@ QTextStream& errori() {
     return s;
 }
 
-// Messages go to standard error in the program's own words; a question is answered Yes only
-// when the command line says to go on.
-class messaggi_su_terminale : public finestra_messaggi {
-  public:
-    explicit messaggi_su_terminale(bool si) : procedi(si) {}
-    int mostra(const QString& testo, int stile, const QString&) override {
-        QString righe = testo;
-        righe.replace(a_capo, QStringLiteral("\n"));
-        errori() << righe << '\n';
-        errori().flush();
-        const forma_messaggio forma = scomponi_stile(stile);
-        if (procedi && forma.pulsanti.front() == risposta_si) return risposta_si;
-        return forma.pulsanti[forma.predefinito];
-    }
-
-  private:
-    bool procedi;
-};
-
 // The preview window with no window: only its picture, at the resolution asked for.
 class anteprima_senza_finestra : public finestra_anteprima {
   public:
@@ -214,14 +195,6 @@ int non_scrivibile(const QString& file, const QString& motivo) {
     return 1;
 }
 
-// A PDF writer onto a device, the page all of it, at the resolution of the layout grid.
-void prepara_scrittore(QPdfWriter& scrittore, QPageSize::PageSizeId pagina, int dpi) {
-    scrittore.setResolution(dpi);
-    scrittore.setPageSize(QPageSize(pagina));
-    scrittore.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    scrittore.setCreator(QStringLiteral("ktp0strv"));
-}
-
 // PDFs are laid out on a grid of 1200 dots per inch, as Qt's printer has them.
 constexpr int dpi_pdf = 1200;
 
@@ -230,7 +203,7 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
     QPdfWriter scrittore(&uscita);
-    prepara_scrittore(scrittore, pagina, dpi_pdf);
+    prepara_pdf(scrittore, pagina, dpi_pdf);
     scrittore.setTitle(QStringLiteral("ktp0strv ") + imp.codice);
     stampante_qt bersaglio(scrittore);
     bersaglio.Font(f);
@@ -262,7 +235,7 @@ int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const c
     // The picture has the page's size, all of it; the writer only gives that size.
     QBuffer nulla;
     QPdfWriter scrittore(&nulla);
-    prepara_scrittore(scrittore, pagina, dpi_pdf);
+    prepara_pdf(scrittore, pagina, dpi_pdf);
     stampante_qt bersaglio(scrittore);
     bersaglio.Font(f);
     const double w = bersaglio.Width();
@@ -338,7 +311,7 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         {QStringLiteral("codice-sotto"), QStringLiteral("codice in chiaro sotto alle barre")});
     p.addOption({QStringLiteral("codice-entro"),
                  QStringLiteral("codice in chiaro entro le barre, in basso (predefinito)")});
-    const carattere_font font_base = carattere_font{QStringLiteral("Liberation Sans"), 10};
+    const carattere_font font_base = font_predefinito();
     p.addOption({QStringLiteral("font"),
                  QStringLiteral("font dei testi (predefinito: ") + font_base.Name + u')',
                  QStringLiteral("NOME"), font_base.Name});
@@ -445,7 +418,9 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     if (!(dimensione > 0 && dimensione <= 500))
         return malformata(QStringLiteral("--dimensione-font: un numero di punti maggiore di 0"));
 
-    messaggi_su_terminale terminale(p.isSet(QStringLiteral("procedi")));
+    // Messages in the program's own words, without the title; questions answered Yes only
+    // when the command line says to go on.
+    messaggi_su_terminale terminale(false, p.isSet(QStringLiteral("procedi")));
     imposta_finestra_messaggi(&terminale);
     struct rimetti {
         ~rimetti() { imposta_finestra_messaggi(nullptr); }

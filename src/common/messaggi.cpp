@@ -8,23 +8,22 @@ QString titolo_versione;
 
 namespace {
 
-class messaggi_su_terminale : public finestra_messaggi {
-  public:
-    int mostra(const QString& testo, int stile, const QString& titolo) override {
-        QString righe = testo;
-        righe.replace(a_capo, QStringLiteral("\n"));
-        const QByteArray uscita = (titolo + QStringLiteral(": ") + righe + u'\n').toLocal8Bit();
-        std::fwrite(uscita.constData(), 1, std::size_t(uscita.size()), stderr);
-        std::fflush(stderr);
-        const forma_messaggio forma = scomponi_stile(stile);
-        return forma.pulsanti[forma.predefinito];
-    }
-};
-
 messaggi_su_terminale terminale;
 finestra_messaggi* finestra_attuale = &terminale;
 
 } // namespace
+
+int messaggi_su_terminale::mostra(const QString& testo, int stile, const QString& titolo) {
+    QString righe = testo;
+    righe.replace(a_capo, QStringLiteral("\n"));
+    if (titolo_davanti) righe = titolo + QStringLiteral(": ") + righe;
+    const QByteArray uscita = (righe + u'\n').toLocal8Bit();
+    std::fwrite(uscita.constData(), 1, std::size_t(uscita.size()), stderr);
+    std::fflush(stderr);
+    const forma_messaggio forma = scomponi_stile(stile);
+    if (si && forma.pulsanti.front() == risposta_si) return risposta_si;
+    return forma.pulsanti[forma.predefinito];
+}
 
 forma_messaggio scomponi_stile(int stile) {
     forma_messaggio forma;
@@ -64,7 +63,8 @@ forma_messaggio scomponi_stile(int stile) {
     default:
         break;
     }
-    const std::size_t chiesto = std::size_t((stile & stile_bit_predefinito) >> stile_spostamento_predefinito);
+    const std::size_t chiesto =
+        std::size_t((stile & stile_bit_predefinito) >> stile_spostamento_predefinito);
     forma.predefinito = chiesto < forma.pulsanti.size() ? chiesto : 0;
     return forma;
 }

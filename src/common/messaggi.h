@@ -58,8 +58,22 @@ class finestra_messaggi {
     virtual int mostra(const QString& testo, int stile, const QString& titolo) = 0;
 };
 
+// The box of a program with no window: the message goes to standard error, after its title
+// when con_titolo; the answer is the default button, or Yes where a question offers it when
+// si_alle_domande.
+class messaggi_su_terminale : public finestra_messaggi {
+  public:
+    explicit messaggi_su_terminale(bool con_titolo = true, bool si_alle_domande = false)
+        : titolo_davanti(con_titolo), si(si_alle_domande) {}
+    int mostra(const QString& testo, int stile, const QString& titolo) override;
+
+  private:
+    bool titolo_davanti;
+    bool si;
+};
+
 // The box messaggio uses; nullptr puts back the one for a terminal, which writes the message to
-// standard error and answers with the default button.
+// standard error after its title and answers with the default button.
 void imposta_finestra_messaggi(finestra_messaggi* finestra);
 
 // The default title of every box, and the same followed by the version; set once at start.

@@ -84,11 +84,23 @@ void stampante_qt::EndDoc() {
     rifiutato = false;
 }
 
+namespace {
+void pagina_intera(QPagedPaintDevice& d, QPageSize::PageSizeId pagina) {
+    d.setPageSize(QPageSize(pagina));
+    d.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+} // namespace
+
+void prepara_pdf(QPdfWriter& scrittore, QPageSize::PageSizeId pagina, int dpi) {
+    scrittore.setResolution(dpi);
+    pagina_intera(scrittore, pagina);
+    scrittore.setCreator(QStringLiteral("ktp0strv"));
+}
+
 void prepara_pdf(QPrinter& stampante, const QString& file, int dpi, QPageSize::PageSizeId pagina) {
     stampante.setOutputFormat(QPrinter::PdfFormat);
     stampante.setOutputFileName(file);
     stampante.setResolution(dpi);
-    stampante.setPageSize(QPageSize(pagina));
-    stampante.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    pagina_intera(stampante, pagina);
     stampante.setFullPage(true);
 }

@@ -4,6 +4,7 @@
 
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
 #include <QPrinter>
 
 // A paged document as a drawing target: Qt's printer or a PDF writer. Its origin is the
@@ -59,6 +60,8 @@ class stampante_qt : public superficie_qpainter {
     QString motivo_errore;
 };
 
-// A printer writing a PDF file, at a resolution and page size of our choosing: for tests.
+// A PDF at a resolution and page size of our choosing, the page all of it: written by Qt's PDF
+// writer onto a device, or by a printer into a file (the print dialog's "print to file").
+void prepara_pdf(QPdfWriter& scrittore, QPageSize::PageSizeId pagina, int dpi);
 void prepara_pdf(QPrinter& stampante, const QString& file, int dpi,
                  QPageSize::PageSizeId pagina = QPageSize::A4);

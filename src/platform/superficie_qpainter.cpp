@@ -24,16 +24,9 @@ std::pair<int, int> intervallo(int a, int b) {
     return a <= b ? std::pair{a, b} : std::pair{b + 1, a + 1};
 }
 
-carattere_font font_iniziale() {
-    carattere_font f;
-    f.Name = QStringLiteral("Liberation Sans");
-    f.Size = 10;
-    return f;
-}
-
 } // namespace
 
-superficie_qpainter::superficie_qpainter() : font(font_iniziale()) {}
+superficie_qpainter::superficie_qpainter() : font(font_predefinito()) {}
 
 superficie_qpainter::~superficie_qpainter() = default;
 

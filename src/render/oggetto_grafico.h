@@ -36,6 +36,16 @@ struct carattere_font {
     bool Strikethrough = false;
 };
 
+// The font every target starts from, and the family of the program's own texts: one that
+// every system with the program has (fonts-liberation), metric-compatible with Arial.
+inline const QString famiglia_predefinita = QStringLiteral("Liberation Sans");
+inline carattere_font font_predefinito() {
+    carattere_font f;
+    f.Name = famiglia_predefinita;
+    f.Size = 10;
+    return f;
+}
+
 // The two forms of Print: the line-ending one puts CurrentX back to 0 and moves CurrentY down one
 // line; the continuing one moves CurrentX on by the text's width.
 enum class forma_print { nuova_riga, continua };

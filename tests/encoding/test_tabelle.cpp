@@ -1,4 +1,5 @@
 // Table entries against the standards' own definitions, read back from encoded symbols.
+#include "encoding/barre.h"
 #include "encoding/codifica.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,9 @@ QString moduli(QString pattern) {
 std::vector<int> larghezze(QStringView pattern) {
     std::vector<int> w;
     for (const QChar c : pattern) {
-        if (c >= u'1' && c <= u'4')
-            w.push_back(c.unicode() - u'0');
-        else if (c >= u'A' && c <= u'D')
-            w.push_back(c.unicode() - u'A' + 1);
-        else
-            break;
+        const int m = moduli_striscia(c);
+        if (m == 0) break;
+        w.push_back(m);
     }
     return w;
 }

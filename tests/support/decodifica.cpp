@@ -1,5 +1,7 @@
 #include "decodifica.h"
 
+#include "encoding/barre.h"
+
 #include <ZXing/ReadBarcode.h>
 
 namespace {
@@ -22,20 +24,13 @@ ZXing::BarcodeFormat formato(lettore tipo) {
     return ZXing::BarcodeFormat::None;
 }
 
-int moduli(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'1' && u <= u'4') return u - u'0';
-    if (u >= u'A' && u <= u'D') return u - u'A' + 1;
-    return 0;
-}
-
 } // namespace
 
 immagine_grigia disegna_pattern(QStringView pattern, int punti_per_modulo, int altezza) {
     constexpr int quiete = 10;
     std::vector<bool> colonne(std::size_t(quiete * punti_per_modulo), false);
     for (const QChar c : pattern) {
-        const int w = moduli(c);
+        const int w = moduli_striscia(c);
         if (w == 0) break;
         const bool barra = c.unicode() <= u'4';
         colonne.insert(colonne.end(), std::size_t(w * punti_per_modulo), barra);
