@@ -267,26 +267,8 @@ int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const c
     return 0;
 }
 
-} // namespace
-
-int esegui_riga_di_comando(const QStringList& argomenti) {
-    imposta_titoli();
-    // A reader that goes away (ktp0strv --pdf /dev/stdout | head) is an error to report, not
-    // a reason to die in silence.
-    std::signal(SIGPIPE, SIG_IGN);
-
-    const impostazioni_etichette predefinite = impostazioni_predefinite();
-    QCommandLineParser p;
-    p.setApplicationDescription(
-        QStringLiteral("Stampa un foglio di etichette con codice a barre, senza finestra.\n"
-                       "Senza argomenti apre la finestra delle impostazioni."));
-    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption aiuto(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                   QStringLiteral("Mostra questo elenco ed esce."));
-    const QCommandLineOption versione(QStringLiteral("version"),
-                                      QStringLiteral("Mostra il nome e la versione ed esce."));
-    p.addOption(aiuto);
-    p.addOption(versione);
+// Every option but --help and --version, with the window's defaults.
+void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& predefinite) {
     for (const campo_testo& c : campi) {
         const QString base = predefinite.*c.campo;
         p.addOption(
@@ -337,21 +319,10 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     p.addOption({QStringLiteral("procedi"),
                  QStringLiteral("risponde Sì alle domande (dimensioni, cifra di controllo); "
                                 "altrimenti la risposta è No")});
+}
 
-    if (!p.parse(argomenti)) return malformata(p.errorText());
-    if (p.isSet(aiuto)) {
-        QTextStream(stdout) << p.helpText();
-        return 0;
-    }
-    if (p.isSet(versione)) {
-        QTextStream(stdout) << titolo_versione << '\n';
-        return 0;
-    }
-    if (!p.positionalArguments().isEmpty())
-        return malformata(QStringLiteral("argomento non previsto: ") +
-                          p.positionalArguments().front());
-
-    impostazioni_etichette imp = predefinite;
+// The label settings the options give; the exit status when one is malformed.
+std::optional<int> leggi_impostazioni(const QCommandLineParser& p, impostazioni_etichette& imp) {
     for (const campo_testo& c : campi) {
         const QString opzione = QString::fromUtf8(c.opzione);
         QString valore = p.value(opzione);
@@ -390,65 +361,125 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         return malformata(QStringLiteral("--codice: al massimo ") +
                           QString::number(imp.regole.limite_lunghezza) +
                           QStringLiteral(" caratteri"));
+    return std::nullopt;
+}
 
+// Where the labels go, and how.
+struct destinazione {
+    QString pdf, png;  // a file, or empty
+    QString stampante; // the printer by name; empty: the system's
+    QPageSize::PageSizeId pagina = QPageSize::A4;
+    double dpi = 96; // the PNG's resolution
+    carattere_font font;
+    bool procedi = false; // questions answered Yes
+};
+
+std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione& d) {
     const int destinazioni =
         int(p.isSet(QStringLiteral("pdf"))) + int(p.isSet(QStringLiteral("png"))) +
         int(p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante")));
     if (destinazioni != 1)
         return malformata(
             QStringLiteral("indicare una destinazione: --pdf FILE, --png FILE o --stampa"));
+    d.pdf = p.value(QStringLiteral("pdf"));
+    d.png = p.value(QStringLiteral("png"));
+    d.stampante = p.value(QStringLiteral("stampante"));
     const auto pagina = pagina_di_nome(p.value(QStringLiteral("pagina")));
     if (!pagina)
         return malformata(QStringLiteral("formato di pagina sconosciuto: ") +
                           p.value(QStringLiteral("pagina")));
-    double dpi = dpi_schermo_x();
+    d.pagina = *pagina;
+    d.dpi = dpi_schermo_x();
     if (p.isSet(QStringLiteral("dpi"))) {
         const QString valore = p.value(QStringLiteral("dpi"));
         const auto letto = numero_rigoroso(valore, true, false);
         if (!letto) return numero_non_valido(QStringLiteral("dpi"), valore);
-        dpi = numero(*letto);
-        if (!(dpi >= 10 && dpi <= 2400))
+        d.dpi = numero(*letto);
+        if (!(d.dpi >= 10 && d.dpi <= 2400))
             return malformata(QStringLiteral("--dpi: un numero da 10 a 2400"));
     }
     const QString testo_dimensione = p.value(QStringLiteral("dimensione-font"));
     const auto dimensione_letta = numero_rigoroso(testo_dimensione, false, false);
     if (!dimensione_letta)
         return numero_non_valido(QStringLiteral("dimensione-font"), testo_dimensione);
-    const double dimensione = numero(*dimensione_letta);
-    if (!(dimensione > 0 && dimensione <= 500))
+    d.font = font_predefinito();
+    d.font.Name = p.value(QStringLiteral("font"));
+    d.font.Size = numero(*dimensione_letta);
+    if (!(d.font.Size > 0 && d.font.Size <= 500))
         return malformata(QStringLiteral("--dimensione-font: un numero di punti maggiore di 0"));
+    d.procedi = p.isSet(QStringLiteral("procedi"));
+    return std::nullopt;
+}
 
+int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d) {
+    stampante_programma stampa;
+    stampa.bersaglio.Font(d.font);
+    ambiente_riga amb(stampa.bersaglio, d.dpi, &stampa);
+    imp.opt_stampa = true;
+    imp.opt_video = false;
+    if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);
+    stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
+    return ok_Click(imp, amb) == esito_lavoro::completato ? 0 : 1;
+}
+
+// The window's checks, in the window's order, then the job to its destination.
+int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d) {
     // Messages in the program's own words, without the title; questions answered Yes only
     // when the command line says to go on.
-    messaggi_su_terminale terminale(false, p.isSet(QStringLiteral("procedi")));
+    messaggi_su_terminale terminale(false, d.procedi);
     imposta_finestra_messaggi(&terminale);
     struct rimetti {
         ~rimetti() { imposta_finestra_messaggi(nullptr); }
     } alla_fine;
 
-    // The same checks as the window, in the same order, before the job's own.
     const QString rifiuto = primo_rifiuto(imp);
     if (!rifiuto.isEmpty()) {
         avviso(rifiuto);
         return 1;
     }
+    if (!d.pdf.isEmpty()) return scrivi_pdf(imp, d.pdf, d.font, d.pagina, d.dpi);
+    if (!d.png.isEmpty()) return scrivi_png(imp, d.png, d.font, d.pagina, d.dpi);
+    return stampa_su_stampante(imp, d);
+}
 
-    carattere_font f = font_base;
-    f.Name = p.value(QStringLiteral("font"));
-    f.Size = dimensione;
+} // namespace
 
-    if (p.isSet(QStringLiteral("pdf")))
-        return scrivi_pdf(imp, p.value(QStringLiteral("pdf")), f, *pagina, dpi);
-    if (p.isSet(QStringLiteral("png")))
-        return scrivi_png(imp, p.value(QStringLiteral("png")), f, *pagina, dpi);
+int esegui_riga_di_comando(const QStringList& argomenti) {
+    imposta_titoli();
+    // A reader that goes away (ktp0strv --pdf /dev/stdout | head) is an error to report, not
+    // a reason to die in silence.
+    std::signal(SIGPIPE, SIG_IGN);
 
-    stampante_programma stampa;
-    stampa.bersaglio.Font(f);
-    ambiente_riga amb(stampa.bersaglio, dpi, &stampa);
-    imp.opt_stampa = true;
-    imp.opt_video = false;
-    if (p.isSet(QStringLiteral("stampante")))
-        stampa.usa_stampante(p.value(QStringLiteral("stampante")));
-    stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
-    return ok_Click(imp, amb) == esito_lavoro::completato ? 0 : 1;
+    const impostazioni_etichette predefinite = impostazioni_predefinite();
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        QStringLiteral("Stampa un foglio di etichette con codice a barre, senza finestra.\n"
+                       "Senza argomenti apre la finestra delle impostazioni."));
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption aiuto(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Mostra questo elenco ed esce."));
+    const QCommandLineOption versione(QStringLiteral("version"),
+                                      QStringLiteral("Mostra il nome e la versione ed esce."));
+    p.addOption(aiuto);
+    p.addOption(versione);
+    dichiara_opzioni(p, predefinite);
+
+    if (!p.parse(argomenti)) return malformata(p.errorText());
+    if (p.isSet(aiuto)) {
+        QTextStream(stdout) << p.helpText();
+        return 0;
+    }
+    if (p.isSet(versione)) {
+        QTextStream(stdout) << titolo_versione << '\n';
+        return 0;
+    }
+    if (!p.positionalArguments().isEmpty())
+        return malformata(QStringLiteral("argomento non previsto: ") +
+                          p.positionalArguments().front());
+
+    impostazioni_etichette imp = predefinite;
+    if (const auto uscita = leggi_impostazioni(p, imp)) return *uscita;
+    destinazione d;
+    if (const auto uscita = leggi_destinazione(p, d)) return *uscita;
+    return esegui_lavoro(imp, d);
 }
