@@ -1,0 +1,275 @@
+#include "invio_cups.h"
+
+#include <cups/cups.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include <pthread.h>
+
+namespace {
+
+struct chiudi_http {
+    void operator()(http_t* h) const { httpClose(h); }
+};
+using connessione = std::unique_ptr<http_t, chiudi_http>;
+
+struct libera_destinazione {
+    void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); }
+};
+using destinazione = std::unique_ptr<cups_dest_t, libera_destinazione>;
+
+struct libera_ipp {
+    void operator()(ipp_t* i) const { ippDelete(i); }
+};
+using messaggio_ipp = std::unique_ptr<ipp_t, libera_ipp>;
+
+class opzioni_lavoro {
+  public:
+    opzioni_lavoro() = default;
+    opzioni_lavoro(const opzioni_lavoro&) = delete;
+    opzioni_lavoro& operator=(const opzioni_lavoro&) = delete;
+    ~opzioni_lavoro() { cupsFreeOptions(numero, elenco); }
+
+    void aggiungi(const char* nome, const QByteArray& valore) {
+        numero = cupsAddOption(nome, valore.constData(), numero, &elenco);
+    }
+    int quante() const { return numero; }
+    cups_option_t* dati() const { return elenco; }
+
+  private:
+    int numero = 0;
+    cups_option_t* elenco = nullptr;
+};
+
+// A scheduler that closes the connection while the document is being written must not kill the
+// program with SIGPIPE: the signal is held back in this thread while we talk to CUPS, and one
+// raised by our writes is discarded.
+class senza_sigpipe {
+  public:
+    senza_sigpipe() {
+        sigemptyset(&solo_sigpipe);
+        sigaddset(&solo_sigpipe, SIGPIPE);
+        sigset_t pendenti;
+        sigemptyset(&pendenti);
+        sigpending(&pendenti);
+        gia_pendente = sigismember(&pendenti, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &solo_sigpipe, &maschera_prima);
+    }
+    senza_sigpipe(const senza_sigpipe&) = delete;
+    senza_sigpipe& operator=(const senza_sigpipe&) = delete;
+    ~senza_sigpipe() {
+        if (!gia_pendente) {
+            const timespec subito{0, 0};
+            while (sigtimedwait(&solo_sigpipe, nullptr, &subito) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &maschera_prima, nullptr);
+    }
+
+  private:
+    sigset_t solo_sigpipe;
+    sigset_t maschera_prima;
+    bool gia_pendente = false;
+};
+
+// The scheduler's own words for its last answer.
+QString ultimo_errore() {
+    const char* testo = cupsLastErrorString();
+    if (testo && *testo) return QString::fromUtf8(testo);
+    return QString::fromUtf8(ippErrorString(cupsLastError()));
+}
+
+// A connection of our own to the scheduler libcups names, so CUPS_SERVER is honoured and the
+// connection's state is not shared with anyone else in the process.
+connessione connetti(QString& motivo) {
+    const char* server = cupsServer();
+    connessione http(
+        httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
+    if (!http) {
+        const int errore = errno;
+        motivo = QStringLiteral("impossibile raggiungere il sistema di stampa ") +
+                 QString::fromLocal8Bit(server);
+        if (errore != 0)
+            motivo += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errore));
+    }
+    return http;
+}
+
+destinazione trova(http_t* http, const QString& stampante) {
+    const QByteArray nome = stampante.toUtf8();
+    return destinazione(
+        cupsGetNamedDest(http, stampante.isEmpty() ? nullptr : nome.constData(), nullptr));
+}
+
+// The queue's attributes, asked of the scheduler now (the copy in a cups_dest_t may be stale).
+messaggio_ipp attributi_stampante(http_t* http, const cups_dest_t& dest,
+                                  const std::initializer_list<const char*> chiesti) {
+    char uri[HTTP_MAX_URI];
+    const char* dichiarato = cupsGetOption("printer-uri-supported", dest.num_options, dest.options);
+    if (dichiarato)
+        std::snprintf(uri, sizeof uri, "%s", dichiarato);
+    else
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                         ippPort(), "/printers/%s", dest.name);
+    ipp_t* richiesta = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    const std::vector<const char*> nomi(chiesti);
+    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(nomi.size()), nullptr, nomi.data());
+    messaggio_ipp risposta(cupsDoRequest(http, richiesta, "/"));
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return nullptr;
+    return risposta;
+}
+
+bool coda_ferma(http_t* http, const cups_dest_t& dest) {
+    const messaggio_ipp risposta = attributi_stampante(http, dest, {"printer-state"});
+    if (risposta) {
+        if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "printer-state", IPP_TAG_ENUM))
+            return ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+    }
+    const char* stato = cupsGetOption("printer-state", dest.num_options, dest.options);
+    return stato && std::atoi(stato) == IPP_PSTATE_STOPPED;
+}
+
+void componi_opzioni(const opzioni_cups& scelte, opzioni_lavoro& o) {
+    // Labels are placed in millimetres: the page is never scaled to fit.
+    o.aggiungi("print-scaling", "none");
+    if (!scelte.media.isEmpty()) o.aggiungi("media", scelte.media.toUtf8());
+    if (!scelte.lati.isEmpty()) o.aggiungi("sides", scelte.lati.toUtf8());
+    if (scelte.copie != 1) {
+        o.aggiungi("copies", QByteArray::number(scelte.copie));
+        o.aggiungi("collate", scelte.fascicola ? "true" : "false");
+    }
+}
+
+// Writes the whole document into the request that cupsStartDocument opened; empty when CUPS
+// took every byte, otherwise why not.
+QString scrivi_documento(http_t* http, QIODevice& documento) {
+    std::array<char, 64 * 1024> blocco;
+    for (;;) {
+        const qint64 letti = documento.read(blocco.data(), qint64(blocco.size()));
+        if (letti < 0) {
+            const QString perche = documento.errorString();
+            return QStringLiteral("lettura del documento non riuscita") +
+                   (perche.isEmpty() ? QString() : QStringLiteral(": ") + perche);
+        }
+        if (letti == 0) {
+            if (documento.atEnd() || !documento.waitForReadyRead(30000)) return {};
+            continue;
+        }
+        if (cupsWriteRequestData(http, blocco.data(), size_t(letti)) != HTTP_STATUS_CONTINUE)
+            return ultimo_errore();
+    }
+}
+
+// The document of a created job, from its start to its end; empty when CUPS answered OK to
+// every step, otherwise why not.
+QString manda_documento(http_t* http, const char* coda, int lavoro, const QByteArray& titolo,
+                        const QByteArray& formato, QIODevice& documento) {
+    if (cupsStartDocument(http, coda, lavoro, titolo.constData(), formato.constData(), 1) !=
+        HTTP_STATUS_CONTINUE)
+        return ultimo_errore();
+    if (QString motivo = scrivi_documento(http, documento); !motivo.isEmpty()) return motivo;
+    if (cupsFinishDocument(http, coda) > IPP_STATUS_OK_EVENTS_COMPLETE) return ultimo_errore();
+    // A connection lost before the answer leaves cupsLastError() at the previous request's OK:
+    // only the connection tells.
+    if (const int errore = httpError(http); errore != 0)
+        return QStringLiteral("il sistema di stampa ha chiuso la connessione: ") +
+               QString::fromLocal8Bit(std::strerror(errore));
+    return {};
+}
+
+// On a fresh connection: the one that failed may be gone with the scheduler's answer.
+void annulla(const char* coda, int lavoro) {
+    QString motivo;
+    const connessione http = connetti(motivo);
+    if (http) cupsCancelJob2(http.get(), coda, lavoro, 0);
+}
+
+} // namespace
+
+esito_cups invia_a_cups(const QString& stampante, const QString& titolo, QIODevice& documento,
+                        const QString& formato, const opzioni_cups& opzioni) {
+    esito_cups esito;
+    esito.stampante = stampante;
+    const auto non_disponibile = [&esito](const QString& motivo) {
+        esito.esito = esito_cups::stato::non_disponibile;
+        esito.messaggio = motivo;
+        esito.lavoro = 0;
+        return esito;
+    };
+    if (!documento.isOpen() || !documento.isReadable())
+        return non_disponibile(QStringLiteral("il documento da stampare non si può leggere"));
+    if (opzioni.copie < 1)
+        return non_disponibile(QStringLiteral("numero di copie non valido: ") +
+                               QString::number(opzioni.copie));
+
+    const senza_sigpipe guardia;
+    QString motivo;
+    connessione http = connetti(motivo);
+    if (!http) return non_disponibile(motivo);
+    const destinazione dest = trova(http.get(), stampante);
+    if (!dest)
+        return non_disponibile(stampante.isEmpty()
+                                   ? QStringLiteral("nessuna stampante predefinita: ") +
+                                         ultimo_errore()
+                                   : ultimo_errore());
+    esito.stampante = QString::fromUtf8(dest->name);
+
+    opzioni_lavoro o;
+    componi_opzioni(opzioni, o);
+    const QByteArray nome_lavoro = titolo.toUtf8();
+    const int lavoro =
+        cupsCreateJob(http.get(), dest->name, nome_lavoro.constData(), o.quante(), o.dati());
+    if (lavoro == 0) return non_disponibile(ultimo_errore());
+
+    motivo =
+        manda_documento(http.get(), dest->name, lavoro, nome_lavoro, formato.toUtf8(), documento);
+    if (!motivo.isEmpty()) {
+        // The request may be half written: drop the connection before cancelling.
+        http.reset();
+        annulla(dest->name, lavoro);
+        return non_disponibile(motivo);
+    }
+
+    esito.esito = coda_ferma(http.get(), *dest) ? esito_cups::stato::accettato_coda_ferma
+                                                : esito_cups::stato::accettato;
+    esito.lavoro = lavoro;
+    return esito;
+}
+
+QString stampante_predefinita_cups() {
+    QString motivo;
+    const connessione http = connetti(motivo);
+    if (!http) return {};
+    const destinazione dest = trova(http.get(), QString());
+    return dest ? QString::fromUtf8(dest->name) : QString();
+}
+
+int risoluzione_cups(const QString& stampante) {
+    QString motivo;
+    const connessione http = connetti(motivo);
+    if (!http) return 0;
+    const destinazione dest = trova(http.get(), stampante);
+    if (!dest) return 0;
+    const messaggio_ipp risposta = attributi_stampante(
+        http.get(), *dest, {"printer-resolution-default", "printer-resolution-supported"});
+    if (!risposta) return 0;
+    ipp_attribute_t* a =
+        ippFindAttribute(risposta.get(), "printer-resolution-default", IPP_TAG_RESOLUTION);
+    if (!a)
+        a = ippFindAttribute(risposta.get(), "printer-resolution-supported", IPP_TAG_RESOLUTION);
+    if (!a) return 0;
+    int verticale = 0;
+    ipp_res_t unita = IPP_RES_PER_INCH;
+    const int orizzontale = ippGetResolution(a, 0, &verticale, &unita);
+    return unita == IPP_RES_PER_CM ? int(orizzontale * 2.54 + 0.5) : orizzontale;
+}
