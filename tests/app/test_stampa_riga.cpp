@@ -11,6 +11,7 @@
 #include <QProcess>
 
 TEST(stampa_riga, sulla_coda_pdf) {
+    SALTA_SENZA_CUPS_PRIVATO();
     const QString coda = QStringLiteral("PDF");
     const QString problema = coda_pronta(coda);
     ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();

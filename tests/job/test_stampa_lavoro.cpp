@@ -12,6 +12,7 @@
 #include <QFile>
 
 TEST(stampa_lavoro, fogli_di_etichette_sulla_coda_pdf) {
+    SALTA_SENZA_CUPS_PRIVATO();
     const QString coda = QStringLiteral("PDF");
     const QString problema = coda_pronta(coda);
     ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();

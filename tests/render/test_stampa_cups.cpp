@@ -26,6 +26,7 @@ int primo_nero_colonna(const QImage& im, int x) {
 } // namespace
 
 TEST(stampa_cups, segni_a_un_millimetro_dai_bordi_del_foglio) {
+    SALTA_SENZA_CUPS_PRIVATO();
     const QString coda = QStringLiteral("PDF_margini");
     const QString problema = coda_pronta(coda);
     ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();

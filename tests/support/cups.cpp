@@ -4,13 +4,23 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <memory>
+
+#include <fnmatch.h>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
+
 QString esegui(const QString& comando, const QStringList& argomenti, int* uscita = nullptr) {
     QProcess p;
     p.start(comando, argomenti);
@@ -18,9 +28,98 @@ QString esegui(const QString& comando, const QStringList& argomenti, int* uscita
     if (uscita) *uscita = finito ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
+
+struct chiudi_http {
+    void operator()(http_t* h) const { httpClose(h); }
+};
+using connessione = std::unique_ptr<http_t, chiudi_http>;
+
+// Straight to the socket CUPS_SERVER names, whatever cupsSetServer was told in this thread.
+connessione connetti_privato() {
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    if (server.isEmpty()) return nullptr;
+    return connessione(httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC,
+                                    HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr));
+}
+
+bool corrisponde(const QString& modello, const char* titolo) {
+    return titolo && fnmatch(modello.toUtf8().constData(), titolo, 0) == 0;
+}
+
+std::vector<lavoro_cups> lavori(const QString& coda, const QString& modello, bool tutti) {
+    std::vector<lavoro_cups> trovati;
+    const connessione http = connetti_privato();
+    if (!http) return trovati;
+    cups_job_t* elenco = nullptr;
+    const int quanti = cupsGetJobs2(http.get(), &elenco, coda.toUtf8().constData(), 0,
+                                    tutti ? CUPS_WHICHJOBS_ALL : CUPS_WHICHJOBS_ACTIVE);
+    for (int i = 0; i < quanti; ++i)
+        if (modello.isEmpty() || corrisponde(modello, elenco[i].title))
+            trovati.push_back(
+                {elenco[i].id, QString::fromUtf8(elenco[i].title), int(elenco[i].state)});
+    cupsFreeJobs(quanti, elenco);
+    return trovati;
+}
+
+// The file a file: queue writes into; empty for any other device.
+QString file_del_dispositivo(const QString& coda) {
+    const connessione http = connetti_privato();
+    if (!http) return {};
+    cups_dest_t* dest = cupsGetNamedDest(http.get(), coda.toUtf8().constData(), nullptr);
+    if (!dest) return {};
+    const QUrl uri(
+        QString::fromUtf8(cupsGetOption("device-uri", dest->num_options, dest->options)));
+    cupsFreeDests(1, dest);
+    return uri.scheme() == QStringLiteral("file") ? uri.toLocalFile() : QString();
+}
+
+// A file: queue overwrites its file with every job: the job's document is the file only while
+// no later job on the queue has started.
+QString attendi_file(const QString& coda, const QString& file, const QString& titolo, int secondi) {
+    const auto ultimo_avviato = [&coda] {
+        int ultimo = 0;
+        for (const lavoro_cups& l : lavori(coda, QString(), true))
+            if (l.stato >= IPP_JSTATE_PROCESSING) ultimo = std::max(ultimo, l.id);
+        return ultimo;
+    };
+    QElapsedTimer tempo;
+    tempo.start();
+    while (tempo.elapsed() < secondi * 1000) {
+        for (const lavoro_cups& l : lavori(coda, titolo, true)) {
+            if (l.stato != IPP_JSTATE_COMPLETED) continue;
+            if (ultimo_avviato() != l.id) return {};
+            const QString copia =
+                file + QStringLiteral(".") + QString::number(l.id) + QStringLiteral(".pdf");
+            QFile::remove(copia);
+            if (!QFile::copy(file, copia) || ultimo_avviato() != l.id) return {};
+            return copia;
+        }
+        QThread::msleep(200);
+    }
+    return {};
+}
+
 } // namespace
 
+QString cups_privato_assente() {
+    const QString avvio = QStringLiteral(
+        " (start it with scripts/cups.sh and export CUPS_SERVER=$(scripts/cups.sh --server))");
+    const QString server = QString::fromLocal8Bit(qgetenv("CUPS_SERVER"));
+    if (server.isEmpty())
+        return QStringLiteral("the private CUPS scheduler is not in use: CUPS_SERVER is not set") +
+               avvio;
+    const QString canonico = QFileInfo(server).canonicalFilePath();
+    if (!server.startsWith(QLatin1Char('/')) ||
+        canonico == QFileInfo(QStringLiteral("/run/cups/cups.sock")).canonicalFilePath())
+        return QStringLiteral("CUPS_SERVER=") + server +
+               QStringLiteral(" is not the private scheduler's socket") + avvio;
+    if (!connetti_privato())
+        return QStringLiteral("the private CUPS scheduler does not answer at ") + server + avvio;
+    return {};
+}
+
 QString coda_pronta(const QString& coda) {
+    if (const QString assente = cups_privato_assente(); !assente.isEmpty()) return assente;
     int uscita = 0;
     const QString stato = esegui(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &uscita);
     if (!stato.contains(QStringLiteral("is running")))
@@ -39,7 +138,13 @@ QString titolo_unico(const QString& radice) {
            QString::number(QCoreApplication::applicationPid());
 }
 
+std::vector<lavoro_cups> lavori_con_titolo(const QString& coda, const QString& titolo, bool tutti) {
+    return lavori(coda, titolo, tutti);
+}
+
 QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
+    if (const QString file = file_del_dispositivo(coda); !file.isEmpty())
+        return attendi_file(coda, file, titolo, secondi);
     // cups-pdf writes into the submitting user's home folder as the system knows it, whatever
     // $HOME says.
     const passwd* utente = getpwuid(getuid());

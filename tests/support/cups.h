@@ -2,8 +2,22 @@
 
 #include <QString>
 
-// The test queues of scripts/cups.sh: whether a queue is there and enabled, and the PDF a
-// finished job left in $HOME/PDF.
+#include <vector>
+
+// The tests' private CUPS scheduler (scripts/cups.sh): CUPS_SERVER names its socket, and every
+// client in the test process (libcups, Qt's print support, lpstat, the program under test)
+// talks to it, never to the system's. Its queues: PDF (the default), PDF_margini, RIFIUTA
+// (accepting no jobs), FERMA (stopped).
+
+// Empty when the private scheduler answers at CUPS_SERVER; otherwise why not, to skip on.
+QString cups_privato_assente();
+
+// Skips the test when the private scheduler is not there.
+#define SALTA_SENZA_CUPS_PRIVATO()                                                                 \
+    do {                                                                                           \
+        const QString assente_ = cups_privato_assente();                                           \
+        if (!assente_.isEmpty()) GTEST_SKIP() << assente_.toStdString();                           \
+    } while (false)
 
 // Empty when the queue can take jobs; otherwise what is wrong, to report.
 QString coda_pronta(const QString& coda);
@@ -11,6 +25,17 @@ QString coda_pronta(const QString& coda);
 // A job title that no earlier job used.
 QString titolo_unico(const QString& radice);
 
-// Waits (up to secondi) for the queue to finish its jobs and for the PDF of the job with that
-// title to appear; its path, or empty.
+// Waits (up to secondi) for the job with that title (a wildcard pattern) to finish on the queue
+// and returns the path of the PDF it produced, or empty. cups-pdf writes into the submitting
+// user's $HOME/PDF; a file: queue into its device file, copied aside for the caller.
 QString attendi_pdf(const QString& coda, const QString& titolo, int secondi = 60);
+
+// A job the scheduler knows, finished or not.
+struct lavoro_cups {
+    int id = 0;
+    QString titolo;
+    int stato = 0; // ipp_jstate_t: 3 pending, 4 held, 5 processing, 7 cancelled, 9 completed
+};
+
+// The queue's jobs whose title is titolo; finished ones too when tutti.
+std::vector<lavoro_cups> lavori_con_titolo(const QString& coda, const QString& titolo, bool tutti);
