@@ -40,3 +40,113 @@ TEST(stampa_riga, sulla_coda_pdf) {
     EXPECT_EQ(QString::fromUtf8(assente.readAllStandardError()),
               u"Stampante non disponibile\nNESSUNA_CODA\n");
 }
+
+namespace {
+
+struct risultato {
+    int uscita;
+    QString errori;
+};
+
+risultato stampa_con(const QStringList& argomenti, const QProcessEnvironment& ambiente) {
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.start(QStringLiteral(KTP_ESEGUIBILE), argomenti);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QProcessEnvironment ambiente_riga() {
+    QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+    a.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    a.remove(QStringLiteral("DISPLAY"));
+    return a;
+}
+
+} // namespace
+
+// A print job either reaches the queue whole, or it says why and nothing waits in the queue.
+TEST(stampa_riga, code_che_non_stampano) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString codice =
+        QStringLiteral("F") + QString::number(QCoreApplication::applicationPid());
+    const QString titolo = QStringLiteral("ktp0strv ") + codice;
+
+    // A queue that accepts no jobs: its name and the scheduler's own words, status 1.
+    const risultato rifiuta = stampa_con({QStringLiteral("--codice"), codice,
+                                          QStringLiteral("--stampante"), QStringLiteral("RIFIUTA")},
+                                         ambiente_riga());
+    EXPECT_EQ(rifiuta.uscita, 1);
+    EXPECT_TRUE(rifiuta.errori.startsWith(u"Stampante non disponibile\nRIFIUTA\n"))
+        << rifiuta.errori.toStdString();
+    EXPECT_GT(rifiuta.errori.size(),
+              QStringLiteral("Stampante non disponibile\nRIFIUTA\n\n").size());
+    EXPECT_TRUE(lavori_con_titolo(QStringLiteral("RIFIUTA"), titolo, true).empty());
+
+    // A stopped queue takes the job and holds it: said so, status 0.
+    const risultato ferma = stampa_con({QStringLiteral("--codice"), codice,
+                                        QStringLiteral("--stampante"), QStringLiteral("FERMA")},
+                                       ambiente_riga());
+    EXPECT_EQ(ferma.uscita, 0);
+    EXPECT_EQ(ferma.errori, u"Stampante ferma: il lavoro resta in coda\nFERMA\n");
+    const auto tenuti = lavori_con_titolo(QStringLiteral("FERMA"), titolo, false);
+    EXPECT_EQ(tenuti.size(), 1u);
+    for (const lavoro_cups& l : tenuti)
+        QProcess::execute(QStringLiteral("cancel"),
+                          {QStringLiteral("FERMA-") + QString::number(l.id)});
+
+    // No scheduler at all.
+    QProcessEnvironment senza = ambiente_riga();
+    senza.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"));
+    const risultato irraggiungibile =
+        stampa_con({QStringLiteral("--codice"), codice, QStringLiteral("--stampa")}, senza);
+    EXPECT_EQ(irraggiungibile.uscita, 1);
+    EXPECT_TRUE(irraggiungibile.errori.startsWith(u"Stampante non disponibile\n"))
+        << irraggiungibile.errori.toStdString();
+}
+
+TEST(stampa_riga, il_documento_non_passa_per_la_cartella_temporanea) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString coda = QStringLiteral("PDF");
+    ASSERT_TRUE(coda_pronta(coda).isEmpty());
+    const QString codice =
+        QStringLiteral("T") + QString::number(QCoreApplication::applicationPid());
+    QProcessEnvironment a = ambiente_riga();
+    a.insert(QStringLiteral("TMPDIR"), QStringLiteral("/nonexistent-tmp"));
+    const risultato r = stampa_con({QStringLiteral("--codice"), codice, QStringLiteral("--copie"),
+                                    QStringLiteral("999"), QStringLiteral("--stampante"), coda},
+                                   a);
+    EXPECT_EQ(r.uscita, 0) << r.errori.toStdString();
+    const QString pdf = attendi_pdf(coda, QStringLiteral("ktp0strv*") + codice, 120);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived from the queue";
+    EXPECT_EQ(pagine_pdf(pdf), 50); // the whole document: 999 labels, 20 a sheet
+    QFile::remove(pdf);
+}
+
+TEST(stampa_riga, scheduler_perso_a_meta_lavoro) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    cartella_temporanea cartella;
+    const QString presa = cartella.file(QStringLiteral("proxy.sock"));
+    QProcess proxy;
+    // Cut once the client has sent 20,000 bytes: the job is created, the document is not
+    // all there.
+    proxy.start(QStringLiteral(KTP_PROXY_TAGLIA),
+                {presa, QString::fromLocal8Bit(qgetenv("CUPS_SERVER")), QStringLiteral("20000")});
+    ASSERT_TRUE(proxy.waitForReadyRead(30000)) << proxy.readAllStandardError().toStdString();
+    const QString codice =
+        QStringLiteral("P") + QString::number(QCoreApplication::applicationPid());
+    QProcessEnvironment a = ambiente_riga();
+    a.insert(QStringLiteral("CUPS_SERVER"), presa);
+    const risultato r =
+        stampa_con({QStringLiteral("--codice"), codice, QStringLiteral("--copie"),
+                    QStringLiteral("999"), QStringLiteral("--stampante"), QStringLiteral("PDF")},
+                   a);
+    proxy.kill();
+    proxy.waitForFinished();
+    EXPECT_EQ(r.uscita, 1);
+    EXPECT_TRUE(r.errori.startsWith(u"Stampante non disponibile\nPDF\n")) << r.errori.toStdString();
+    // Nothing of it waits in the queue.
+    for (const lavoro_cups& l :
+         lavori_con_titolo(QStringLiteral("PDF"), QStringLiteral("ktp0strv ") + codice, true))
+        EXPECT_EQ(l.stato, 7) << "job " << l.id << " left in state " << l.stato;
+}
