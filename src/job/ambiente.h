@@ -1,5 +1,6 @@
 #pragma once
 
+#include "correzione/correzione.h"
 #include "render/oggetto_grafico.h"
 
 #include <QString>
@@ -52,6 +53,9 @@ class ambiente_lavoro {
     // After a document the printer took: the name of a printer that is stopped and holds the
     // job in its queue, else empty.
     virtual QString stampante_ferma() { return {}; }
+    // Where the printer puts things against where they should go, for the document about to
+    // be made; none for a preview.
+    virtual correzione_stampante correzione() { return {}; }
     // The preview window, loaded (made anew) for this job.
     virtual finestra_anteprima& carica_anteprima() = 0;
     // The screen's size in twips.

@@ -2,6 +2,8 @@
 
 #include "common/numeri.h"
 
+#include <algorithm>
+
 using i = impostazioni_etichette;
 
 const std::array<controllo_campo, 13> controlli_campi = {{
@@ -23,4 +25,13 @@ const std::array<controllo_campo, 13> controlli_campi = {{
 QString rifiuto_del_campo(const controllo_campo& c, const QString& testo) {
     if (!c.messaggio || numero(testo) != 0) return {};
     return QString::fromUtf8(c.messaggio);
+}
+
+QString rifiuto_prima_etichetta(const impostazioni_etichette& imp) {
+    if (imp.prima_etichetta.isEmpty()) return {};
+    const double per_foglio = std::max(1.0, numero(imp.et_v) * numero(imp.et_o));
+    QString testo = imp.prima_etichetta;
+    const double n = controlla_numero(testo, 0, 4, 0, 0) == 1 ? numero(testo) : 0;
+    if (n >= 1 && n <= per_foglio) return {};
+    return QStringLiteral("Prima etichetta non ammessa: da 1 a ") + QString::number(per_foglio);
 }

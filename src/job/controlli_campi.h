@@ -18,3 +18,7 @@ extern const std::array<controllo_campo, 13> controlli_campi;
 
 // The field's message when its text reads 0, else the empty text.
 QString rifiuto_del_campo(const controllo_campo& c, const QString& testo);
+
+// The first free label's check: a whole number from 1 to the labels of a sheet; the message,
+// or the empty text when it passes. An empty field means the first label.
+QString rifiuto_prima_etichetta(const impostazioni_etichette& imp);

@@ -21,6 +21,7 @@ impostazioni_etichette impostazioni_predefinite() {
     i.altezza_barre = QStringLiteral("12");
     i.xf_des = i.xf_varie = i.xf_cl1 = i.xf_cl2 = i.xf_cl3 = QStringLiteral("1");
     i.copie = QStringLiteral("3");
+    i.prima_etichetta = QStringLiteral("1");
     i.opt_video = true;
     i.cbo_tipo = voci_tipo_codifica[voce_predefinita];
     i.regole = ricava_tipo_codifica(i.cbo_tipo);

@@ -22,8 +22,10 @@ struct impostazioni_etichette {
     // The texts.
     QString codice, des, varie, cl1, cl2, cl3;
     QString xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3;
-    // How many and where.
+    // How many and where: the first sheet starts at its label prima_etichetta (counting along
+    // the rows, from 1), so a sheet already partly used is not wasted.
     QString copie;
+    QString prima_etichetta;
     bool opt_stampa = false;
     bool opt_video = false;
 };

@@ -78,7 +78,8 @@ bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro&
 }
 
 // Places and draws every label; false when the size question was answered No.
-bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s) {
+bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s,
+                     const correzione_stampante& correzione) {
     s.N = numero(imp.copie);
     if (s.N == 0) return true;
     s.M = larghezza_in_moduli(s.simbolo.strisce);
@@ -90,8 +91,13 @@ bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavo
     misura_testi(o, imp, s);
 
     s.d = o.ScaleX(1, unita_millimetri, unita_pixel);
-    double c = 1;
-    double r = 1;
+    // The first sheet starts at its first free label; the later ones at their first.
+    const double prima = std::max(1.0, numero(imp.prima_etichetta));
+    const double colonne = std::max(1.0, numero(imp.et_o));
+    double c = std::fmod(prima - 1, colonne) + 1;
+    double r = std::floor((prima - 1) / colonne) + 1;
+    const double pixel_mm = o.ScaleX(1, unita_millimetri, unita_pixel);
+    const double pixel_mm_y = o.ScaleY(1, unita_millimetri, unita_pixel);
     for (double k = 1; k <= s.N; ++k) {
         // The sheet's fields are read again for every label, and the place is worked out in
         // millimetres and rounded only at the end, so no error builds up along the sheet.
@@ -114,7 +120,9 @@ bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavo
             arrotonda(o.ScaleX(mm(imp.d_sinistra) + (mm(imp.l_e) + mm(imp.d_e_o)) * (c - 1),
                                unita_millimetri, unita_pixel),
                       -4);
-        disegna_etichetta(o, imp, s, X, Y);
+        // The printer's correction moves where each label starts; its size stays.
+        disegna_etichetta(o, imp, s, corretta_x(correzione, X, pixel_mm),
+                          corretta_y(correzione, Y, pixel_mm_y));
         ++c;
     }
     return true;
@@ -210,7 +218,8 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente) {
     o.CurrentX(0);
     o.CurrentY(0);
 
-    const bool disegnato = ciclo_etichette(o, imp, s);
+    const bool disegnato =
+        ciclo_etichette(o, imp, s, anteprima ? correzione_stampante{} : ambiente.correzione());
     o.FontSize(s.F);
     chiudi_stampa(o);
     esito_lavoro esito = disegnato ? esito_lavoro::completato : esito_lavoro::dimensioni_rifiutate;

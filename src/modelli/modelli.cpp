@@ -47,8 +47,8 @@ using carte = QHash<QString, carta_modello>;
 
 class lettore_xml {
   public:
-    lettore_xml(QXmlStreamReader& x, QStringList& avvisi, QString file)
-        : xml(x), avvisi(avvisi), file(std::move(file)) {}
+    lettore_xml(QXmlStreamReader& x, QStringList& note, QString nome_file)
+        : xml(x), avvisi(note), file(std::move(nome_file)) {}
 
     // A required or defaulted length attribute; a wrong one marks the element as unreadable.
     double lunghezza(const QXmlStreamAttributes& a, QLatin1String nome, bool richiesta = true) {
@@ -486,8 +486,8 @@ archivio_modelli archivio_modelli::leggi(const cartelle_modelli& cartelle) {
     a.modelli_ = std::move(r.modelli);
     std::stable_sort(a.modelli_.begin(), a.modelli_.end(),
                      [](const modello_etichette& x, const modello_etichette& y) {
-                         if (const int c = confronta_naturale(x.marca, y.marca); c != 0)
-                             return c < 0;
+                         if (const int m = confronta_naturale(x.marca, y.marca); m != 0)
+                             return m < 0;
                          return confronta_naturale(x.parte, y.parte) < 0;
                      });
     return a;
