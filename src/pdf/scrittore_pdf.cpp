@@ -19,7 +19,9 @@ namespace {
 // whatever the locale.
 void aggiungi(QByteArray& b, double v, int decimali = 4) {
     if (!std::isfinite(v)) v = 0;
-    const double potenza = std::pow(10.0, decimali);
+    static constexpr double potenze[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    decimali = std::clamp(decimali, 0, 10);
+    const double potenza = potenze[decimali];
     double r = std::round(v * potenza) / potenza;
     if (r == 0) r = 0; // no "-0"
     char testo[64];

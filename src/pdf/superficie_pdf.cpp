@@ -101,6 +101,20 @@ void superficie_pdf::scarica_attesa() {
     in_attesa.reset();
 }
 
+void superficie_pdf::riquadro(int x, int y, int l, int a, colore_rgb colore) {
+    // The common case, a further one-pixel line of a bar, joins the box before it at once.
+    operazione* ultima = profondita > 0 ? (registrate.empty() ? nullptr : &registrate.back())
+                                        : (in_attesa ? &*in_attesa : nullptr);
+    if (ultima && ultima->t == operazione::tipo::riquadro && ultima->colore == colore &&
+        ultima->y1 == y && ultima->y2 == a && x <= ultima->x1 + ultima->x2 && x + l >= ultima->x1) {
+        const int da = std::min(ultima->x1, x);
+        ultima->x2 = std::max(ultima->x1 + ultima->x2, x + l) - da;
+        ultima->x1 = da;
+        return;
+    }
+    esegui({operazione::tipo::riquadro, x, y, l, a, 0, colore, {}, {}});
+}
+
 void superficie_pdf::Line(double x1, double y1, double x2, double y2, colore_rgb colore) {
     const int c1 = al_pixel(in_pixel_x(x1));
     const int c2 = al_pixel(in_pixel_x(x2));
@@ -108,15 +122,14 @@ void superficie_pdf::Line(double x1, double y1, double x2, double y2, colore_rgb
     const int r2 = al_pixel(in_pixel_y(y2));
     if (c1 == c2 && r1 == r2) return;
     const int prima_fetta = (spessore - 1) / 2; // the pen's pixels left of (or above) the line
-    using t = operazione::tipo;
     if (c1 == c2) {
         const auto [da, a] = intervallo_pixel(r1, r2);
-        esegui({t::riquadro, c1 - prima_fetta, da, spessore, a - da, 0, colore, {}, {}});
+        riquadro(c1 - prima_fetta, da, spessore, a - da, colore);
     } else if (r1 == r2) {
         const auto [da, a] = intervallo_pixel(c1, c2);
-        esegui({t::riquadro, da, r1 - prima_fetta, a - da, spessore, 0, colore, {}, {}});
+        riquadro(da, r1 - prima_fetta, a - da, spessore, colore);
     } else {
-        esegui({t::linea, c1, r1, c2, r2, spessore, colore, {}, {}});
+        esegui({operazione::tipo::linea, c1, r1, c2, r2, spessore, colore, {}, {}});
     }
 }
 
@@ -126,15 +139,7 @@ void superficie_pdf::LineBF(double x1, double y1, double x2, double y2, colore_r
     const int r1 = al_pixel(in_pixel_y(y1));
     const int r2 = al_pixel(in_pixel_y(y2));
     if (c1 == c2 || r1 == r2) return;
-    esegui({operazione::tipo::riquadro,
-            std::min(c1, c2),
-            std::min(r1, r2),
-            std::abs(c2 - c1),
-            std::abs(r2 - r1),
-            0,
-            colore,
-            {},
-            {}});
+    riquadro(std::min(c1, c2), std::min(r1, r2), std::abs(c2 - c1), std::abs(r2 - r1), colore);
 }
 
 double superficie_pdf::TextWidth(const QString& testo) const {
@@ -161,15 +166,7 @@ void superficie_pdf::Print(const QString& testo, forma_print forma) {
 }
 
 void superficie_pdf::Cls() {
-    esegui({operazione::tipo::riquadro,
-            0,
-            0,
-            int(std::ceil(larghezza)),
-            int(std::ceil(altezza)),
-            0,
-            colore_fondo,
-            {},
-            {}});
+    riquadro(0, 0, int(std::ceil(larghezza)), int(std::ceil(altezza)), colore_fondo);
     corrente_x = 0;
     corrente_y = 0;
 }

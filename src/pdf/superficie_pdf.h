@@ -89,6 +89,7 @@ class superficie_pdf : public oggetto_grafico {
     font_pdf font_corrente() const;
     void disegna(const operazione& o, int dx, int dy);
     void esegui(operazione o);
+    void riquadro(int x, int y, int larghezza, int altezza, colore_rgb colore);
     static bool unisci(operazione& a, const operazione& b);
     void scarica_attesa();
     void scarica_gruppo();
