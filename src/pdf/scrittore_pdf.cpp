@@ -456,9 +456,11 @@ void scrittore_pdf::testo(double x, double y, const QString& testo, const font_p
         }
         for (const glifo& g : t.glifi) {
             // The pen goes where shaping puts the glyph; a TJ number moves it there.
+            // A drift below a twentieth of a pixel (the widths are whole thousandths of the
+            // em) is left to build up until it reaches that.
             const double voluto = penna + g.x * scala;
             const double spostamento = std::round((c.penna - voluto) * 1000 / corpo * 100) / 100;
-            if (spostamento != 0) {
+            if (std::abs(c.penna - voluto) >= 0.05 && spostamento != 0) {
                 if (c.esadecimale_aperta) c.tj.append('>');
                 c.esadecimale_aperta = false;
                 aggiungi(c.tj, spostamento, 2);

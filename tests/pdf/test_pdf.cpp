@@ -308,3 +308,44 @@ TEST(superficie_pdf, testi_consecutivi_di_una_riga_in_una_sola_corsa_di_glifi) {
     EXPECT_EQ(contenuto.count("]TJ ET"), 2);
     EXPECT_EQ(contenuto.count("BT "), 2);
 }
+
+TEST(scrittore_pdf, etichette_che_arrotondano_uguale_sono_un_solo_modulo) {
+    struct caso {
+        double x1, x2; // two labels' left edges, in pixels
+        int moduli;
+    };
+    const caso casi[] = {
+        {1000.25, 5000.25, 1},     // the same fraction: the same pixels
+        {1000.3, 5000.3000001, 1}, // fractions too close to round otherwise
+        {1000, 5000.5, 2},         // halves round upwards: 1 px further for part of the bars
+    };
+    for (const caso& c : casi) {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        superficie_pdf o(b, a4(), 1200);
+        o.ScaleMode(unita_pixel);
+        disegna_etichetta_prova(o, c.x1, 1000, true);
+        disegna_etichetta_prova(o, c.x2, 1000, true);
+        o.EndDoc();
+        ASSERT_TRUE(o.fine());
+        EXPECT_EQ(o.scrittore().conta().moduli, c.moduli) << c.x1 << ' ' << c.x2;
+        EXPECT_EQ(b.data().count("/Subtype/Form"), c.moduli);
+        EXPECT_EQ(b.data().count(" Do Q"), 0); // the page content is compressed
+    }
+}
+
+TEST(scrittore_pdf, font_cff_come_opentype) {
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    scrittore_pdf p(b, 600);
+    p.inizia_pagina(1000, 1000);
+    font_pdf f;
+    f.famiglia = QStringLiteral("Nimbus Sans");
+    p.testo(10, 100, QStringLiteral("Nimbus"), f, nero);
+    p.chiudi();
+    ASSERT_TRUE(p.fine()) << p.errore().toStdString();
+    if (!b.data().contains("/FontFile3")) GTEST_SKIP() << "Nimbus Sans (fonts-urw-base35) non c'è";
+    EXPECT_TRUE(b.data().contains("/Subtype/CIDFontType0/"));
+    EXPECT_TRUE(b.data().contains("/Subtype/OpenType"));
+    EXPECT_FALSE(b.data().contains("/CIDToGIDMap"));
+}

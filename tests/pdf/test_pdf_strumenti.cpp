@@ -1,8 +1,10 @@
 // PDFs of the writer read by qpdf, poppler and ghostscript, and rasterised against Qt.
 #include "foglio_prova.h"
 
+#include "job/lavoro.h"
 #include "pdf/superficie_pdf.h"
 #include "platform/immagine.h"
+#include "support/finti.h"
 #include "support/pdf.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +194,90 @@ TEST(pdf_strumenti, il_foglio_di_999_etichette_e_pulito) {
     const esito_strumento t =
         esegui_strumento(QStringLiteral("pdftotext"), {"-f", "50", "-l", "50", percorso, "-"});
     EXPECT_EQ(t.uscita.count(QStringLiteral("Articolo 42")), 19);
+}
+
+TEST(pdf_strumenti, font_cff_letto_da_tutti) {
+    cartella_temporanea c;
+    const QString percorso = c.file(QStringLiteral("cff.pdf"));
+    {
+        QFile file(percorso);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        superficie_pdf o(file, QSizeF(300, 100), 600);
+        o.ScaleMode(unita_pixel);
+        o.Font(carattere_font{QStringLiteral("Nimbus Sans"), 14, true, false, false, false});
+        o.CurrentX(50);
+        o.CurrentY(50);
+        o.Print(QStringLiteral("Nimbus grassetto"));
+        o.EndDoc();
+        ASSERT_TRUE(o.fine());
+    }
+    const esito_strumento f = esegui_strumento(QStringLiteral("pdffonts"), {percorso});
+    if (!f.uscita.contains(QStringLiteral("NimbusSans")))
+        GTEST_SKIP() << "Nimbus Sans (fonts-urw-base35) non c'è";
+    EXPECT_TRUE(f.uscita.contains(QStringLiteral("CID Type 0C (OT)"))) << f.uscita.toStdString();
+    const esito_strumento q = esegui_strumento(QStringLiteral("qpdf"), {"--check", percorso});
+    EXPECT_EQ(q.stato, 0) << q.uscita.toStdString();
+    const esito_strumento t = esegui_strumento(QStringLiteral("pdftotext"), {percorso, "-"});
+    EXPECT_TRUE(t.uscita.contains(QStringLiteral("Nimbus grassetto"))) << t.uscita.toStdString();
+    const esito_strumento g = esegui_strumento(
+        QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage", percorso});
+    EXPECT_EQ(g.stato, 0);
+    EXPECT_TRUE(g.uscita.trimmed().isEmpty()) << g.uscita.toStdString();
+    // Ink where the text is.
+    const QImage i = rasterizza_pdf(percorso, 600);
+    int inchiostro = 0;
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x)
+            inchiostro += scuro(i, x, y);
+    EXPECT_GT(inchiostro, 1000);
+}
+
+namespace {
+// The label job as the command line runs it, with the PDF target as its printer.
+class ambiente_pdf : public ambiente_lavoro {
+  public:
+    explicit ambiente_pdf(superficie_pdf& s) : pdf(s) {}
+    oggetto_grafico& stampante() override { return pdf; }
+    QString stampante_non_disponibile() override { return {}; }
+    QString errore_stampa() override { return pdf.errore(); }
+    finestra_anteprima& carica_anteprima() override { std::abort(); }
+    double larghezza_schermo() const override { return 19200; }
+    double altezza_schermo() const override { return 10800; }
+    void fuoco_su_codice() override {}
+
+  private:
+    superficie_pdf& pdf;
+};
+} // namespace
+
+TEST(pdf_strumenti, il_lavoro_di_etichette_sul_pdf) {
+    messaggi_registrati messaggi;
+    messaggi.rispondi(risposta_si); // the code is wider than the default label
+    cartella_temporanea c;
+    const QString percorso = c.file(QStringLiteral("lavoro.pdf"));
+    {
+        QFile file(percorso);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        superficie_pdf o(file, QSizeF(595.2756, 841.8898), 1200);
+        ambiente_pdf amb(o);
+        impostazioni_etichette imp = impostazioni_predefinite();
+        imp.codice = QStringLiteral("ABC1234567");
+        imp.des = QStringLiteral("Descrizione");
+        imp.copie = QStringLiteral("45");
+        imp.opt_stampa = true;
+        imp.opt_video = false;
+        ASSERT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
+        ASSERT_TRUE(o.fine()) << o.errore().toStdString();
+    }
+    EXPECT_EQ(pagine_pdf(percorso), 3);
+    const esito_strumento q = esegui_strumento(QStringLiteral("qpdf"), {"--check", percorso});
+    EXPECT_EQ(q.stato, 0) << q.uscita.toStdString();
+    EXPECT_FALSE(q.uscita.contains(QStringLiteral("WARNING"), Qt::CaseInsensitive));
+    // In the content's order: the code text's spaced characters are one glyph run.
+    const esito_strumento t =
+        esegui_strumento(QStringLiteral("pdftotext"), {"-raw", percorso, "-"});
+    EXPECT_EQ(t.uscita.count(QStringLiteral("Descrizione")), 45);
+    QString letto = t.uscita;
+    letto.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(letto.count(QStringLiteral("ABC1234567")), 45) << t.uscita.left(200).toStdString();
 }
