@@ -402,12 +402,18 @@ void scrittore_pdf::linea(double x1, double y1, double x2, double y2, double spe
     estendi(f, x1 + spessore, y1 + spessore, x2 - spessore, y2 - spessore);
 }
 
+double scrittore_pdf::corpo_pixel(const font_pdf& font) const {
+    // Whole pixels to the em, as Qt's font engine sizes a face on a device: the layout
+    // measured with Qt and with this writer then agree to a fraction of a pixel.
+    return std::max(1.0, std::floor(font.punti * punti_per_pollice / 72 + 0.5));
+}
+
 misure_testo scrittore_pdf::misure(const font_pdf& font) {
     misure_testo m;
     const int k = catalogo.faccia_principale(font);
     if (k < 0 || !(font.punti > 0)) return m;
     const metriche_faccia& f = catalogo.faccia(k).metriche();
-    const double scala = font.punti * punti_per_pollice / 72 / f.unita_em;
+    const double scala = corpo_pixel(font) / f.unita_em;
     m.ascesa = f.ascesa * scala;
     m.discesa = f.discesa * scala;
     m.altezza = m.ascesa + m.discesa;
@@ -416,7 +422,7 @@ misure_testo scrittore_pdf::misure(const font_pdf& font) {
 
 double scrittore_pdf::larghezza_testo(const QString& testo, const font_pdf& font) {
     if (testo.isEmpty() || !(font.punti > 0)) return 0;
-    const double corpo = font.punti * punti_per_pollice / 72;
+    const double corpo = corpo_pixel(font);
     double l = 0;
     for (const tratto_testo& t : catalogo.modella(font, testo))
         l += t.larghezza * corpo / catalogo.faccia(t.faccia).metriche().unita_em;
@@ -431,7 +437,7 @@ void scrittore_pdf::testo(double x, double y, const QString& testo, const font_p
         guasto(QStringLiteral("Nessun font disponibile per \"%1\".").arg(font.famiglia));
         return;
     }
-    const double corpo = font.punti * punti_per_pollice / 72;
+    const double corpo = corpo_pixel(font);
     const double base = ancora == ancora_testo::alto ? y + misure(font).ascesa : y;
     flusso& f = corrente();
     double penna = x;

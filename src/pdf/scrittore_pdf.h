@@ -53,6 +53,9 @@ class scrittore_pdf {
 
     // A page of that size in pixels; the page still open is ended first.
     void inizia_pagina(double larghezza, double altezza);
+    void inizia_pagina_in_punti(double larghezza, double altezza) {
+        inizia_pagina(larghezza / 72 * punti_per_pollice, altezza / 72 * punti_per_pollice);
+    }
     void fine_pagina();
     bool pagina_aperta() const { return aperta; }
     // Ends the open page, then writes the fonts, the page tree and the cross-reference table.
@@ -71,6 +74,9 @@ class scrittore_pdf {
     // The advance of the text as testo() places it, in pixels.
     double larghezza_testo(const QString& testo, const font_pdf& font);
     misure_testo misure(const font_pdf& font);
+    // The size of the font's em in pixels: its points at the grid's resolution, to the
+    // nearest whole pixel.
+    double corpo_pixel(const font_pdf& font) const;
 
     // What is drawn from inizia_gruppo to fine_gruppo, relative to the group's origin, is a
     // group; fine_gruppo gives its number (-1 when it drew nothing) and disegna_gruppo places

@@ -95,6 +95,13 @@ foglio_prova disegna_foglio_prova(oggetto_grafico& o, bool gruppi) {
         {"Barrato", 12, false, false, false, true, 900, 900},
     };
     f.decorati_da = 880;
+    // Lines of a general direction: Qt's aliased pen and the PDF's stroke cover nearly the
+    // same pixels (compared with the texts' tolerance).
+    o.DrawWidth(1);
+    o.Line(700, 800, 1500, 860, nero);
+    o.DrawWidth(3);
+    o.Line(700, 860, 1500, 810.5, nero);
+    o.DrawWidth(1);
     for (const riga& r : righe) {
         carattere_font c = o.Font();
         c.Name = QStringLiteral("Liberation Sans");

@@ -226,21 +226,25 @@ TEST(scrittore_pdf, misure_come_quelle_di_qt) {
         f.corsivo = c.corsivo;
         const misure_testo m = p.misure(f);
         const double em = c.punti * c.dpi / 72;
-        // Qt rounds its line metrics to whole pixels when it hints; we keep the exact ones.
-        EXPECT_NEAR(m.ascesa, qt.ascent(), 1) << c.famiglia << ' ' << c.dpi;
-        EXPECT_NEAR(m.discesa, qt.descent(), 1) << c.famiglia << ' ' << c.dpi;
-        EXPECT_NEAR(m.altezza, qt.height(), 1) << c.famiglia << ' ' << c.dpi;
+        // Qt keeps its metrics in 1/64 of a pixel.
+        EXPECT_NEAR(m.ascesa, qt.ascent(), 0.02) << c.famiglia << ' ' << c.dpi;
+        EXPECT_NEAR(m.discesa, qt.descent(), 0.02) << c.famiglia << ' ' << c.dpi;
+        EXPECT_NEAR(m.altezza, qt.height(), 0.02) << c.famiglia << ' ' << c.dpi;
         massima_altezza = std::max(massima_altezza, std::abs(m.altezza - qt.height()) / em);
+        std::printf("%s %g pt %d dpi: ascesa %.3f/%.3f discesa %.3f/%.3f altezza %.3f/%.3f px\n",
+                    c.famiglia, c.punti, c.dpi, m.ascesa, qt.ascent(), m.discesa, qt.descent(),
+                    m.altezza, qt.height());
         for (const QString& t : testi) {
             const double nostra = p.larghezza_testo(t, f);
             const double di_qt = qt.horizontalAdvance(t);
-            // Hinted advances round each glyph to a pixel: at most half a pixel per glyph.
-            EXPECT_NEAR(nostra, di_qt, 0.5 * t.size() + 0.01 * di_qt)
+            // Qt's advances are in 1/64 of a pixel each.
+            EXPECT_NEAR(nostra, di_qt, 0.02 * t.size())
                 << c.famiglia << ' ' << t.toStdString() << ' ' << c.dpi;
             massima_larghezza = std::max(massima_larghezza, std::abs(nostra - di_qt) / di_qt);
+            std::printf("  %s: %.2f/%.2f px\n", qPrintable(t), nostra, di_qt);
         }
     }
-    std::printf("scarto massimo da Qt: altezza %.4f em, larghezza %.4f%%\n", massima_altezza,
+    std::printf("scarto massimo da Qt: altezza %.5f em, larghezza %.4f%%\n", massima_altezza,
                 100 * massima_larghezza);
 }
 

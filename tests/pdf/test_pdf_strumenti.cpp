@@ -44,10 +44,10 @@ bool scuro(const QImage& i, int x, int y) {
     return qGray(i.pixel(x, y)) < 160;
 }
 
-// Dark pixels of one image with no dark pixel within two pixels of them in the other: Qt
-// hints its glyphs and their advances to whole pixels, the PDF's are exact.
+// Dark pixels of one image with no dark pixel next to them in the other: the two
+// rasterisers place glyph outlines within a pixel of each other.
 int lontani(const QImage& a, const QImage& b, int da, int a_riga) {
-    constexpr int r = 2;
+    constexpr int r = 1;
     int n = 0;
     for (int y = std::max(da, r); y < std::min(a_riga, a.height() - r); ++y)
         for (int x = r; x < a.width() - r; ++x) {
@@ -97,8 +97,8 @@ TEST(pdf_strumenti, stessi_pixel_di_qt_a_600_dpi) {
         const int solo_qt = lontani(qt, pdf, f.bars_a, f.decorati_da);
         const int solo_pdf = lontani(pdf, qt, f.bars_a, f.decorati_da);
         EXPECT_GT(inchiostro, 5000);
-        EXPECT_LT(solo_qt, inchiostro / 100) << "gruppi " << gruppi;
-        EXPECT_LT(solo_pdf, inchiostro / 100) << "gruppi " << gruppi;
+        EXPECT_LT(solo_qt, inchiostro / 1000) << "gruppi " << gruppi;
+        EXPECT_LT(solo_pdf, inchiostro / 1000) << "gruppi " << gruppi;
         // Underline and strike-out come from the font's own metrics, which Qt reads otherwise
         // (its strike-out stands at a third of the ascent): a line across the text on both.
         ASSERT_EQ(f.decorati.size(), 2u);
