@@ -678,15 +678,23 @@ void scrittore_pdf::chiudi() {
     for (std::size_t k = 0; k < oggetti_facce.size(); ++k)
         if (oggetti_facce[k] != 0 && fine()) scrivi_faccia(int(k));
 
+    // The page tree and the cross-reference table go out in blocks: at 50,000 pages they are
+    // the largest texts of the file.
+    constexpr std::size_t blocco = 4096;
+    inizia_oggetto(2);
     QByteArray albero("<</Type/Pages/Kids[");
     for (std::size_t i = 0; i < pagine.size(); ++i) {
         if (i) albero.append(' ');
         riferimento(albero, pagine[i]);
+        if (albero.size() > qsizetype(blocco)) {
+            scrivi(albero);
+            albero.clear();
+        }
     }
     albero.append("]/Count ");
     aggiungi(albero, int(pagine.size()));
-    albero.append(">>");
-    scrivi_oggetto(2, albero);
+    albero.append(">>\nendobj\n");
+    scrivi(albero);
     // Every number given out is an object, even one whose writing was cut short.
     for (std::size_t n = 1; n < posizioni.size(); ++n)
         if (posizioni[n] < 0) scrivi_oggetto(int(n), "null");
@@ -699,6 +707,10 @@ void scrittore_pdf::chiudi() {
     for (std::size_t n = 1; n < posizioni.size(); ++n) {
         std::snprintf(riga, sizeof riga, "%010lld 00000 n \n", (long long)posizioni[n]);
         x.append(riga, 20);
+        if (x.size() > qsizetype(blocco)) {
+            scrivi(x);
+            x.clear();
+        }
     }
     x.append("trailer\n<</Size ");
     aggiungi(x, int(posizioni.size()));

@@ -69,25 +69,11 @@ void superficie_pdf::disegna(const operazione& o, int dx, int dy) {
     }
 }
 
-// Adjacent boxes of the same rows and colour (a bar drawn as one-pixel lines) are one box
-// covering the same pixels, as on the Qt targets.
-bool superficie_pdf::unisci(operazione& a, const operazione& b) {
-    using t = operazione::tipo;
-    if (a.t != t::riquadro || b.t != t::riquadro || a.colore != b.colore || a.y1 != b.y1 ||
-        a.y2 != b.y2 || b.x1 > a.x1 + a.x2 || b.x1 + b.x2 < a.x1)
-        return false;
-    const int da = std::min(a.x1, b.x1);
-    a.x2 = std::max(a.x1 + a.x2, b.x1 + b.x2) - da;
-    a.x1 = da;
-    return true;
-}
-
 void superficie_pdf::esegui(operazione o) {
     if (profondita > 0) {
-        if (registrate.empty() || !unisci(registrate.back(), o)) registrate.push_back(std::move(o));
+        registrate.push_back(std::move(o));
         return;
     }
-    if (in_attesa && unisci(*in_attesa, o)) return;
     scarica_attesa();
     if (o.t == operazione::tipo::riquadro)
         in_attesa = std::move(o);
@@ -102,7 +88,8 @@ void superficie_pdf::scarica_attesa() {
 }
 
 void superficie_pdf::riquadro(int x, int y, int l, int a, colore_rgb colore) {
-    // The common case, a further one-pixel line of a bar, joins the box before it at once.
+    // Adjacent boxes of the same rows and colour (a bar drawn as one-pixel lines) are one box
+    // covering the same pixels, as on the Qt targets.
     operazione* ultima = profondita > 0 ? (registrate.empty() ? nullptr : &registrate.back())
                                         : (in_attesa ? &*in_attesa : nullptr);
     if (ultima && ultima->t == operazione::tipo::riquadro && ultima->colore == colore &&

@@ -90,7 +90,6 @@ class superficie_pdf : public oggetto_grafico {
     void disegna(const operazione& o, int dx, int dy);
     void esegui(operazione o);
     void riquadro(int x, int y, int larghezza, int altezza, colore_rgb colore);
-    static bool unisci(operazione& a, const operazione& b);
     void scarica_attesa();
     void scarica_gruppo();
 
