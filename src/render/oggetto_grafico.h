@@ -101,6 +101,12 @@ class oggetto_grafico {
     virtual void NewPage() {}
     virtual void EndDoc() {}
 
+    // What is drawn between these two is drawn once and may be placed again wherever the same
+    // content recurs (a label of a sheet). Every position still rounds as it would without
+    // them, so the pixels are the same; a target that cannot reuse content ignores them.
+    virtual void inizia_gruppo() {}
+    virtual void fine_gruppo() {}
+
     // Shorthand for one font property.
     void FontSize(double punti) {
         carattere_font f = Font();

@@ -1,0 +1,316 @@
+#include "font_pdf.h"
+
+#include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <QCryptographicHash>
+
+#include <cmath>
+
+namespace {
+
+// Big-endian fields of a font table; 0 past its end.
+struct tabella {
+    hb_blob_t* blob;
+    const char* dati = nullptr;
+    unsigned int lunghezza = 0;
+    // A missing table is an empty blob.
+    tabella(hb_face_t* f, const char* etichetta)
+        : blob(hb_face_reference_table(f, hb_tag_from_string(etichetta, 4))) {
+        dati = hb_blob_get_data(blob, &lunghezza);
+    }
+    ~tabella() { hb_blob_destroy(blob); }
+    tabella(const tabella&) = delete;
+    tabella& operator=(const tabella&) = delete;
+    bool ha(unsigned int fine) const { return dati && lunghezza >= fine; }
+    std::uint16_t u16(unsigned int a) const {
+        if (!ha(a + 2)) return 0;
+        return std::uint16_t((std::uint8_t(dati[a]) << 8) | std::uint8_t(dati[a + 1]));
+    }
+    std::int16_t s16(unsigned int a) const { return std::int16_t(u16(a)); }
+    std::int32_t s32(unsigned int a) const {
+        return std::int32_t((std::uint32_t(u16(a)) << 16) | u16(a + 2));
+    }
+};
+
+metriche_faccia leggi_metriche(hb_face_t* f) {
+    metriche_faccia m;
+    m.unita_em = int(hb_face_get_upem(f));
+    const tabella head(f, "head");
+    if (head.ha(44)) {
+        m.riquadro[0] = head.s16(36);
+        m.riquadro[1] = head.s16(38);
+        m.riquadro[2] = head.s16(40);
+        m.riquadro[3] = head.s16(42);
+    }
+    // The same order as Qt's font engine: hhea first, then OS/2 when it is there.
+    const tabella hhea(f, "hhea");
+    if (hhea.ha(10) && (hhea.s16(4) != 0 || hhea.s16(6) != 0)) {
+        m.ascesa = hhea.s16(4);
+        m.discesa = -hhea.s16(6);
+    }
+    const tabella os2(f, "OS/2");
+    if (os2.ha(78)) {
+        constexpr std::uint16_t usa_metriche_tipografiche = 0x80;
+        if (os2.u16(62) & usa_metriche_tipografiche) {
+            if (os2.s16(68) != 0 || os2.s16(70) != 0) {
+                m.ascesa = os2.s16(68);
+                m.discesa = -os2.s16(70);
+            }
+        } else if (os2.u16(74) != 0 || os2.u16(76) != 0) {
+            m.ascesa = os2.u16(74);
+            m.discesa = os2.u16(76);
+        }
+        m.spessore_barratura = os2.s16(26);
+        m.barratura = os2.s16(28);
+        if (os2.u16(0) >= 2 && os2.ha(90)) m.altezza_maiuscole = os2.s16(88);
+    }
+    const tabella post(f, "post");
+    if (post.ha(12)) {
+        m.angolo_corsivo = post.s32(4) / 65536.0;
+        m.sottolineatura = post.s16(8);
+        m.spessore_sottolineatura = post.s16(10);
+    }
+    // A font that gives no thickness still gets a visible line, as Qt does.
+    const double minimo = m.unita_em / 20.0;
+    if (m.spessore_sottolineatura <= 0) m.spessore_sottolineatura = minimo;
+    if (m.spessore_barratura <= 0) m.spessore_barratura = m.spessore_sottolineatura;
+    if (m.barratura <= 0) m.barratura = m.ascesa / 3;
+    return m;
+}
+
+struct distruggi_insieme {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+struct distruggi_modello {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+
+} // namespace
+
+std::unique_ptr<faccia_font> faccia_font::carica(const QByteArray& percorso, int indice) {
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(percorso.constData());
+    if (!blob) return nullptr;
+    hb_face_t* faccia = hb_face_create(blob, unsigned(indice));
+    hb_blob_destroy(blob);
+    if (hb_face_get_glyph_count(faccia) == 0) {
+        hb_face_destroy(faccia);
+        return nullptr;
+    }
+    std::unique_ptr<faccia_font> r(new faccia_font);
+    r->faccia = faccia;
+    r->font = hb_font_create(faccia);
+    r->m = leggi_metriche(faccia);
+    const tabella glyf(faccia, "glyf");
+    r->truetype = glyf.lunghezza > 0;
+    return r;
+}
+
+faccia_font::~faccia_font() {
+    hb_font_destroy(font);
+    hb_face_destroy(faccia);
+}
+
+bool faccia_font::ha_carattere(char32_t c) const {
+    hb_codepoint_t g = 0;
+    return hb_font_get_nominal_glyph(font, c, &g);
+}
+
+double faccia_font::avanzamento(std::uint32_t g) const {
+    return hb_font_get_glyph_h_advance(font, g);
+}
+
+std::vector<glifo> faccia_font::modella(QStringView testo, qsizetype da, qsizetype quanti) const {
+    hb_buffer_t* b = hb_buffer_create();
+    hb_buffer_add_utf16(b, reinterpret_cast<const std::uint16_t*>(testo.utf16()), int(testo.size()),
+                        unsigned(da), int(quanti));
+    hb_buffer_guess_segment_properties(b);
+    hb_shape(font, b, nullptr, 0);
+    unsigned int n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(b, &n);
+    std::vector<glifo> r;
+    r.reserve(n);
+    double x = 0;
+    const unsigned int fine = unsigned(da + quanti);
+    for (unsigned int i = 0; i < n; ++i) {
+        glifo g{info[i].codepoint, x + pos[i].x_offset, double(pos[i].x_advance), 0, 0};
+        // The first glyph of a cluster stands for its characters, up to the next cluster.
+        const unsigned int c = info[i].cluster;
+        if (i == 0 || info[i - 1].cluster != c) {
+            unsigned int dopo = fine;
+            for (unsigned int j = 0; j < n; ++j)
+                if (info[j].cluster > c && info[j].cluster < dopo) dopo = info[j].cluster;
+            g.da = c;
+            g.quanti = dopo - c;
+        }
+        r.push_back(g);
+        x += pos[i].x_advance;
+    }
+    hb_buffer_destroy(b);
+    return r;
+}
+
+void faccia_font::usa(std::uint32_t g, QStringView testo) {
+    auto [posto, nuovo] = glifi_usati.try_emplace(g, testo.toString());
+    if (!nuovo && posto->second.isEmpty()) posto->second = testo.toString();
+}
+
+QByteArray faccia_font::sottoinsieme() const {
+    hb_subset_input_t* ingresso = hb_subset_input_create_or_fail();
+    if (!ingresso) return {};
+    hb_set_t* glifi = hb_subset_input_glyph_set(ingresso);
+    for (const auto& [g, testo] : glifi_usati)
+        hb_set_add(glifi, g);
+    // The ids stay, so the content already written keeps pointing at the right glyphs; the
+    // hinting is of no use at a printer's resolution.
+    hb_subset_input_set_flags(ingresso, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING |
+                                            HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    hb_face_t* ridotta = hb_subset_or_fail(faccia, ingresso);
+    hb_subset_input_destroy(ingresso);
+    if (!ridotta) return {};
+    hb_blob_t* blob = hb_face_reference_blob(ridotta);
+    unsigned int n = 0;
+    const char* dati = hb_blob_get_data(blob, &n);
+    QByteArray r(dati, int(n));
+    hb_blob_destroy(blob);
+    hb_face_destroy(ridotta);
+    return r;
+}
+
+QByteArray faccia_font::nome_postscript() const {
+    char nome[128];
+    unsigned int n = sizeof nome;
+    hb_ot_name_get_utf8(faccia, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &n, nome);
+    QByteArray r;
+    // A PDF name: printable ASCII without delimiters.
+    for (const char c : QByteArray(nome, int(n)))
+        if (c > ' ' && c < 127 && !QByteArray("()<>[]{}/%#").contains(c)) r += c;
+    return r.isEmpty() ? QByteArray("Font") : r;
+}
+
+struct catalogo_font::scelta {
+    int principale = -1;
+    std::unique_ptr<FcFontSet, distruggi_insieme> ordinati;
+    std::map<char32_t, int> per_carattere;
+};
+
+catalogo_font::catalogo_font() = default;
+catalogo_font::~catalogo_font() = default;
+
+int catalogo_font::faccia_da_file(const QByteArray& percorso, int indice) {
+    const auto chiave = std::pair{percorso, indice};
+    if (const auto i = per_file.find(chiave); i != per_file.end()) return i->second;
+    std::unique_ptr<faccia_font> f = faccia_font::carica(percorso, indice);
+    int r = -1;
+    if (f) {
+        r = int(facce.size());
+        facce.push_back(std::move(f));
+    }
+    per_file.emplace(chiave, r);
+    return r;
+}
+
+catalogo_font::scelta* catalogo_font::scelta_per(const font_pdf& f) {
+    const auto chiave = std::tuple{f.famiglia, f.grassetto, f.corsivo};
+    if (const auto i = scelte.find(chiave); i != scelte.end()) return i->second.get();
+    auto s = std::make_unique<scelta>();
+    std::unique_ptr<FcPattern, distruggi_modello> modello(FcPatternCreate());
+    const QByteArray famiglia = f.famiglia.toUtf8();
+    FcPatternAddString(modello.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(famiglia.constData()));
+    FcPatternAddInteger(modello.get(), FC_WEIGHT, f.grassetto ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(modello.get(), FC_SLANT, f.corsivo ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(modello.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, modello.get(), FcMatchPattern);
+    FcDefaultSubstitute(modello.get());
+    FcResult esito = FcResultNoMatch;
+    s->ordinati.reset(FcFontSort(nullptr, modello.get(), FcTrue, nullptr, &esito));
+    if (s->ordinati) {
+        // The first face of the sorted list that loads is the match.
+        for (int i = 0; i < s->ordinati->nfont && s->principale < 0; ++i) {
+            FcChar8* file = nullptr;
+            int indice = 0;
+            if (FcPatternGetString(s->ordinati->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(s->ordinati->fonts[i], FC_INDEX, 0, &indice);
+            s->principale = faccia_da_file(reinterpret_cast<const char*>(file), indice);
+        }
+    }
+    return scelte.emplace(chiave, std::move(s)).first->second.get();
+}
+
+int catalogo_font::faccia_principale(const font_pdf& f) {
+    return scelta_per(f)->principale;
+}
+
+int catalogo_font::faccia_per_carattere(scelta& s, char32_t c) {
+    if (faccia(s.principale).ha_carattere(c)) return s.principale;
+    if (const auto i = s.per_carattere.find(c); i != s.per_carattere.end()) return i->second;
+    int r = s.principale; // its .notdef when no face has the character
+    for (int i = 0; s.ordinati && i < s.ordinati->nfont; ++i) {
+        FcPattern* p = s.ordinati->fonts[i];
+        FcCharSet* caratteri = nullptr;
+        if (FcPatternGetCharSet(p, FC_CHARSET, 0, &caratteri) != FcResultMatch ||
+            !FcCharSetHasChar(caratteri, c))
+            continue;
+        FcChar8* file = nullptr;
+        int indice = 0;
+        if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(p, FC_INDEX, 0, &indice);
+        const int trovata = faccia_da_file(reinterpret_cast<const char*>(file), indice);
+        if (trovata >= 0 && faccia(trovata).ha_carattere(c)) {
+            r = trovata;
+            break;
+        }
+    }
+    s.per_carattere.emplace(c, r);
+    return r;
+}
+
+const std::vector<tratto_testo>& catalogo_font::modella(const font_pdf& f, const QString& testo) {
+    // Kept per text and style; a job with a list of codes does not fill memory with them.
+    constexpr std::size_t massimo_conservati = 4096;
+    QString chiave = f.famiglia;
+    chiave += QChar(f.grassetto ? u'G' : u'-');
+    chiave += QChar(f.corsivo ? u'C' : u'-');
+    chiave += QChar(0);
+    chiave += testo;
+    if (const auto i = modellati.find(chiave); i != modellati.end()) return i->second;
+    if (modellati.size() >= massimo_conservati) modellati.clear();
+
+    std::vector<tratto_testo> tratti;
+    scelta& s = *scelta_per(f);
+    if (s.principale >= 0) {
+        // Runs of characters of the same face; a low surrogate stays with its high one.
+        qsizetype inizio = 0;
+        int corrente = -1;
+        const auto chiudi = [&](qsizetype fine) {
+            if (fine <= inizio || corrente < 0) return;
+            tratto_testo t{corrente, faccia(corrente).modella(testo, inizio, fine - inizio), 0};
+            for (const glifo& g : t.glifi)
+                t.larghezza += g.avanzamento;
+            tratti.push_back(std::move(t));
+        };
+        for (qsizetype i = 0; i < testo.size();) {
+            char32_t c = testo[i].unicode();
+            qsizetype passo = 1;
+            if (testo[i].isHighSurrogate() && i + 1 < testo.size() &&
+                testo[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(testo[i], testo[i + 1]);
+                passo = 2;
+            }
+            const int fc = faccia_per_carattere(s, c);
+            if (fc != corrente) {
+                chiudi(i);
+                inizio = i;
+                corrente = fc;
+            }
+            i += passo;
+        }
+        chiudi(testo.size());
+    }
+    return modellati.emplace(std::move(chiave), std::move(tratti)).first->second;
+}

@@ -1,0 +1,724 @@
+#include "scrittore_pdf.h"
+
+#include <QCryptographicHash>
+#include <QFileDevice>
+#include <QIODevice>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <set>
+
+namespace {
+
+// A number as PDF writes it: fixed point, at most `decimali` decimals, no trailing zeros,
+// whatever the locale.
+void aggiungi(QByteArray& b, double v, int decimali = 4) {
+    if (!std::isfinite(v)) v = 0;
+    static constexpr double potenze[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    decimali = std::clamp(decimali, 0, 10);
+    const double potenza = potenze[decimali];
+    double r = std::round(v * potenza) / potenza;
+    if (r == 0) r = 0; // no "-0"
+    char testo[64];
+    if (std::abs(r) < 1e15 && r == std::floor(r)) {
+        const auto [fine, e] = std::to_chars(testo, testo + sizeof testo, (long long)r);
+        b.append(testo, int(fine - testo));
+        return;
+    }
+    auto [fine, e] =
+        std::to_chars(testo, testo + sizeof testo, r, std::chars_format::fixed, decimali);
+    if (e != std::errc()) {
+        b.append('0');
+        return;
+    }
+    while (fine > testo && fine[-1] == '0')
+        --fine;
+    if (fine > testo && fine[-1] == '.') --fine;
+    b.append(testo, int(fine - testo));
+}
+
+void aggiungi(QByteArray& b, int v) {
+    char testo[16];
+    const auto [fine, e] = std::to_chars(testo, testo + sizeof testo, v);
+    b.append(testo, int(fine - testo));
+}
+
+void riferimento(QByteArray& b, int numero) {
+    aggiungi(b, numero);
+    b.append(" 0 R");
+}
+
+void esadecimale(QByteArray& b, std::uint32_t v, int cifre) {
+    static constexpr char cifra[] = "0123456789ABCDEF";
+    for (int i = cifre - 1; i >= 0; --i)
+        b.append(cifra[(v >> (4 * i)) & 0xF]);
+}
+
+QByteArray impronta(const QByteArray& a, const QByteArray& b = {}) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(a);
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(b);
+    return h.result();
+}
+
+void componenti(QByteArray& b, colore_pdf c) {
+    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), bl = int(c & 0xFF);
+    if (r == g && g == bl) {
+        aggiungi(b, r / 255.0);
+        return;
+    }
+    aggiungi(b, r / 255.0);
+    b.append(' ');
+    aggiungi(b, g / 255.0);
+    b.append(' ');
+    aggiungi(b, bl / 255.0);
+}
+
+bool grigio(colore_pdf c) {
+    return ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF);
+}
+
+// A glyph's width as the W array gives it, in thousandths of the em; the glyph runs are
+// placed from the same number, so the text lands where it was measured.
+int larghezza_w(const faccia_font& f, std::uint32_t g) {
+    return int(std::lround(f.avanzamento(g) * 1000.0 / f.metriche().unita_em));
+}
+
+constexpr double infinito = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+struct scrittore_pdf::corsa_glifi {
+    bool attiva = false;
+    int faccia = -1;
+    double corpo = 0;
+    colore_pdf colore = 0;
+    double x = 0;
+    double y = 0;
+    double penna = 0; // where the PDF's pen stands after the last glyph
+    QByteArray tj;
+    bool esadecimale_aperta = false;
+};
+
+struct scrittore_pdf::flusso {
+    QByteArray byte;
+    std::set<int> facce;
+    std::set<int> moduli;
+    std::int64_t riempimento = -1; // the fill colour set, -1 when not known
+    std::int64_t tratto = -1;
+    double spessore = -1;
+    bool estremi_quadri = false;
+    double riquadro[4] = {infinito, infinito, -infinito, -infinito};
+    corsa_glifi corsa;
+};
+
+scrittore_pdf::scrittore_pdf(QIODevice& u, double d)
+    : uscita(u), punti_per_pollice(d > 0 ? d : 1200), gruppo(std::make_unique<flusso>()) {
+    posizioni.push_back(0); // object 0, the head of the free list
+    if (!uscita.isWritable()) {
+        guasto(QStringLiteral("Il file PDF non è aperto in scrittura."));
+        return;
+    }
+    // A binary comment, so that transfers treat the file as binary.
+    scrivi(QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"));
+    const int catalogo_pdf = nuovo_oggetto();
+    const int albero = nuovo_oggetto();
+    QByteArray c("<</Type/Catalog/Pages ");
+    riferimento(c, albero);
+    c.append(">>");
+    scrivi_oggetto(catalogo_pdf, c);
+}
+
+scrittore_pdf::~scrittore_pdf() = default;
+
+void scrittore_pdf::guasto(const QString& motivo) {
+    if (errore_.isEmpty()) errore_ = motivo;
+}
+
+void scrittore_pdf::scrivi(const char* dati, qint64 n) {
+    if (!errore_.isEmpty() || n == 0) return;
+    const qint64 fatti = uscita.write(dati, n);
+    if (fatti != n) {
+        // A short write with no error of its own still says what happened.
+        const QString perche = fatti >= 0
+                                   ? QStringLiteral("scritti %1 byte di %2").arg(fatti).arg(n)
+                                   : uscita.errorString();
+        guasto(QStringLiteral("Scrittura del PDF non riuscita: %1").arg(perche));
+        return;
+    }
+    scritti += n;
+}
+
+int scrittore_pdf::nuovo_oggetto() {
+    posizioni.push_back(-1);
+    return int(posizioni.size() - 1);
+}
+
+void scrittore_pdf::inizia_oggetto(int numero) {
+    posizioni[std::size_t(numero)] = scritti;
+    QByteArray t;
+    aggiungi(t, numero);
+    t.append(" 0 obj\n");
+    scrivi(t);
+}
+
+void scrittore_pdf::scrivi_oggetto(int numero, const QByteArray& corpo) {
+    inizia_oggetto(numero);
+    scrivi(corpo);
+    scrivi("\nendobj\n", 8);
+}
+
+void scrittore_pdf::scrivi_flusso(int numero, const QByteArray& dizionario,
+                                  const QByteArray& dati) {
+    QByteArray compresso;
+    uLongf n = compressBound(uLong(dati.size()));
+    compresso.resize(qsizetype(n));
+    const bool compressi = compress2(reinterpret_cast<Bytef*>(compresso.data()), &n,
+                                     reinterpret_cast<const Bytef*>(dati.constData()),
+                                     uLong(dati.size()), Z_DEFAULT_COMPRESSION) == Z_OK &&
+                           qsizetype(n) + 20 < dati.size();
+    compresso.resize(compressi ? qsizetype(n) : 0);
+    const QByteArray& corpo = compressi ? compresso : dati;
+    QByteArray d("<<");
+    d.append(dizionario);
+    d.append("/Length ");
+    aggiungi(d, int(corpo.size()));
+    if (compressi) d.append("/Filter/FlateDecode");
+    d.append(">>\nstream\n");
+    inizia_oggetto(numero);
+    scrivi(d);
+    scrivi(corpo);
+    scrivi("\nendstream\nendobj\n", 18);
+}
+
+int scrittore_pdf::condiviso(std::unordered_map<QByteArray, int>& gia, const QByteArray& chiave) {
+    const auto i = gia.find(chiave);
+    return i == gia.end() ? 0 : i->second;
+}
+
+QByteArray scrittore_pdf::risorse(const flusso& f) const {
+    QByteArray r("<<");
+    if (!f.facce.empty()) {
+        r.append("/Font<<");
+        for (const int k : f.facce) {
+            r.append("/F");
+            aggiungi(r, k);
+            r.append(' ');
+            riferimento(r, oggetti_facce[std::size_t(k)]);
+        }
+        r.append(">>");
+    }
+    if (!f.moduli.empty()) {
+        r.append("/XObject<<");
+        for (const int k : f.moduli) {
+            r.append("/X");
+            aggiungi(r, k);
+            r.append(' ');
+            riferimento(r, oggetti_moduli[std::size_t(k)]);
+        }
+        r.append(">>");
+    }
+    r.append(">>");
+    return r;
+}
+
+int scrittore_pdf::oggetto_risorse(const flusso& f) {
+    const QByteArray r = risorse(f);
+    const QByteArray chiave = impronta(r);
+    if (const int n = condiviso(risorse_scritte, chiave)) return n;
+    const int n = nuovo_oggetto();
+    scrivi_oggetto(n, r);
+    risorse_scritte.emplace(chiave, n);
+    ++numeri.risorse;
+    return n;
+}
+
+scrittore_pdf::flusso& scrittore_pdf::corrente() {
+    return profondita > 0 ? *gruppo : *pagina;
+}
+
+bool scrittore_pdf::pronto() {
+    if (!fine() || finito) return false;
+    if (profondita == 0 && !aperta) {
+        guasto(QStringLiteral("Disegno fuori da una pagina del PDF."));
+        return false;
+    }
+    return true;
+}
+
+void scrittore_pdf::estendi(flusso& f, double x1, double y1, double x2, double y2) {
+    f.riquadro[0] = std::min({f.riquadro[0], x1, x2});
+    f.riquadro[1] = std::min({f.riquadro[1], y1, y2});
+    f.riquadro[2] = std::max({f.riquadro[2], x1, x2});
+    f.riquadro[3] = std::max({f.riquadro[3], y1, y2});
+}
+
+void scrittore_pdf::colore_riempimento(flusso& f, colore_pdf c) {
+    if (f.riempimento == std::int64_t(c)) return;
+    componenti(f.byte, c);
+    f.byte.append(grigio(c) ? " g\n" : " rg\n");
+    f.riempimento = c;
+}
+
+void scrittore_pdf::usa_faccia(flusso& f, int k) {
+    if (oggetti_facce.size() <= std::size_t(k)) oggetti_facce.resize(std::size_t(k) + 1, 0);
+    if (oggetti_facce[std::size_t(k)] == 0) {
+        oggetti_facce[std::size_t(k)] = nuovo_oggetto();
+        ++numeri.facce;
+    }
+    f.facce.insert(k);
+}
+
+void scrittore_pdf::chiudi_corsa(flusso& f) {
+    corsa_glifi& c = f.corsa;
+    if (!c.attiva) return;
+    QByteArray& b = f.byte;
+    b.append("BT /F");
+    aggiungi(b, c.faccia);
+    b.append(' ');
+    aggiungi(b, c.corpo);
+    b.append(" Tf 1 0 0 -1 ");
+    aggiungi(b, c.x);
+    b.append(' ');
+    aggiungi(b, c.y);
+    b.append(" Tm[");
+    b.append(c.tj);
+    if (c.esadecimale_aperta) b.append('>');
+    b.append("]TJ ET\n");
+    c = corsa_glifi();
+}
+
+void scrittore_pdf::inizia_pagina(double larghezza, double altezza) {
+    if (aperta) fine_pagina();
+    if (!fine() || finito) return;
+    aperta = true;
+    pagina = std::make_unique<flusso>();
+    larghezza_pagina = larghezza;
+    altezza_pagina = altezza;
+}
+
+void scrittore_pdf::fine_pagina() {
+    if (!aperta) return;
+    aperta = false;
+    flusso& f = *pagina;
+    chiudi_corsa(f);
+    const double punto = 72.0 / punti_per_pollice;
+    // Pixels, y downwards, to points: one transformation for the whole page.
+    QByteArray contenuto;
+    aggiungi(contenuto, punto, 10);
+    contenuto.append(" 0 0 ");
+    aggiungi(contenuto, -punto, 10);
+    contenuto.append(" 0 ");
+    aggiungi(contenuto, altezza_pagina * punto);
+    contenuto.append(" cm\n");
+    contenuto.append(f.byte);
+
+    const QByteArray chiave = impronta(contenuto);
+    int n_contenuto = condiviso(contenuti_scritti, chiave);
+    if (n_contenuto == 0) {
+        n_contenuto = nuovo_oggetto();
+        scrivi_flusso(n_contenuto, {}, contenuto);
+        contenuti_scritti.emplace(chiave, n_contenuto);
+        ++numeri.contenuti;
+    }
+    const int n_risorse = oggetto_risorse(f);
+    const int n = nuovo_oggetto();
+    QByteArray p("<</Type/Page/Parent 2 0 R/MediaBox[0 0 ");
+    aggiungi(p, larghezza_pagina * punto);
+    p.append(' ');
+    aggiungi(p, altezza_pagina * punto);
+    p.append("]/Resources ");
+    riferimento(p, n_risorse);
+    p.append("/Contents ");
+    riferimento(p, n_contenuto);
+    p.append(">>");
+    scrivi_oggetto(n, p);
+    pagine.push_back(n);
+    ++numeri.pagine;
+    pagina.reset();
+}
+
+void scrittore_pdf::rettangolo(double x, double y, double l, double a, colore_pdf colore) {
+    if (!pronto()) return;
+    if (l < 0) {
+        x += l;
+        l = -l;
+    }
+    if (a < 0) {
+        y += a;
+        a = -a;
+    }
+    if (!(l > 0 && a > 0)) return;
+    flusso& f = corrente();
+    chiudi_corsa(f);
+    colore_riempimento(f, colore);
+    QByteArray& b = f.byte;
+    aggiungi(b, x);
+    b.append(' ');
+    aggiungi(b, y);
+    b.append(' ');
+    aggiungi(b, l);
+    b.append(' ');
+    aggiungi(b, a);
+    b.append(" re f\n");
+    estendi(f, x, y, x + l, y + a);
+}
+
+void scrittore_pdf::linea(double x1, double y1, double x2, double y2, double spessore,
+                          colore_pdf colore) {
+    if (!pronto() || (x1 == x2 && y1 == y2) || !(spessore > 0)) return;
+    flusso& f = corrente();
+    chiudi_corsa(f);
+    QByteArray& b = f.byte;
+    if (f.tratto != std::int64_t(colore)) {
+        componenti(b, colore);
+        b.append(grigio(colore) ? " G\n" : " RG\n");
+        f.tratto = colore;
+    }
+    if (f.spessore != spessore) {
+        aggiungi(b, spessore);
+        b.append(" w\n");
+        f.spessore = spessore;
+    }
+    if (!f.estremi_quadri) {
+        b.append("2 J\n");
+        f.estremi_quadri = true;
+    }
+    aggiungi(b, x1);
+    b.append(' ');
+    aggiungi(b, y1);
+    b.append(" m ");
+    aggiungi(b, x2);
+    b.append(' ');
+    aggiungi(b, y2);
+    b.append(" l S\n");
+    estendi(f, x1 - spessore, y1 - spessore, x2 + spessore, y2 + spessore);
+    estendi(f, x1 + spessore, y1 + spessore, x2 - spessore, y2 - spessore);
+}
+
+double scrittore_pdf::corpo_pixel(const font_pdf& font) const {
+    // Whole pixels to the em, as Qt's font engine sizes a face on a device: the layout
+    // measured with Qt and with this writer then agree to a fraction of a pixel.
+    return std::max(1.0, std::floor(font.punti * punti_per_pollice / 72 + 0.5));
+}
+
+misure_testo scrittore_pdf::misure(const font_pdf& font) {
+    misure_testo m;
+    const int k = catalogo.faccia_principale(font);
+    if (k < 0 || !(font.punti > 0)) return m;
+    const metriche_faccia& f = catalogo.faccia(k).metriche();
+    const double scala = corpo_pixel(font) / f.unita_em;
+    m.ascesa = f.ascesa * scala;
+    m.discesa = f.discesa * scala;
+    m.altezza = m.ascesa + m.discesa;
+    return m;
+}
+
+double scrittore_pdf::larghezza_testo(const QString& testo, const font_pdf& font) {
+    if (testo.isEmpty() || !(font.punti > 0)) return 0;
+    const double corpo = corpo_pixel(font);
+    double l = 0;
+    for (const tratto_testo& t : catalogo.modella(font, testo))
+        l += t.larghezza * corpo / catalogo.faccia(t.faccia).metriche().unita_em;
+    return l;
+}
+
+void scrittore_pdf::testo(double x, double y, const QString& testo, const font_pdf& font,
+                          colore_pdf colore, ancora_testo ancora) {
+    if (testo.isEmpty() || !(font.punti > 0) || !pronto()) return;
+    const std::vector<tratto_testo>& tratti = catalogo.modella(font, testo);
+    if (tratti.empty()) {
+        guasto(QStringLiteral("Nessun font disponibile per \"%1\".").arg(font.famiglia));
+        return;
+    }
+    const double corpo = corpo_pixel(font);
+    const double base = ancora == ancora_testo::alto ? y + misure(font).ascesa : y;
+    flusso& f = corrente();
+    double penna = x;
+    for (const tratto_testo& t : tratti) {
+        faccia_font& ff = catalogo.faccia(t.faccia);
+        const metriche_faccia& m = ff.metriche();
+        const double scala = corpo / m.unita_em;
+        usa_faccia(f, t.faccia);
+        corsa_glifi& c = f.corsa;
+        if (c.attiva &&
+            !(c.faccia == t.faccia && c.corpo == corpo && c.colore == colore && c.y == base))
+            chiudi_corsa(f);
+        if (!c.attiva) {
+            colore_riempimento(f, colore);
+            c.attiva = true;
+            c.faccia = t.faccia;
+            c.corpo = corpo;
+            c.colore = colore;
+            c.x = penna + (t.glifi.empty() ? 0 : t.glifi.front().x * scala);
+            c.y = base;
+            c.penna = c.x;
+        }
+        for (const glifo& g : t.glifi) {
+            // The pen goes where shaping puts the glyph; a TJ number moves it there.
+            // A drift below a twentieth of a pixel (the widths are whole thousandths of the
+            // em) is left to build up until it reaches that.
+            const double voluto = penna + g.x * scala;
+            const double spostamento = std::round((c.penna - voluto) * 1000 / corpo * 100) / 100;
+            if (std::abs(c.penna - voluto) >= 0.05 && spostamento != 0) {
+                if (c.esadecimale_aperta) c.tj.append('>');
+                c.esadecimale_aperta = false;
+                aggiungi(c.tj, spostamento, 2);
+                c.penna -= spostamento * corpo / 1000;
+            }
+            if (!c.esadecimale_aperta) c.tj.append('<');
+            c.esadecimale_aperta = true;
+            esadecimale(c.tj, g.id, 4);
+            c.penna += larghezza_w(ff, g.id) * corpo / 1000;
+            ff.usa(g.id, QStringView(testo).mid(g.da, g.quanti));
+        }
+        estendi(f, penna - corpo, base - m.riquadro[3] * scala, penna + t.larghezza * scala + corpo,
+                base - m.riquadro[1] * scala);
+        penna += t.larghezza * scala;
+    }
+    if (!font.sottolineato && !font.barrato) return;
+    // The lines the font itself asks for, across the whole text.
+    const int k = catalogo.faccia_principale(font);
+    const metriche_faccia& m = catalogo.faccia(k < 0 ? tratti.front().faccia : k).metriche();
+    const double scala = corpo / m.unita_em;
+    if (font.sottolineato)
+        rettangolo(x, base - m.sottolineatura * scala, penna - x, m.spessore_sottolineatura * scala,
+                   colore);
+    if (font.barrato)
+        rettangolo(x, base - m.barratura * scala, penna - x, m.spessore_barratura * scala, colore);
+}
+
+void scrittore_pdf::inizia_gruppo() {
+    if (profondita++ == 0) gruppo = std::make_unique<flusso>();
+}
+
+int scrittore_pdf::fine_gruppo() {
+    if (profondita == 0 || --profondita > 0) return -1;
+    flusso& f = *gruppo;
+    chiudi_corsa(f);
+    if (f.byte.isEmpty() || !fine() || finito) return -1;
+    const QByteArray r = risorse(f);
+    const QByteArray chiave = impronta(r, f.byte);
+    const auto gia = moduli_scritti.find(chiave);
+    if (gia != moduli_scritti.end()) return gia->second;
+
+    const int n_risorse = oggetto_risorse(f);
+    const int n = nuovo_oggetto();
+    QByteArray d("/Type/XObject/Subtype/Form/BBox[");
+    aggiungi(d, std::floor(f.riquadro[0]));
+    d.append(' ');
+    aggiungi(d, std::floor(f.riquadro[1]));
+    d.append(' ');
+    aggiungi(d, std::ceil(f.riquadro[2]));
+    d.append(' ');
+    aggiungi(d, std::ceil(f.riquadro[3]));
+    d.append("]/Resources ");
+    riferimento(d, n_risorse);
+    scrivi_flusso(n, d, f.byte);
+    const int id = int(oggetti_moduli.size());
+    oggetti_moduli.push_back(n);
+    riquadri_moduli.push_back({f.riquadro[0], f.riquadro[1], f.riquadro[2], f.riquadro[3]});
+    moduli_scritti.emplace(chiave, id);
+    ++numeri.moduli;
+    gruppo = std::make_unique<flusso>();
+    return id;
+}
+
+void scrittore_pdf::disegna_gruppo(int id, double x, double y) {
+    if (id < 0 || std::size_t(id) >= oggetti_moduli.size() || !pronto()) return;
+    flusso& f = corrente();
+    chiudi_corsa(f);
+    f.moduli.insert(id);
+    QByteArray& b = f.byte;
+    b.append("q 1 0 0 1 ");
+    aggiungi(b, x);
+    b.append(' ');
+    aggiungi(b, y);
+    b.append(" cm/X");
+    aggiungi(b, id);
+    b.append(" Do Q\n");
+    const auto& r = riquadri_moduli[std::size_t(id)];
+    estendi(f, x + r[0], y + r[1], x + r[2], y + r[3]);
+}
+
+void scrittore_pdf::scrivi_faccia(int k) {
+    const faccia_font& ff = catalogo.faccia(k);
+    const metriche_faccia& m = ff.metriche();
+    const QByteArray file = ff.sottoinsieme();
+    if (file.isEmpty()) {
+        guasto(QStringLiteral("Riduzione del font %1 non riuscita.")
+                   .arg(QString::fromLatin1(ff.nome_postscript())));
+        return;
+    }
+    // A subset is named with six capitals of its own before the font's name.
+    QByteArray usati;
+    for (const auto& [g, testo] : ff.usati())
+        esadecimale(usati, g, 4);
+    const QByteArray h = impronta(usati, ff.nome_postscript());
+    QByteArray nome;
+    for (int i = 0; i < 6; ++i)
+        nome.append(char('A' + std::uint8_t(h[i]) % 26));
+    nome.append('+');
+    nome.append(ff.nome_postscript());
+    const double mille = 1000.0 / m.unita_em;
+
+    const int n_file = nuovo_oggetto();
+    QByteArray d;
+    if (ff.contorni_truetype()) {
+        d.append("/Length1 ");
+        aggiungi(d, int(file.size()));
+    } else {
+        d.append("/Subtype/OpenType");
+    }
+    scrivi_flusso(n_file, d, file);
+
+    const int n_descrittore = nuovo_oggetto();
+    constexpr int simbolico = 4, corsivo = 64;
+    d = "<</Type/FontDescriptor/FontName/" + nome + "/Flags ";
+    aggiungi(d, simbolico + (m.angolo_corsivo != 0 ? corsivo : 0));
+    d.append("/FontBBox[");
+    for (int i = 0; i < 4; ++i) {
+        if (i) d.append(' ');
+        aggiungi(d, m.riquadro[i] * mille, 0);
+    }
+    d.append("]/ItalicAngle ");
+    aggiungi(d, m.angolo_corsivo, 2);
+    d.append("/Ascent ");
+    aggiungi(d, m.ascesa * mille, 0);
+    d.append("/Descent ");
+    aggiungi(d, -m.discesa * mille, 0);
+    d.append("/CapHeight ");
+    aggiungi(d, m.altezza_maiuscole * mille, 0);
+    d.append("/StemV 80");
+    d.append(ff.contorni_truetype() ? "/FontFile2 " : "/FontFile3 ");
+    riferimento(d, n_file);
+    d.append(">>");
+    scrivi_oggetto(n_descrittore, d);
+
+    // Widths of the glyphs used, in runs of consecutive ids.
+    QByteArray w("[");
+    std::int64_t precedente = -2;
+    for (const auto& [g, testo] : ff.usati()) {
+        if (std::int64_t(g) != precedente + 1) {
+            if (precedente >= 0) w.append("]");
+            aggiungi(w, int(g));
+            w.append('[');
+        } else {
+            w.append(' ');
+        }
+        aggiungi(w, larghezza_w(ff, g));
+        precedente = g;
+    }
+    if (precedente >= 0) w.append(']');
+    w.append(']');
+
+    const int n_cid = nuovo_oggetto();
+    d = "<</Type/Font/Subtype/";
+    d.append(ff.contorni_truetype() ? "CIDFontType2" : "CIDFontType0");
+    d.append("/BaseFont/" + nome +
+             "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ");
+    riferimento(d, n_descrittore);
+    d.append("/W");
+    d.append(w);
+    if (ff.contorni_truetype()) d.append("/CIDToGIDMap/Identity");
+    d.append(">>");
+    scrivi_oggetto(n_cid, d);
+
+    // The text of each glyph, so that the PDF's text can be searched and copied.
+    QByteArray cmap("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                    "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                    "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                    "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n");
+    std::vector<std::pair<std::uint32_t, QString>> voci;
+    for (const auto& [g, testo] : ff.usati())
+        if (!testo.isEmpty()) voci.emplace_back(g, testo);
+    for (std::size_t i = 0; i < voci.size(); i += 100) {
+        const std::size_t fine_blocco = std::min(voci.size(), i + 100);
+        aggiungi(cmap, int(fine_blocco - i));
+        cmap.append(" beginbfchar\n");
+        for (std::size_t j = i; j < fine_blocco; ++j) {
+            cmap.append('<');
+            esadecimale(cmap, voci[j].first, 4);
+            cmap.append("><");
+            for (const QChar c : voci[j].second)
+                esadecimale(cmap, c.unicode(), 4);
+            cmap.append(">\n");
+        }
+        cmap.append("endbfchar\n");
+    }
+    cmap.append("endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n");
+    const int n_cmap = nuovo_oggetto();
+    scrivi_flusso(n_cmap, {}, cmap);
+
+    d = "<</Type/Font/Subtype/Type0/BaseFont/" + nome + "/Encoding/Identity-H/DescendantFonts[";
+    riferimento(d, n_cid);
+    d.append("]/ToUnicode ");
+    riferimento(d, n_cmap);
+    d.append(">>");
+    scrivi_oggetto(oggetti_facce[std::size_t(k)], d);
+}
+
+void scrittore_pdf::chiudi() {
+    if (finito) return;
+    // A group left open is dropped: it was never placed.
+    profondita = 0;
+    fine_pagina();
+    if (pagine.empty() && fine()) {
+        const bool senza_misure = !(larghezza_pagina > 0 && altezza_pagina > 0);
+        inizia_pagina(senza_misure ? 8.2677 * punti_per_pollice : larghezza_pagina,
+                      senza_misure ? 11.6929 * punti_per_pollice : altezza_pagina);
+        fine_pagina();
+    }
+    for (std::size_t k = 0; k < oggetti_facce.size(); ++k)
+        if (oggetti_facce[k] != 0 && fine()) scrivi_faccia(int(k));
+
+    // The page tree and the cross-reference table go out in blocks: at 50,000 pages they are
+    // the largest texts of the file.
+    constexpr std::size_t blocco = 4096;
+    inizia_oggetto(2);
+    QByteArray albero("<</Type/Pages/Kids[");
+    for (std::size_t i = 0; i < pagine.size(); ++i) {
+        if (i) albero.append(' ');
+        riferimento(albero, pagine[i]);
+        if (albero.size() > qsizetype(blocco)) {
+            scrivi(albero);
+            albero.clear();
+        }
+    }
+    albero.append("]/Count ");
+    aggiungi(albero, int(pagine.size()));
+    albero.append(">>\nendobj\n");
+    scrivi(albero);
+    // Every number given out is an object, even one whose writing was cut short.
+    for (std::size_t n = 1; n < posizioni.size(); ++n)
+        if (posizioni[n] < 0) scrivi_oggetto(int(n), "null");
+
+    const qint64 inizio_xref = scritti;
+    QByteArray x("xref\n0 ");
+    aggiungi(x, int(posizioni.size()));
+    x.append("\n0000000000 65535 f \n");
+    char riga[24];
+    for (std::size_t n = 1; n < posizioni.size(); ++n) {
+        std::snprintf(riga, sizeof riga, "%010lld 00000 n \n", (long long)posizioni[n]);
+        x.append(riga, 20);
+        if (x.size() > qsizetype(blocco)) {
+            scrivi(x);
+            x.clear();
+        }
+    }
+    x.append("trailer\n<</Size ");
+    aggiungi(x, int(posizioni.size()));
+    x.append("/Root 1 0 R>>\nstartxref\n");
+    x.append(QByteArray::number(inizio_xref));
+    x.append("\n%%EOF\n");
+    scrivi(x);
+    if (auto* file = qobject_cast<QFileDevice*>(&uscita); file && fine() && !file->flush())
+        guasto(QStringLiteral("Scrittura del PDF non riuscita: %1").arg(file->errorString()));
+    finito = true;
+}

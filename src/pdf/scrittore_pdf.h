@@ -1,0 +1,147 @@
+#pragma once
+
+#include "font_pdf.h"
+
+#include <QByteArray>
+#include <QHashFunctions>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QIODevice;
+
+using colore_pdf = std::uint32_t; // 0xRRGGBB
+
+// Where the y of a text is: its baseline or the top of its line (the ascent above it).
+enum class ancora_testo { linea_base, alto };
+
+// What a font measures, in device pixels.
+struct misure_testo {
+    double ascesa = 0;
+    double discesa = 0;
+    double altezza = 0; // ascesa + discesa, as Qt's QFontMetricsF::height()
+};
+
+// A PDF written as it is drawn, onto a device the caller gives (a file, a buffer), from its
+// start.
+//
+// Coordinates are device pixels of a grid of dpi dots per inch, from the top-left corner of
+// the page, y downwards; one transformation per page turns them into PDF points. A finished
+// page is written at once; what the document keeps is an offset per object and a reference
+// per page, plus one key per distinct piece of content.
+//
+// Identical content is written once: a group (inizia_gruppo ... fine_gruppo) becomes a Form
+// XObject, and a group of the same bytes and resources as one already written is that one;
+// pages of the same content share one content stream, and equal resource dictionaries are one
+// object. Text stays text: each face used is embedded at the end as a subset (HarfBuzz) of
+// the glyphs used, with their widths and a ToUnicode map.
+//
+// Every write is checked; the first failure is kept (fine() false, errore() its reason) and
+// nothing more is written after it.
+class scrittore_pdf {
+  public:
+    scrittore_pdf(QIODevice& uscita, double dpi);
+    ~scrittore_pdf();
+    scrittore_pdf(const scrittore_pdf&) = delete;
+    scrittore_pdf& operator=(const scrittore_pdf&) = delete;
+
+    double dpi() const { return punti_per_pollice; }
+
+    // A page of that size in pixels; the page still open is ended first.
+    void inizia_pagina(double larghezza, double altezza);
+    void inizia_pagina_in_punti(double larghezza, double altezza) {
+        inizia_pagina(larghezza / 72 * punti_per_pollice, altezza / 72 * punti_per_pollice);
+    }
+    void fine_pagina();
+    bool pagina_aperta() const { return aperta; }
+    // Ends the open page, then writes the fonts, the page tree and the cross-reference table.
+    // A document of no pages gets one empty page of the last size (A4 when none).
+    void chiudi();
+    bool chiuso() const { return finito; }
+
+    // A box filled in colore; on whole pixels it covers exactly those pixels.
+    void rettangolo(double x, double y, double larghezza, double altezza, colore_pdf colore);
+    // A straight line spessore pixels wide, with square ends.
+    void linea(double x1, double y1, double x2, double y2, double spessore, colore_pdf colore);
+    // Text from x, with y at its baseline or at its top; consecutive texts of one font,
+    // colour and baseline go out as one positioned glyph run.
+    void testo(double x, double y, const QString& testo, const font_pdf& font, colore_pdf colore,
+               ancora_testo ancora = ancora_testo::linea_base);
+    // The advance of the text as testo() places it, in pixels.
+    double larghezza_testo(const QString& testo, const font_pdf& font);
+    misure_testo misure(const font_pdf& font);
+    // The size of the font's em in pixels: its points at the grid's resolution, to the
+    // nearest whole pixel.
+    double corpo_pixel(const font_pdf& font) const;
+
+    // What is drawn from inizia_gruppo to fine_gruppo, relative to the group's origin, is a
+    // group; fine_gruppo gives its number (-1 when it drew nothing) and disegna_gruppo places
+    // it with its origin at (x, y). Groups do not nest: an inner begin and end count only.
+    void inizia_gruppo();
+    int fine_gruppo();
+    void disegna_gruppo(int gruppo, double x, double y);
+    bool in_gruppo() const { return profondita > 0; }
+
+    bool fine() const { return errore_.isEmpty(); }
+    QString errore() const { return errore_; }
+
+    // What the document holds so far.
+    struct conteggio {
+        int pagine = 0;
+        int contenuti = 0; // page content streams
+        int moduli = 0;    // Form XObjects
+        int risorse = 0;   // resource dictionaries
+        int facce = 0;     // embedded fonts
+    };
+    conteggio conta() const { return numeri; }
+    qint64 byte_scritti() const { return scritti; }
+
+  private:
+    struct flusso;
+    struct corsa_glifi;
+
+    void scrivi(const char* dati, qint64 n);
+    void scrivi(const QByteArray& b) { scrivi(b.constData(), b.size()); }
+    void guasto(const QString& motivo);
+    int nuovo_oggetto();
+    void inizia_oggetto(int numero);
+    void scrivi_oggetto(int numero, const QByteArray& corpo);
+    void scrivi_flusso(int numero, const QByteArray& dizionario, const QByteArray& dati);
+    int condiviso(std::unordered_map<QByteArray, int>& gia, const QByteArray& chiave);
+    int oggetto_risorse(const flusso& f);
+    QByteArray risorse(const flusso& f) const;
+    flusso& corrente();
+    bool pronto();
+    void chiudi_corsa(flusso& f);
+    void colore_riempimento(flusso& f, colore_pdf c);
+    void estendi(flusso& f, double x1, double y1, double x2, double y2);
+    void usa_faccia(flusso& f, int faccia);
+    void scrivi_faccia(int faccia);
+
+    QIODevice& uscita;
+    double punti_per_pollice;
+    qint64 scritti = 0;
+    QString errore_;
+    bool aperta = false;
+    bool finito = false;
+    int profondita = 0;
+    double larghezza_pagina = 0;
+    double altezza_pagina = 0;
+
+    std::vector<qint64> posizioni; // by object number; -1 until written
+    std::vector<int> pagine;
+    std::unique_ptr<flusso> pagina;
+    std::unique_ptr<flusso> gruppo;
+    catalogo_font catalogo;
+    std::vector<int> oggetti_facce; // Type0 font object per face; 0 while unused
+    std::vector<int> oggetti_moduli;
+    std::vector<std::array<double, 4>> riquadri_moduli;
+    std::unordered_map<QByteArray, int> moduli_scritti;
+    std::unordered_map<QByteArray, int> contenuti_scritti;
+    std::unordered_map<QByteArray, int> risorse_scritte;
+    conteggio numeri;
+};

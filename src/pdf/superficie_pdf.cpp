@@ -1,0 +1,211 @@
+#include "superficie_pdf.h"
+
+#include "render/regole_pixel.h"
+
+#include <algorithm>
+#include <climits>
+
+superficie_pdf::superficie_pdf(QIODevice& uscita, QSizeF pagina_punti, double dpi)
+    : pdf(uscita, dpi), larghezza(pagina_punti.width() / 72 * pdf.dpi()),
+      altezza(pagina_punti.height() / 72 * pdf.dpi()) {
+    font.Name = QStringLiteral("Liberation Sans");
+    font.Size = 10;
+    pdf.inizia_pagina(larghezza, altezza);
+}
+
+superficie_pdf::~superficie_pdf() = default;
+
+void superficie_pdf::ScaleMode(int unita) {
+    if (unita_per_pollice(unita, 1) > 0) scala = unita;
+}
+
+double superficie_pdf::ScaleX(double v, int da, int a) const {
+    const double u_da = unita_per_pollice(da, pdf.dpi());
+    const double u_a = unita_per_pollice(a, pdf.dpi());
+    return u_da > 0 && u_a > 0 ? v / u_da * u_a : 0;
+}
+
+double superficie_pdf::ScaleY(double v, int da, int a) const {
+    return ScaleX(v, da, a); // one resolution both ways
+}
+
+double superficie_pdf::in_pixel_x(double v) const {
+    return scala == unita_pixel ? v : ScaleX(v, scala, unita_pixel);
+}
+double superficie_pdf::in_pixel_y(double v) const {
+    return scala == unita_pixel ? v : ScaleY(v, scala, unita_pixel);
+}
+double superficie_pdf::da_pixel_x(double v) const {
+    return ScaleX(v, unita_pixel, scala);
+}
+double superficie_pdf::da_pixel_y(double v) const {
+    return ScaleY(v, unita_pixel, scala);
+}
+
+font_pdf superficie_pdf::font_corrente() const {
+    font_pdf f;
+    f.famiglia = font.Name;
+    f.punti = font.Size;
+    f.grassetto = font.Bold;
+    f.corsivo = font.Italic;
+    f.sottolineato = font.Underline;
+    f.barrato = font.Strikethrough;
+    return f;
+}
+
+void superficie_pdf::disegna(const operazione& o, int dx, int dy) {
+    switch (o.t) {
+    case operazione::tipo::riquadro:
+        pdf.rettangolo(o.x1 - dx, o.y1 - dy, o.x2, o.y2, o.colore);
+        break;
+    case operazione::tipo::linea:
+        // Through the middle of the end pixels, as an aliased Qt pen goes.
+        pdf.linea(o.x1 - dx + 0.5, o.y1 - dy + 0.5, o.x2 - dx + 0.5, o.y2 - dy + 0.5, o.spessore,
+                  o.colore);
+        break;
+    case operazione::tipo::testo:
+        pdf.testo(o.x1 - dx, o.y1 - dy, o.testo, o.font, o.colore, ancora_testo::alto);
+        break;
+    }
+}
+
+void superficie_pdf::esegui(operazione o) {
+    if (profondita > 0) {
+        registrate.push_back(std::move(o));
+        return;
+    }
+    scarica_attesa();
+    if (o.t == operazione::tipo::riquadro)
+        in_attesa = std::move(o);
+    else
+        disegna(o, 0, 0);
+}
+
+void superficie_pdf::scarica_attesa() {
+    if (!in_attesa) return;
+    disegna(*in_attesa, 0, 0);
+    in_attesa.reset();
+}
+
+void superficie_pdf::riquadro(int x, int y, int l, int a, colore_rgb colore) {
+    // Adjacent boxes of the same rows and colour (a bar drawn as one-pixel lines) are one box
+    // covering the same pixels, as on the Qt targets.
+    operazione* ultima = profondita > 0 ? (registrate.empty() ? nullptr : &registrate.back())
+                                        : (in_attesa ? &*in_attesa : nullptr);
+    if (ultima && ultima->t == operazione::tipo::riquadro && ultima->colore == colore &&
+        ultima->y1 == y && ultima->y2 == a && x <= ultima->x1 + ultima->x2 && x + l >= ultima->x1) {
+        const int da = std::min(ultima->x1, x);
+        ultima->x2 = std::max(ultima->x1 + ultima->x2, x + l) - da;
+        ultima->x1 = da;
+        return;
+    }
+    esegui({operazione::tipo::riquadro, x, y, l, a, 0, colore, {}, {}});
+}
+
+void superficie_pdf::Line(double x1, double y1, double x2, double y2, colore_rgb colore) {
+    const int c1 = al_pixel(in_pixel_x(x1));
+    const int c2 = al_pixel(in_pixel_x(x2));
+    const int r1 = al_pixel(in_pixel_y(y1));
+    const int r2 = al_pixel(in_pixel_y(y2));
+    if (c1 == c2 && r1 == r2) return;
+    const int prima_fetta = (spessore - 1) / 2; // the pen's pixels left of (or above) the line
+    if (c1 == c2) {
+        const auto [da, a] = intervallo_pixel(r1, r2);
+        riquadro(c1 - prima_fetta, da, spessore, a - da, colore);
+    } else if (r1 == r2) {
+        const auto [da, a] = intervallo_pixel(c1, c2);
+        riquadro(da, r1 - prima_fetta, a - da, spessore, colore);
+    } else {
+        esegui({operazione::tipo::linea, c1, r1, c2, r2, spessore, colore, {}, {}});
+    }
+}
+
+void superficie_pdf::LineBF(double x1, double y1, double x2, double y2, colore_rgb colore) {
+    const int c1 = al_pixel(in_pixel_x(x1));
+    const int c2 = al_pixel(in_pixel_x(x2));
+    const int r1 = al_pixel(in_pixel_y(y1));
+    const int r2 = al_pixel(in_pixel_y(y2));
+    if (c1 == c2 || r1 == r2) return;
+    riquadro(std::min(c1, c2), std::min(r1, r2), std::abs(c2 - c1), std::abs(r2 - r1), colore);
+}
+
+double superficie_pdf::TextWidth(const QString& testo) const {
+    if (!(font.Size > 0)) return 0;
+    return da_pixel_x(pdf.larghezza_testo(testo, font_corrente()));
+}
+
+double superficie_pdf::TextHeight(const QString&) const {
+    if (!(font.Size > 0)) return 0;
+    return da_pixel_y(pdf.misure(font_corrente()).altezza);
+}
+
+void superficie_pdf::Print(const QString& testo, forma_print forma) {
+    // A font of no size draws nothing and takes no room.
+    if (font.Size > 0 && !testo.isEmpty())
+        esegui({operazione::tipo::testo, al_pixel(in_pixel_x(corrente_x)),
+                al_pixel(in_pixel_y(corrente_y)), 0, 0, 0, colore_testo, testo, font_corrente()});
+    if (forma == forma_print::continua) {
+        corrente_x += TextWidth(testo);
+    } else {
+        corrente_x = 0;
+        corrente_y += TextHeight(testo);
+    }
+}
+
+void superficie_pdf::Cls() {
+    riquadro(0, 0, int(std::ceil(larghezza)), int(std::ceil(altezza)), colore_fondo);
+    corrente_x = 0;
+    corrente_y = 0;
+}
+
+double superficie_pdf::Width() const {
+    return larghezza / pdf.dpi() * 1440;
+}
+double superficie_pdf::Height() const {
+    return altezza / pdf.dpi() * 1440;
+}
+double superficie_pdf::ScaleWidth() const {
+    return da_pixel_x(larghezza);
+}
+double superficie_pdf::ScaleHeight() const {
+    return da_pixel_y(altezza);
+}
+
+void superficie_pdf::NewPage() {
+    scarica_attesa();
+    scarica_gruppo();
+    pdf.inizia_pagina(larghezza, altezza);
+}
+
+void superficie_pdf::EndDoc() {
+    scarica_attesa();
+    scarica_gruppo();
+    profondita = 0;
+    pdf.chiudi();
+}
+
+void superficie_pdf::inizia_gruppo() {
+    if (profondita++ == 0) scarica_attesa();
+}
+
+void superficie_pdf::fine_gruppo() {
+    if (profondita == 0) return;
+    if (--profondita == 0) scarica_gruppo();
+}
+
+void superficie_pdf::scarica_gruppo() {
+    if (registrate.empty()) return;
+    // The origin is a whole pixel of the content itself, so that the same content anywhere
+    // gives the same bytes.
+    int x0 = INT_MAX, y0 = INT_MAX;
+    for (const operazione& o : registrate) {
+        const bool linea = o.t == operazione::tipo::linea;
+        x0 = std::min(x0, linea ? std::min(o.x1, o.x2) : o.x1);
+        y0 = std::min(y0, linea ? std::min(o.y1, o.y2) : o.y1);
+    }
+    pdf.inizia_gruppo();
+    for (const operazione& o : registrate)
+        disegna(o, x0, y0);
+    pdf.disegna_gruppo(pdf.fine_gruppo(), x0, y0);
+    registrate.clear();
+}
