@@ -74,7 +74,7 @@ bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro&
     const QString testo = QStringLiteral("Le dimensioni del codice a barre:") + a_capo +
                           imp.codice + a_capo +
                           QStringLiteral("superano la/le dimensione/i dell'etichetta.") + a_capo +
-                          a_capo + QStringLiteral("Intendi procedere uguamente?");
+                          a_capo + QStringLiteral("Intendi procedere ugualmente?");
     return messaggio(testo, stile_si_no + stile_domanda + stile_secondo_predefinito) == risposta_si;
 }
 

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTextStream>
 
 namespace {
 
@@ -17,14 +19,15 @@ struct esecuzione {
     QString uscita_normale;
 };
 
-esecuzione esegui(const QStringList& argomenti) {
+esecuzione esegui(const QStringList& argomenti,
+                  const QString& eseguibile = QStringLiteral(KTP_ESEGUIBILE)) {
     QProcess p;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     ambiente.remove(QStringLiteral("DISPLAY")); // no desktop needed
     ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(ambiente);
-    p.start(QStringLiteral(KTP_ESEGUIBILE), argomenti);
+    p.start(eseguibile, argomenti);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError()),
             QString::fromUtf8(p.readAllStandardOutput())};
@@ -85,7 +88,7 @@ TEST(riga_di_comando, rifiuti) {
          nullptr},
         {{"--codice", "ABC", "--modulo", "abc"},
          1,
-         u"Larghezza barre stette (Modolo) non ammessa\n",
+         u"Larghezza barre strette (Modulo) non ammessa\n",
          nullptr},
         {{"--codice", ""}, 1, u"Codice non indicato\n", nullptr},
         {{"--tipo", "EAN13", "--codice", "123456789012"}, 1, u"Codice non di 13 cifre\n", nullptr},
@@ -104,7 +107,7 @@ TEST(riga_di_comando, rifiuti) {
         {{"--codice", "ABC1234567"},
          1,
          u"Le dimensioni del codice a barre:\nABC1234567\nsuperano la/le dimensione/i "
-         u"dell'etichetta.\n\nIntendi procedere uguamente?\n",
+         u"dell'etichetta.\n\nIntendi procedere ugualmente?\n",
          nullptr},
         {{"--tipo", "EAN13", "--codice", "4006381333932"},
          1,
@@ -114,7 +117,7 @@ TEST(riga_di_comando, rifiuti) {
         {{"--codice", "ABC", "--sconosciuta"},
          2,
          nullptr,
-         u"ktp0strv: Unknown option 'sconosciuta'."},
+         u"ktp0strv: Opzione sconosciuta 'sconosciuta'."},
         {{"--codice", "ABC", "--tipo", "93"},
          2,
          nullptr,
@@ -232,4 +235,77 @@ TEST(riga_di_comando, aiuto_e_versione) {
                                 "--procedi"})
         EXPECT_TRUE(h.uscita_normale.contains(QString::fromUtf8(opzione))) << opzione;
     EXPECT_TRUE(h.uscita_normale.contains(u"(predefinito: 10)"));
+    EXPECT_TRUE(h.uscita_normale.contains(u"nessun segno agli angoli di ogni etichetta"));
+    EXPECT_FALSE(h.uscita_normale.contains(u"nessun segni"));
+    // Qt's own words in Italian too, whatever the system's language (LC_ALL=C here).
+    EXPECT_TRUE(h.uscita_normale.startsWith(u"Utilizzo: ")) << h.uscita_normale.toStdString();
+    EXPECT_TRUE(h.uscita_normale.contains(u"\nOpzioni:\n"));
+}
+
+TEST(riga_di_comando, senza_le_traduzioni_di_qt) {
+    // A copy of the program beside a qt.conf that points Qt's translations to an empty
+    // folder: it runs, in Qt's English.
+    cartella_temporanea c;
+    const QString copia = c.file(QStringLiteral("ktp0strv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KTP_ESEGUIBILE), copia));
+    QDir(c.cartella()).mkdir(QStringLiteral("vuota"));
+    {
+        QFile conf(c.file(QStringLiteral("qt.conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        QTextStream(&conf) << "[Paths]\nPrefix=" << QLibraryInfo::path(QLibraryInfo::PrefixPath)
+                           << "\nPlugins=" << QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                           << "\nLibraries=" << QLibraryInfo::path(QLibraryInfo::LibrariesPath)
+                           << "\nTranslations=" << c.file(QStringLiteral("vuota")) << '\n';
+    }
+    const esecuzione h = esegui({QStringLiteral("--help")}, copia);
+    EXPECT_EQ(h.uscita, 0);
+    EXPECT_TRUE(h.uscita_normale.startsWith(u"Usage: ")) << h.uscita_normale.toStdString();
+    const QString pdf = c.file(QStringLiteral("etichette.pdf"));
+    const esecuzione e =
+        esegui({QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--pdf"), pdf},
+               copia);
+    EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(pagine_pdf(pdf), 1);
+}
+
+TEST(riga_di_comando, codice_in_maiuscolo_come_digitato) {
+    // Every type but 128B upper-cases the code as typing it in the window would; the
+    // messages show the code the checks and the job were given.
+    const struct {
+        QStringList argomenti;
+        const char16_t* errori;
+    } casi[] = {
+        {{"--codice", "abc1234567"},
+         u"Le dimensioni del codice a barre:\nABC1234567\nsuperano la/le dimensione/i "
+         u"dell'etichetta.\n\nIntendi procedere ugualmente?\n"},
+        {{"--tipo", "128B", "--codice", "abcdefghijklmnop"},
+         u"Le dimensioni del codice a barre:\nabcdefghijklmnop\nsuperano la/le dimensione/i "
+         u"dell'etichetta.\n\nIntendi procedere ugualmente?\n"},
+        {{"--codice", "ab*1"}, u"Carattere peso 042 non ammesso\nAB*1\n"},
+        // Not letters a to z: as they are, to the same checks as before.
+        {{"--tipo", "2/5INT", "--codice", "12a4"}, u"Codice non totalmente numerico\n"},
+    };
+    for (const auto& caso : casi) {
+        cartella_temporanea c;
+        const esecuzione e = esegui(
+            caso.argomenti + QStringList{QStringLiteral("--pdf"), c.file(QStringLiteral("x.pdf"))});
+        EXPECT_EQ(e.uscita, 1) << caso.argomenti.join(u' ').toStdString();
+        EXPECT_EQ(e.errori, QString::fromUtf16(caso.errori));
+    }
+    // The text under the bars is the one the bars hold.
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("abc.pdf"));
+    const esecuzione e =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("39"), QStringLiteral("--codice"),
+                QStringLiteral("ab-c"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(leggi(in_grigio(rasterizza_pdf(pdf, 300)), lettore::code39), "AB-C");
+    QProcess testo;
+    testo.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(testo.waitForFinished(60000));
+    // The code is drawn one character at a time: the reader's line breaks between them go.
+    const QString scritto =
+        QString::fromUtf8(testo.readAllStandardOutput()).simplified().remove(u' ');
+    EXPECT_TRUE(scritto.startsWith(u"AB-C")) << scritto.toStdString();
+    EXPECT_FALSE(scritto.contains(u"ab-c"));
 }

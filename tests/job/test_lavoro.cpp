@@ -224,7 +224,7 @@ TEST_F(lavoro, cifra_di_controllo_errata) {
 TEST_F(lavoro, domanda_sulle_dimensioni) {
     const QString domanda =
         QStringLiteral("Le dimensioni del codice a barre:\r\nAB12\r\nsuperano la/le dimensione/i "
-                       "dell'etichetta.\r\n\r\nIntendi procedere uguamente?");
+                       "dell'etichetta.\r\n\r\nIntendi procedere ugualmente?");
     // Bars 30 mm high on a 23 mm label; No draws nothing but still ends the document.
     imp.altezza_barre = QStringLiteral("30");
     box.rispondi(risposta_no);

@@ -227,7 +227,7 @@ TEST_F(finestra, controlli_dei_campi_numerici) {
         {w->et_o, u"Num.etichette in orizzontale non ammesso"},
         {w->a_e, u"Altezza etichetta non ammessa"},
         {w->l_e, u"Larghezza etichetta non ammessa"},
-        {w->larghezza_barre, u"Larghezza barre stette (Modolo) non ammessa"},
+        {w->larghezza_barre, u"Larghezza barre strette (Modulo) non ammessa"},
         {w->altezza_barre, u"Altezza barre non ammessa"},
         {w->copie, u"Numero copie per codice non ammesso"},
     };
