@@ -166,11 +166,16 @@ int cifra_controllo_attesa(QStringView tipo, QStringView codice) {
 }
 
 void nuova_pagina() {
-    if (oggetto_stampa->e_stampante() && oggetto_stampa->CurrentY() != 0) oggetto_stampa->NewPage();
+    oggetto_grafico& o = *oggetto_stampa;
+    if (!o.e_stampante() || !o.pagina_usata()) return;
+    o.NewPage();
+    o.pagina_usata(false);
 }
 
 void chiudi_stampa() {
-    if (oggetto_stampa->e_stampante()) oggetto_stampa->EndDoc();
+    if (!oggetto_stampa->e_stampante()) return;
+    oggetto_stampa->EndDoc();
+    oggetto_stampa->pagina_usata(false); // the next document starts on a blank page
 }
 
 disposizione_anteprima disponi_anteprima(double scale_width, double scale_height, double pic_width,

@@ -57,6 +57,18 @@ TEST(riga_di_comando, pdf_del_foglio_predefinito) {
     EXPECT_EQ(pagine_pdf(pdf), 2); // the old file replaced
 }
 
+TEST(riga_di_comando, una_etichetta_di_sole_barre_per_pagina) {
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("np.pdf"));
+    const esecuzione e =
+        esegui(QStringList{"--codice", "AB", "--copie", "3", "--righe", "1", "--colonne", "1",
+                           "--margine-alto", "0", "--altezza-etichetta", "25.4", "--altezza-barre",
+                           "25.4", "--senza-codice-in-chiaro", "--senza-didascalia", "--pdf"} +
+               QStringList{pdf});
+    EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(pagine_pdf(pdf), 3);
+}
+
 TEST(riga_di_comando, png_dell_anteprima) {
     cartella_temporanea c;
     const QString png = c.file(QStringLiteral("foglio.png"));

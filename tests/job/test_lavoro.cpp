@@ -102,6 +102,26 @@ TEST_F(lavoro, fogli_e_pagine) {
     EXPECT_TRUE(box.chiamate.empty());
 }
 
+TEST_F(lavoro, una_pagina_di_sole_barre_e_segni_e_usata) {
+    // One label a sheet, as tall as its bars, from the top edge, with no text at all: nothing
+    // leaves the current position below the top, yet every page is used.
+    imp.et_v = imp.et_o = QStringLiteral("1");
+    imp.d_alto = QStringLiteral("0");
+    imp.a_e = imp.altezza_barre = QStringLiteral("25,4");
+    imp.chk_stampa_cc = imp.chk_stampa_codifica = false;
+    imp.copie = QStringLiteral("3");
+    for (const bool angoli : {true, false}) {
+        amb.stampa.chiamate.clear();
+        imp.chk_angoli_etichetta = angoli;
+        EXPECT_EQ(esegui(), esito_lavoro::completato);
+        EXPECT_EQ(amb.stampa.di_tipo(tipo::pagina).size(), 2u) << angoli;
+        EXPECT_TRUE(amb.stampa.di_tipo(tipo::testo).empty());
+        if (angoli) {
+            EXPECT_EQ(etichette_per_pagina(amb.stampa), (std::vector<int>{1, 1, 1}));
+        }
+    }
+}
+
 TEST_F(lavoro, posto_di_ogni_etichetta_in_millimetri) {
     imp.copie = QStringLiteral("25");
     esegui();
