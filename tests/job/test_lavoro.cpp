@@ -376,6 +376,30 @@ TEST_F(lavoro, descrizione_accorciata_e_testo_in_fondo) {
     EXPECT_EQ(imp.des, u"");
 }
 
+TEST_F(lavoro, descrizione_accorciata_fra_caratteri_interi) {
+    // 102 UTF-16 units fit a label (7 px each, 720 px); the cut falls where a character would
+    // be split, so the whole character goes.
+    const QString i101(101, QChar(u'i'));
+    const struct {
+        QString des, atteso;
+        const char* nota;
+    } casi[] = {
+        {i101 + QStringLiteral("\U0001F600x"), i101, "a surrogate pair across the cut"},
+        {i101 + QStringLiteral("e\u0301x"), i101, "a letter and its combining accent"},
+        {i101 + QStringLiteral("\u00E9x"), i101 + QStringLiteral("\u00E9"),
+         "one precomposed letter"},
+        {i101.left(100) + QStringLiteral("\U0001F600\U0001F600"),
+         i101.left(100) + QStringLiteral("\U0001F600"), "a whole pair fits before the cut"},
+    };
+    for (const auto& c : casi) {
+        imp.des = c.des;
+        esegui();
+        EXPECT_EQ(imp.des, c.atteso) << c.nota;
+        EXPECT_FALSE(imp.des.back().isHighSurrogate()) << c.nota;
+        EXPECT_TRUE(imp.des.isValidUtf16()) << c.nota;
+    }
+}
+
 TEST_F(lavoro, scala_rimessa_dopo_il_lavoro) {
     amb.stampa.ScaleMode(unita_twip);
     esegui();
