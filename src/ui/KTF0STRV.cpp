@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -431,7 +430,7 @@ void KTF0STRV::Form_Load() {
     for (const QString& voce : voci_tipo_codifica)
         cbo_tipo->addItem(voce);
 
-    const QLocale locale;
+    const impostazioni_etichette predefinite = impostazioni_predefinite();
     et_v->setText(QStringLiteral("10"));
     et_o->setText(QStringLiteral("2"));
     a_e->setText(QStringLiteral("23"));
@@ -439,13 +438,13 @@ void KTF0STRV::Form_Load() {
     d_alto->setText(QStringLiteral("1"));
     d_sinistra->setText(QStringLiteral("1"));
     d_e_v->setText(QStringLiteral("2"));
-    d_e_o->setText(locale.toString(2.5));
+    d_e_o->setText(predefinite.d_e_o);
     chk_angoli_etichetta->setChecked(true);
     chk_stampa_cc->setChecked(true);
     frm_zona_codice->setVisible(chk_stampa_cc->isChecked());
     opt_cc_entro->setChecked(true);
     chk_stampa_codifica->setChecked(true);
-    larghezza_barre->setText(locale.toString(0.39));
+    larghezza_barre->setText(predefinite.larghezza_barre);
     altezza_barre->setText(QStringLiteral("12"));
     for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
         m->setText(QStringLiteral("1"));

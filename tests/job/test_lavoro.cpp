@@ -1,5 +1,6 @@
 // The label job against a recording printer and preview (10 pixels a millimetre; a text is 7
 // pixels a character wide and 20 high).
+#include "common/numeri.h"
 #include "job/lavoro.h"
 #include "support/ambiente_finto.h"
 #include "support/finti.h"
@@ -453,6 +454,15 @@ TEST_F(lavoro, anteprima_preparata_e_disposta) {
     EXPECT_EQ(angoli(amb.figura_registrata()).size(), 3u);
     EXPECT_TRUE(amb.stampa.chiamate.empty()); // nothing went to the printer
     EXPECT_EQ(amb.fuoco, 1);
+}
+
+TEST(impostazioni_predefinite, decimali_letti_sotto_ogni_locale) {
+    for (const char* nome : {"ar_EG", "fa_IR", "bn_BD", "mr_IN", "ne_NP", "my_MM", "it_IT", "C"}) {
+        con_locale l{QLocale(QString::fromLatin1(nome))};
+        const impostazioni_etichette i = impostazioni_predefinite();
+        EXPECT_EQ(numero(i.d_e_o), 2.5) << nome << " " << i.d_e_o.toStdString();
+        EXPECT_EQ(numero(i.larghezza_barre), 0.39) << nome;
+    }
 }
 
 TEST(disponi_anteprima, barre_e_passi) {

@@ -1,5 +1,6 @@
 // The main window with QTest key and mouse events; messages, dialogs and the preview's modal
 // show are answered by test doubles, the printer writes a PDF nobody reads.
+#include "common/numeri.h"
 #include "platform/applicazione.h"
 #include "support/finti.h"
 #include "support/pdf.h"
@@ -120,6 +121,25 @@ TEST_F(finestra, stato_dopo_l_avvio) {
                   nome_eseguibile().toUpper() + QStringLiteral(" - Orzan Strivio"));
         EXPECT_EQ(titolo_versione, titolo_messaggi + QStringLiteral(" 1.0.0"));
         EXPECT_EQ(w->windowTitle(), titolo_versione + QStringLiteral(" (13-09-2003)"));
+    }
+}
+
+TEST_F(finestra, predefiniti_decimali_con_cifre_proprie_del_locale) {
+    // Locales that write numbers with digits of their own: the defaults are written with 0 to
+    // 9 and read back as 2.5 and 0.39, and leaving a field with its default is not refused.
+    for (const char* nome : {"ar_EG", "fa_IR", "bn_BD", "mr_IN", "ne_NP", "my_MM", "it_IT"}) {
+        SCOPED_TRACE(nome);
+        apri(QLocale(QString::fromLatin1(nome)));
+        EXPECT_EQ(numero(w->d_e_o->text()), 2.5) << w->d_e_o->text().toStdString();
+        EXPECT_EQ(numero(w->larghezza_barre->text()), 0.39);
+        for (const QChar c : w->d_e_o->text() + w->larghezza_barre->text())
+            EXPECT_TRUE(c.unicode() < 0x80 || !c.isDigit()) << c.unicode();
+        box.chiamate.clear();
+        scrivi_ed_esci(w->larghezza_barre, w->larghezza_barre->text());
+        EXPECT_TRUE(box.chiamate.empty());
+        EXPECT_NE(QApplication::focusWidget(), w->larghezza_barre);
+        scrivi_ed_esci(w->d_e_o, w->d_e_o->text());
+        EXPECT_TRUE(box.chiamate.empty());
     }
 }
 
