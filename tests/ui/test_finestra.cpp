@@ -503,6 +503,21 @@ TEST_F(finestra, font_scelto_fino_al_lavoro) {
     EXPECT_EQ(stampa.bersaglio.Font().Size, 10.5);
 }
 
+TEST_F(finestra, sottolineato_e_barrato_fino_alla_stampante_e_all_anteprima) {
+    dialoghi.risposte = {
+        carattere_font{QStringLiteral("DejaVu Sans"), 10, false, false, true, true}};
+    w->codice->setText(QStringLiteral("ABC"));
+    w->des->setText(QStringLiteral("Descrizione"));
+    clic(w->btn_font);
+    EXPECT_TRUE(stampa.bersaglio.Font().Underline);
+    EXPECT_TRUE(stampa.bersaglio.Font().Strikethrough);
+    carattere_font in_anteprima;
+    KTF1STRV::modo_modale() = [&](KTF1STRV& f) { in_anteprima = f.pic().Font(); };
+    clic(w->ok);
+    EXPECT_TRUE(in_anteprima.Underline);
+    EXPECT_TRUE(in_anteprima.Strikethrough);
+}
+
 TEST_F(finestra, avvertenza_dopo_la_scelta_della_stampante) {
     w->codice->setText(QStringLiteral("ABC"));
     clic(w->btn_printer);
