@@ -13,6 +13,10 @@
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
 
 namespace {
 
@@ -69,6 +73,15 @@ class finestra : public ::testing::Test {
     void clic(QWidget* controllo) {
         QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
                           controllo->mapTo(w.get(), controllo->rect().center()));
+    }
+
+    // A wheel turn as the windowing system delivers it, over the control's centre.
+    void rotella(QWidget* controllo, int gradi_per_8) {
+        const QPointF dove = controllo->mapTo(w.get(), controllo->rect().center());
+        QWheelEvent e(dove, w->mapToGlobal(dove), QPoint(), QPoint(0, gradi_per_8), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QCoreApplication::sendEvent(w->windowHandle(), &e);
     }
 
     // Puts text in a field that has the focus, then presses Tab.
@@ -344,6 +357,58 @@ TEST_F(finestra, procedi_da_un_campo_rifiutato_non_parte) {
     clic(w->ok);
     EXPECT_EQ(anteprime, 1);
     EXPECT_EQ(QApplication::focusWidget(), w->codice);
+}
+
+TEST_F(finestra, ogni_via_verso_un_altro_controllo_passa_dal_controllo) {
+    // A refused value, and every way the focus can go elsewhere: the check runs first, its
+    // warning shows, the focus stays and the other control does not act.
+    const struct {
+        const char* via;
+        std::function<void(QWidget* da)> muovi;
+    } vie[] = {
+        {"clic sul tipo", [this](QWidget*) { clic(w->cbo_tipo); }},
+        {"clic su Procedi", [this](QWidget*) { clic(w->ok); }},
+        {"rotella sul tipo", [this](QWidget*) { rotella(w->cbo_tipo, -120); }},
+        {"rotella sul tipo, in su", [this](QWidget*) { rotella(w->cbo_tipo, 120); }},
+        {"Tab", [](QWidget* da) { QTest::keyClick(da, Qt::Key_Tab); }},
+        {"Maiusc+Tab", [](QWidget* da) { QTest::keyClick(da, Qt::Key_Backtab); }},
+        {"Alt+N", [](QWidget* da) { QTest::keyClick(da, Qt::Key_N, Qt::AltModifier); }},
+        {"Alt+K", [](QWidget* da) { QTest::keyClick(da, Qt::Key_K, Qt::AltModifier); }},
+    };
+    const struct {
+        QLineEdit* campo;
+        const char* testo;
+        const char16_t* avviso;
+    } rifiuti[] = {
+        {w->l_e, "0", u"Larghezza etichetta non ammessa"},
+        {w->codice, "", u"Codice non indicato"},
+    };
+    for (const auto& r : rifiuti) {
+        for (const auto& v : vie) {
+            SCOPED_TRACE(std::string(v.via) + ": " + QString::fromUtf16(r.avviso).toStdString());
+            w->codice->setText(QStringLiteral("ABC"));
+            w->l_e->setText(QStringLiteral("72"));
+            w->cbo_tipo->setCurrentIndex(voce_predefinita);
+            r.campo->setFocus();
+            r.campo->setText(QString::fromUtf8(r.testo));
+            box.chiamate.clear();
+            v.muovi(r.campo);
+            QTest::qWait(50);
+            ASSERT_EQ(box.chiamate.size(), 1u);
+            EXPECT_EQ(box.chiamate[0].testo, QStringView(r.avviso));
+            EXPECT_EQ(QApplication::focusWidget(), r.campo);
+            EXPECT_EQ(w->cbo_tipo->currentIndex(), voce_predefinita);
+            EXPECT_EQ(anteprime, 0);
+        }
+    }
+    // With good values the wheel goes on to turn the list.
+    w->codice->setText(QStringLiteral("ABC"));
+    w->l_e->setText(QStringLiteral("72"));
+    w->l_e->setFocus();
+    box.chiamate.clear();
+    rotella(w->cbo_tipo, -120);
+    EXPECT_TRUE(box.chiamate.empty());
+    EXPECT_EQ(w->cbo_tipo->currentIndex(), voce_predefinita + 1);
 }
 
 TEST_F(finestra, fine_chiude_senza_controllo_con_il_messaggio_di_chiusura) {
