@@ -199,6 +199,7 @@ disposizione_anteprima disponi_anteprima(double scale_width, double scale_height
     // Halves to the even neighbour. The ranges are whole twips; a page of more than 32767
     // twips still scrolls all the way, since our bars are not limited to 16 bits.
     const auto intero = [](double v) { return int(std::nearbyint(v)); };
+    // A bar shows when the picture is larger than the room left to it beside the other bar.
     const auto imposta = [&](barra_anteprima& b, double dimensione, double spazio) {
         b.Min = 0;
         b.Max = intero(dimensione);
@@ -206,8 +207,8 @@ disposizione_anteprima disponi_anteprima(double scale_width, double scale_height
         b.LargeChange = intero(b.Max / 10.0);
         b.Visible = dimensione > spazio;
     };
-    imposta(d.barra_v, pic_height, scale_height);
-    imposta(d.barra_o, pic_width, scale_width);
+    imposta(d.barra_v, pic_height, scale_height - d.pic_Top);
+    imposta(d.barra_o, pic_width, scale_width - d.pic_Left);
     return d;
 }
 
