@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -154,6 +155,16 @@ TEST_F(finestra, predefiniti_decimali_con_cifre_proprie_del_locale) {
         scrivi_ed_esci(w->d_e_o, w->d_e_o->text());
         EXPECT_TRUE(box.chiamate.empty());
     }
+}
+
+TEST_F(finestra, al_posto_progettato_quando_ci_sta) {
+    // 2445 and 2175 twips from the screen's corner, at 96 dpi; the sheet's whole size.
+    const QRect area = w->screen()->availableGeometry();
+    const QRect cornice = w->frameGeometry();
+    ASSERT_TRUE(area.contains(QRect(QPoint(163, 145), cornice.size())))
+        << cornice.width() << "x" << cornice.height();
+    EXPECT_EQ(cornice.topLeft(), QPoint(163, 145));
+    EXPECT_EQ(w->size(), w->frm_etichette->parentWidget()->size());
 }
 
 TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
