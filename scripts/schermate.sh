@@ -5,9 +5,10 @@
 # to the folder given (default: out/schermate).
 #
 # Then the same again on a 1024x600 screen under a window manager (openbox), whose frames take
-# room: first a code too wide for the label, whose question (buttons "Sì" and "No") is answered
-# No, and the empty preview that follows is closed; the screenshots of the whole screen go to the folder's 1024x600/ subfolder, and the main
-# window and the preview must lie inside the screen with their frames.
+# room, at Qt's scale 1 and 1.25: first a code too wide for the label, whose question (buttons
+# "Sì" and "No") is answered No, and the empty preview that follows is closed. These
+# screenshots show the whole screen and go to the subfolders 1024x600/ and
+# 1024x600-scala-1.25/; every window, with its frame, must lie inside the screen.
 # Exits non-zero when a step does not happen.
 #
 #   scripts/schermate.sh [folder] [path to ktp0strv]
@@ -20,8 +21,10 @@ mkdir -p "$uscita"
 if [ -z "${DISPLAY:-}" ] || [ "${KTP_XVFB_INTERNO:-}" != 1 ]; then
   export KTP_XVFB_INTERNO=1
   KTP_GESTORE= xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$uscita" "$programma"
-  mkdir -p "$uscita/1024x600"
+  mkdir -p "$uscita/1024x600" "$uscita/1024x600-scala-1.25"
   KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" "$uscita/1024x600" "$programma"
+  QT_SCALE_FACTOR=1.25 KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" \
+    "$uscita/1024x600-scala-1.25" "$programma"
   exit 0
 fi
 

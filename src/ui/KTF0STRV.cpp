@@ -517,8 +517,10 @@ void KTF0STRV::Form_Activate() {
 bool KTF0STRV::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
     // Once the window manager's frame is there, the window is fitted again with it.
-    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && isVisible() &&
-        !adattata_con_cornice && frameGeometry() != geometry()) {
+    // Qt learns of the frame late (on X11 by the first activation, with no move).
+    const bool forse_cornice = e->type() == QEvent::Move || e->type() == QEvent::Resize ||
+                               e->type() == QEvent::WindowActivate;
+    if (forse_cornice && isVisible() && !adattata_con_cornice && frameGeometry() != geometry()) {
         adattata_con_cornice = true;
         adatta_allo_schermo();
     }
