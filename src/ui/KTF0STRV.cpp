@@ -19,6 +19,7 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,13 +106,13 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     scorrimento->setFrameShape(QFrame::NoFrame);
     scorrimento->setFocusPolicy(Qt::NoFocus);
     scorrimento->viewport()->setBackgroundRole(QPalette::Window);
-    contenuto = new QWidget;
+    contenuto = new QWidget(scorrimento);
     scorrimento->setWidget(contenuto);
     auto* disposizione = new QVBoxLayout(this);
     disposizione->setContentsMargins(0, 0, 0, 0);
     disposizione->addWidget(scorrimento);
     // The control that takes the focus comes into view, however it took it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nuovo) {
+    in_vista = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nuovo) {
         // The whole control, not only its text cursor as ensureWidgetVisible would.
         if (!nuovo || !contenuto->isAncestorOf(nuovo)) return;
         const QRect r(nuovo->mapTo(contenuto, QPoint(0, 0)), nuovo->size());
@@ -128,7 +129,10 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     Form_Load();
 }
 
-KTF0STRV::~KTF0STRV() = default;
+KTF0STRV::~KTF0STRV() {
+    // The controls go after this body, and the focus may move among them as they go.
+    disconnect(in_vista);
+}
 
 QLineEdit* KTF0STRV::casella(QWidget* genitore, int limite) {
     auto* e = new QLineEdit(genitore);
@@ -377,13 +381,13 @@ void KTF0STRV::adatta_allo_schermo() {
     // The designed place when the window lies inside the free area there; otherwise the
     // nearest place inside it.
     const QSize fuori = dimensione.grownBy(cornice);
-    QPoint posto(int(std::lround(2445 * dpi_schermo_x() / 1440)),
-                 int(std::lround(2175 * dpi_schermo_y() / 1440)));
-    posto.setX(std::clamp(posto.x(), area.left(),
-                          std::max(area.left(), area.right() + 1 - fuori.width())));
-    posto.setY(std::clamp(posto.y(), area.top(),
-                          std::max(area.top(), area.bottom() + 1 - fuori.height())));
-    move(posto);
+    QPoint angolo(int(std::lround(2445 * dpi_schermo_x() / 1440)),
+                  int(std::lround(2175 * dpi_schermo_y() / 1440)));
+    angolo.setX(std::clamp(angolo.x(), area.left(),
+                           std::max(area.left(), area.right() + 1 - fuori.width())));
+    angolo.setY(std::clamp(angolo.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - fuori.height())));
+    move(angolo);
 }
 
 void KTF0STRV::collega() {

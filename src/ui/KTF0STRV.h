@@ -100,6 +100,7 @@ class KTF0STRV : public QWidget {
     QScrollArea* scorrimento;
     QWidget* contenuto;
     bool adattata_con_cornice = false;
+    QMetaObject::Connection in_vista;
 
     // The common dialog component: its flags and the font values of its last use.
     struct {
