@@ -7,6 +7,8 @@
 #include "ui/KTF0STRV.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -37,6 +39,15 @@ void solo_errori_gravi(QtMsgType tipo, const QMessageLogContext&, const QString&
     }
 }
 
+// Qt's own texts (standard buttons, the font and print dialogs, the command line's usage) in
+// Italian like the rest of the program, whatever the system's language. Without the
+// translation files they stay in English.
+void traduzioni_qt(QApplication& app, QTranslator& traduzione) {
+    if (traduzione.load(QStringLiteral("qtbase_it"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&traduzione);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,5 +58,7 @@ int main(int argc, char** argv) {
         qInstallMessageHandler(solo_errori_gravi);
     }
     QApplication app(argc, argv);
+    QTranslator traduzione;
+    traduzioni_qt(app, traduzione);
     return senza_finestra ? esegui_riga_di_comando(app.arguments()) : finestra(app);
 }

@@ -130,14 +130,16 @@ struct campo_scelta {
     const char* no;
     const char* descrizione;
     bool impostazioni_etichette::*campo;
+    const char* senza; // the description of the "no" option
 };
 const campo_scelta scelte[] = {
     {"angoli", "senza-angoli", "segni agli angoli di ogni etichetta",
-     &impostazioni_etichette::chk_angoli_etichetta},
+     &impostazioni_etichette::chk_angoli_etichetta, "nessun segno agli angoli di ogni etichetta"},
     {"codice-in-chiaro", "senza-codice-in-chiaro", "codice stampato anche in chiaro",
-     &impostazioni_etichette::chk_stampa_cc},
+     &impostazioni_etichette::chk_stampa_cc, "nessun codice stampato anche in chiaro"},
     {"didascalia", "senza-didascalia", "tipo di codifica stampato in piccolo (font/2)",
-     &impostazioni_etichette::chk_stampa_codifica},
+     &impostazioni_etichette::chk_stampa_codifica,
+     "nessun tipo di codifica stampato in piccolo (font/2)"},
 };
 
 // The first refusal, as the window would give it when each field is left in turn.
@@ -176,6 +178,16 @@ std::optional<QPageSize::PageSizeId> pagina_di_nome(const QString& nome) {
             return id;
     }
     return std::nullopt;
+}
+
+// The code as typing it in the window would leave it: the type's upper-casing, each other
+// character as it is (the checks refuse what the type does not take).
+QString come_digitato(QString codice, const regole_codifica& regole) {
+    for (QChar& c : codice) {
+        const tasto_filtrato f = codice_KeyPress(c.unicode(), regole);
+        if (f.carattere != 0) c = QChar(char16_t(f.carattere));
+    }
+    return codice;
 }
 
 int malformata(const QString& perche) {
@@ -286,8 +298,7 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
         p.addOption(
             {QString::fromUtf8(s.si), QString::fromUtf8(s.descrizione) +
                                           (base ? QStringLiteral(" (predefinito)") : QString())});
-        p.addOption({QString::fromUtf8(s.no),
-                     QStringLiteral("nessun ") + QString::fromUtf8(s.descrizione)});
+        p.addOption({QString::fromUtf8(s.no), QString::fromUtf8(s.senza)});
     }
     p.addOption(
         {QStringLiteral("codice-sotto"), QStringLiteral("codice in chiaro sotto alle barre")});
@@ -357,6 +368,7 @@ std::optional<int> leggi_impostazioni(const QCommandLineParser& p, impostazioni_
                           p.value(QStringLiteral("tipo")));
     imp.cbo_tipo = *voce;
     imp.regole = ricava_tipo_codifica(*voce);
+    imp.codice = come_digitato(imp.codice, imp.regole);
     if (imp.codice.size() > imp.regole.limite_lunghezza)
         return malformata(QStringLiteral("--codice: al massimo ") +
                           QString::number(imp.regole.limite_lunghezza) +

@@ -2,7 +2,14 @@
 # Starts ktp0strv in a real X server (Xvfb) and uses it as a person would: types a code,
 # presses Alt+K, waits for the preview, clicks the picture, closes the main window and answers
 # the closing message. Screenshots of the main window, the preview and the closing message go
-# to the folder given (default: out/schermate). Exits non-zero when a step does not happen.
+# to the folder given (default: out/schermate).
+#
+# Then the same again on a 1024x600 screen under a window manager (openbox), whose frames take
+# room, at Qt's scale 1 and 1.25: first a code too wide for the label, whose question (buttons
+# "Sì" and "No") is answered No, and the empty preview that follows is closed. These
+# screenshots show the whole screen and go to the subfolders 1024x600/ and
+# 1024x600-scala-1.25/; every window, with its frame, must lie inside the screen.
+# Exits non-zero when a step does not happen.
 #
 #   scripts/schermate.sh [folder] [path to ktp0strv]
 set -euo pipefail
@@ -13,7 +20,24 @@ mkdir -p "$uscita"
 
 if [ -z "${DISPLAY:-}" ] || [ "${KTP_XVFB_INTERNO:-}" != 1 ]; then
   export KTP_XVFB_INTERNO=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$uscita" "$programma"
+  KTP_GESTORE= xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$uscita" "$programma"
+  mkdir -p "$uscita/1024x600" "$uscita/1024x600-scala-1.25"
+  KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" "$uscita/1024x600" "$programma"
+  QT_SCALE_FACTOR=1.25 KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" \
+    "$uscita/1024x600-scala-1.25" "$programma"
+  exit 0
+fi
+
+gestore=
+if [ "${KTP_GESTORE:-}" = openbox ]; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  gestore=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "schermate.sh: openbox did not start" >&2; exit 1; }
 fi
 
 attendi_finestra() { # title (regex); prints the window id
@@ -25,6 +49,38 @@ attendi_finestra() { # title (regex); prints the window id
     sleep 0.1
   done
   echo "schermate.sh: no window '$1' appeared" >&2
+  return 1
+}
+# Fails unless the window, with the frame the window manager put around it, lies on the screen.
+nello_schermo() { # window id, name for the message
+  local geometria x y l a estremi sx dx su giu schermo_l schermo_a
+  geometria=$(xwininfo -id "$1")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometria")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometria")
+  l=$(awk '/^ *Width:/ {print $2}' <<<"$geometria")
+  a=$(awk '/^ *Height:/ {print $2}' <<<"$geometria")
+  estremi=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r sx dx su giu <<<"${estremi:-0,0,0,0}"
+  schermo_l=$(xwininfo -root | awk '/^ *Width:/ {print $2}')
+  schermo_a=$(xwininfo -root | awk '/^ *Height:/ {print $2}')
+  if [ $((x - sx)) -lt 0 ] || [ $((y - su)) -lt 0 ] || [ $((x + l + dx)) -gt "$schermo_l" ] ||
+     [ $((y + a + giu)) -gt "$schermo_a" ]; then
+    echo "schermate.sh: the $2 with its frame ($((l + sx + dx))x$((a + su + giu)) at $((x - sx)),$((y - su))) does not fit the ${schermo_l}x${schermo_a} screen" >&2
+    return 1
+  fi
+  echo "$2: ${l}x${a} at $x,$y, frame $estremi, inside ${schermo_l}x${schermo_a}"
+}
+attendi_anteprima() { # prints the id of the preview window, the other one with the date
+  local id
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name '13-09-2003' 2>/dev/null | grep -v "^$principale\$" | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "schermate.sh: no preview window" >&2
   return 1
 }
 attendi_chiusura() { # window id
@@ -40,25 +96,45 @@ attendi_chiusura() { # window id
 export QT_QPA_PLATFORM=xcb
 "$programma" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
+trap 'kill $pid 2>/dev/null || true; [ -z "$gestore" ] || kill $gestore 2>/dev/null || true' EXIT
+
+# Under a window manager the screenshots show the whole screen, frames included.
+schermata() { # window id, file
+  if [ -n "$gestore" ]; then import -window root "$2"; else import -window "$1" "$2"; fi
+}
 
 principale=$(attendi_finestra '13-09-2003')
 sleep 0.5
 xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+if [ -n "$gestore" ]; then
+  nello_schermo "$principale" "main window"
+  # Too wide for the label: the question, answered No (its default button).
+  xdotool type --delay 50 'abc1234567'
+  xdotool key alt+k
+  domanda=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
+  sleep 0.5
+  import -window root "$uscita/domanda.png"
+  nello_schermo "$domanda" "question"
+  xdotool windowactivate --sync "$domanda" 2>/dev/null || true
+  xdotool key Return
+  attendi_chiusura "$domanda"
+  # No draws nothing; the empty preview still shows, and a click closes it.
+  vuota=$(attendi_anteprima)
+  sleep 0.5
+  xdotool mousemove --window "$vuota" 200 200 click 1
+  attendi_chiusura "$vuota"
+  xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+  xdotool key ctrl+a BackSpace
+fi
 xdotool type --delay 50 'abc123'
 sleep 0.3
-import -window "$principale" "$uscita/principale.png"
+schermata "$principale" "$uscita/principale.png"
 
 xdotool key alt+k
-anteprima=
-for _ in $(seq 1 100); do
-  anteprima=$(xdotool search --onlyvisible --name '13-09-2003' 2>/dev/null | grep -v "^$principale\$" | head -n 1 || true)
-  [ -n "$anteprima" ] && break
-  sleep 0.1
-done
-[ -n "$anteprima" ] || { echo "schermate.sh: no preview window" >&2; exit 1; }
+anteprima=$(attendi_anteprima)
 sleep 0.5
-import -window "$anteprima" "$uscita/anteprima.png"
+schermata "$anteprima" "$uscita/anteprima.png"
+[ -z "$gestore" ] || nello_schermo "$anteprima" "preview"
 # The picture starts 255 twips (17 pixels at 96 dpi) from the window's top and left edges.
 xdotool mousemove --window "$anteprima" 200 200 click 1
 attendi_chiusura "$anteprima"
@@ -67,7 +143,7 @@ xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus -
 xdotool key alt+less
 messaggio=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
 sleep 0.3
-import -window "$messaggio" "$uscita/chiusura.png"
+schermata "$messaggio" "$uscita/chiusura.png"
 xdotool key --window "$messaggio" Return 2>/dev/null || true
 xdotool windowactivate --sync "$messaggio" 2>/dev/null || true
 xdotool key Return
@@ -81,4 +157,5 @@ if kill -0 $pid 2>/dev/null; then
 fi
 trap - EXIT
 wait $pid
+[ -z "$gestore" ] || kill $gestore 2>/dev/null || true
 echo "screenshots in $uscita"

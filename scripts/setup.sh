@@ -9,7 +9,7 @@ pacchetti=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev
   cups printer-driver-cups-pdf poppler-utils
-  xvfb xauth imagemagick xdotool x11-utils
+  xvfb xauth imagemagick xdotool x11-utils openbox
   fonts-dejavu-core fonts-liberation fonts-urw-base35
   barcode ghostscript
   libcups2-dev libharfbuzz-dev libfontconfig-dev qpdf

@@ -5,6 +5,8 @@
 #include "render/disegna_barre.h"
 #include "render/oggetto_grafico.h"
 
+#include <QTextBoundaryFinder>
+
 namespace {
 
 // Sets the size multiplier x F, runs f, puts F back.
@@ -46,9 +48,14 @@ void misura_testi(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro&
             s.WD = o.TextWidth(imp.des);
             // A description wider than the label is cut to its longest leading part that fits;
             // the window shows the cut text afterwards. Its height stays the whole text's.
+            // It is cut between whole characters only, never inside a surrogate pair or
+            // between a letter and its combining marks.
             if (s.WD > s.WE) {
                 QString corto;
-                for (qsizetype n = imp.des.size() - 1; n >= 1; --n) {
+                QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, imp.des);
+                confini.toEnd();
+                for (qsizetype n = confini.toPreviousBoundary(); n >= 1;
+                     n = confini.toPreviousBoundary()) {
                     s.WD = o.TextWidth(imp.des.left(n));
                     if (s.WD <= s.WE) {
                         corto = imp.des.left(n);

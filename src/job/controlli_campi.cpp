@@ -11,7 +11,7 @@ const std::array<controllo_campo, 13> controlli_campi = {{
     {&i::et_o, "Num.etichette in orizzontale non ammesso", nullptr},
     {&i::a_e, "Altezza etichetta non ammessa", nullptr},
     {&i::l_e, "Larghezza etichetta non ammessa", nullptr},
-    {&i::larghezza_barre, "Larghezza barre stette (Modolo) non ammessa", nullptr},
+    {&i::larghezza_barre, "Larghezza barre strette (Modulo) non ammessa", nullptr},
     {&i::altezza_barre, "Altezza barre non ammessa", nullptr},
     {&i::codice, nullptr, nullptr},
     {&i::xf_des, "Moltiplicatore Font non ammesso", &i::des},

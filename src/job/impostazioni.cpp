@@ -1,9 +1,20 @@
 #include "impostazioni.h"
 
-#include <QLocale>
+#include "common/numeri.h"
+
+namespace {
+
+// A decimal default in the digits 0 to 9 with the separator the number reader expects: a
+// locale with digits of its own would write them, and the reader takes only 0 to 9.
+QString decimale(const char* intero, const char* frazione) {
+    const QString separatore = separatore_locale(u"INT_DEC");
+    return QString::fromLatin1(intero) + (separatore.isEmpty() ? QStringLiteral(".") : separatore) +
+           QString::fromLatin1(frazione);
+}
+
+} // namespace
 
 impostazioni_etichette impostazioni_predefinite() {
-    const QLocale locale;
     impostazioni_etichette i;
     i.et_v = QStringLiteral("10");
     i.et_o = QStringLiteral("2");
@@ -12,12 +23,12 @@ impostazioni_etichette impostazioni_predefinite() {
     i.d_alto = QStringLiteral("1");
     i.d_sinistra = QStringLiteral("1");
     i.d_e_v = QStringLiteral("2");
-    i.d_e_o = locale.toString(2.5);
+    i.d_e_o = decimale("2", "5");
     i.chk_angoli_etichetta = true;
     i.chk_stampa_cc = true;
     i.opt_cc_entro = true;
     i.chk_stampa_codifica = true;
-    i.larghezza_barre = locale.toString(0.39);
+    i.larghezza_barre = decimale("0", "39");
     i.altezza_barre = QStringLiteral("12");
     i.xf_des = i.xf_varie = i.xf_cl1 = i.xf_cl2 = i.xf_cl3 = QStringLiteral("1");
     i.copie = QStringLiteral("3");

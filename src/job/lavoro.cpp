@@ -73,7 +73,7 @@ bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro&
     const QString testo = QStringLiteral("Le dimensioni del codice a barre:") + a_capo +
                           imp.codice + a_capo +
                           QStringLiteral("superano la/le dimensione/i dell'etichetta.") + a_capo +
-                          a_capo + QStringLiteral("Intendi procedere uguamente?");
+                          a_capo + QStringLiteral("Intendi procedere ugualmente?");
     return messaggio(testo, stile_si_no + stile_domanda + stile_secondo_predefinito) == risposta_si;
 }
 
@@ -140,11 +140,15 @@ int cifra_controllo_attesa(QStringView tipo, QStringView codice) {
 }
 
 void nuova_pagina(oggetto_grafico& o) {
-    if (o.e_stampante() && o.CurrentY() != 0) o.NewPage();
+    if (!o.e_stampante() || !o.pagina_usata()) return;
+    o.NewPage();
+    o.pagina_usata(false);
 }
 
 void chiudi_stampa(oggetto_grafico& o) {
-    if (o.e_stampante()) o.EndDoc();
+    if (!o.e_stampante()) return;
+    o.EndDoc();
+    o.pagina_usata(false); // the next document starts on a blank page
 }
 
 disposizione_anteprima disponi_anteprima(double scale_width, double scale_height, double pic_width,
@@ -168,6 +172,7 @@ disposizione_anteprima disponi_anteprima(double scale_width, double scale_height
     // Halves to the even neighbour. The ranges are whole twips; a page of more than 32767
     // twips still scrolls all the way, since our bars are not limited to 16 bits.
     const auto intero = [](double v) { return int(std::nearbyint(v)); };
+    // A bar shows when the picture is larger than the room left to it beside the other bar.
     const auto imposta = [&](barra_anteprima& b, double dimensione, double spazio) {
         b.Min = 0;
         b.Max = intero(dimensione);
@@ -175,8 +180,8 @@ disposizione_anteprima disponi_anteprima(double scale_width, double scale_height
         b.LargeChange = intero(b.Max / 10.0);
         b.Visible = dimensione > spazio;
     };
-    imposta(d.barra_v, pic_height, scale_height);
-    imposta(d.barra_o, pic_width, scale_width);
+    imposta(d.barra_v, pic_height, scale_height - d.pic_Top);
+    imposta(d.barra_o, pic_width, scale_width - d.pic_Left);
     return d;
 }
 

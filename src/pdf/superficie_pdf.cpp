@@ -107,6 +107,11 @@ void superficie_pdf::Line(double x1, double y1, double x2, double y2, colore_rgb
     const int c2 = al_pixel(in_pixel_x(x2));
     const int r1 = al_pixel(in_pixel_y(y1));
     const int r2 = al_pixel(in_pixel_y(y2));
+    // Like every drawing operation, a line leaves the current point at its end and the page
+    // used.
+    corrente_x = x2;
+    corrente_y = y2;
+    pagina_usata(true);
     if (c1 == c2 && r1 == r2) return;
     const int prima_fetta = (spessore - 1) / 2; // the pen's pixels left of (or above) the line
     if (c1 == c2) {
@@ -125,6 +130,9 @@ void superficie_pdf::LineBF(double x1, double y1, double x2, double y2, colore_r
     const int c2 = al_pixel(in_pixel_x(x2));
     const int r1 = al_pixel(in_pixel_y(y1));
     const int r2 = al_pixel(in_pixel_y(y2));
+    corrente_x = x2;
+    corrente_y = y2;
+    pagina_usata(true);
     if (c1 == c2 || r1 == r2) return;
     riquadro(std::min(c1, c2), std::min(r1, r2), std::abs(c2 - c1), std::abs(r2 - r1), colore);
 }
@@ -141,9 +149,11 @@ double superficie_pdf::TextHeight(const QString&) const {
 
 void superficie_pdf::Print(const QString& testo, forma_print forma) {
     // A font of no size draws nothing and takes no room.
-    if (font.Size > 0 && !testo.isEmpty())
+    if (font.Size > 0 && !testo.isEmpty()) {
+        pagina_usata(true);
         esegui({operazione::tipo::testo, al_pixel(in_pixel_x(corrente_x)),
                 al_pixel(in_pixel_y(corrente_y)), 0, 0, 0, colore_testo, testo, font_corrente()});
+    }
     if (forma == forma_print::continua) {
         corrente_x += TextWidth(testo);
     } else {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -52,6 +53,16 @@ QWidget* convalida_uscita::destinatario_del_clic(QWidget* w) const {
     return nullptr;
 }
 
+QWidget* convalida_uscita::destinatario_della_rotella(QWidget* w) const {
+    // As Qt gives the focus on a wheel turn: the first control upwards that takes it, unless
+    // one that already has the focus comes first.
+    for (; w && w != finestra; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) return w;
+        if (w->hasFocus()) return nullptr;
+    }
+    return nullptr;
+}
+
 QWidget* convalida_uscita::prossimo_con_tab(QWidget* da, bool avanti) const {
     for (QWidget* w = avanti ? da->nextInFocusChain() : da->previousInFocusChain(); w && w != da;
          w = avanti ? w->nextInFocusChain() : w->previousInFocusChain()) {
@@ -71,6 +82,14 @@ bool convalida_uscita::eventFilter(QObject* oggetto, QEvent* evento) {
         const auto* m = static_cast<QMouseEvent*>(evento);
         QWidget* sotto = finestra->childAt(m->position().toPoint());
         return !lascia_verso(destinatario_del_clic(sotto));
+    }
+    case QEvent::Wheel: {
+        // Turning the wheel over a control moves the focus to it and changes it: a refusal
+        // stops both.
+        if (oggetto != finestra->windowHandle()) return false;
+        const auto* r = static_cast<QWheelEvent*>(evento);
+        QWidget* sotto = finestra->childAt(r->position().toPoint());
+        return !lascia_verso(destinatario_della_rotella(sotto));
     }
     case QEvent::KeyPress: {
         auto* w = qobject_cast<QWidget*>(oggetto);

@@ -10,10 +10,10 @@
 class QWidget;
 
 // The check a field makes when the focus is about to leave it. A field's Validate handler runs
-// before the focus moves to a control that causes validation, whether by mouse, Tab, Shift+Tab
-// or an access key; setting cancel keeps the focus in the field, and the control the user was
-// going to does not act (a click on a button does not press it). Moving the focus from code,
-// and going to a control marked not to cause validation, run no check.
+// before the focus moves to a control that causes validation, whether by mouse click, mouse
+// wheel, Tab, Shift+Tab or an access key; setting cancel keeps the focus in the field, and the
+// control the user was going to does not act (a click on a button does not press it). Moving the
+// focus from code, and going to a control marked not to cause validation, run no check.
 class convalida_uscita : public QObject {
   public:
     using gestore = std::function<void(bool& cancel)>;
@@ -32,6 +32,7 @@ class convalida_uscita : public QObject {
     // False when the field with the focus refuses to let it go towards verso.
     bool lascia_verso(QWidget* verso);
     QWidget* destinatario_del_clic(QWidget* sotto) const;
+    QWidget* destinatario_della_rotella(QWidget* sotto) const;
     QWidget* prossimo_con_tab(QWidget* da, bool avanti) const;
 
     QPointer<QWidget> finestra;

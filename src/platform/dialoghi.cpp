@@ -10,14 +10,18 @@ std::optional<carattere_font> dialoghi_qt::scegli_font(const carattere_font& ini
     f.setPointSizeF(iniziale.Size > 0 ? iniziale.Size : 10);
     f.setBold(iniziale.Bold);
     f.setItalic(iniziale.Italic);
+    f.setUnderline(iniziale.Underline);
+    f.setStrikeOut(iniziale.Strikethrough);
     bool ok = false;
     const QFont scelto = QFontDialog::getFont(&ok, f, genitore);
     if (!ok) return std::nullopt;
-    carattere_font r = iniziale; // the dialog offers no underline or strikethrough
+    carattere_font r = iniziale;
     r.Name = scelto.family();
     r.Size = scelto.pointSizeF();
     r.Bold = scelto.bold();
     r.Italic = scelto.italic();
+    r.Underline = scelto.underline();
+    r.Strikethrough = scelto.strikeOut();
     return r;
 }
 

@@ -1,9 +1,26 @@
 #include "messaggi_qt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
+
+// A box at least as wide as its title needs on a desktop's frame: the title in a bold face
+// and the frame's icon and three buttons beside it. Qt's own allowance fits a short message
+// to little more than the bare title, which a window manager then cuts.
+class scatola_messaggio : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e); // sizes the box to its text and buttons
+        const int minima = larghezza_per_il_titolo(windowTitle(), *this);
+        if (width() < minima) setFixedWidth(minima);
+    }
+};
 
 QMessageBox::StandardButton pulsante(int risposta) {
     switch (risposta) {
@@ -41,14 +58,22 @@ QMessageBox::Icon icona(icona_messaggio i) {
 
 } // namespace
 
+int larghezza_per_il_titolo(const QString& titolo, const QWidget& finestra) {
+    QFont grassetto = QApplication::font("QMdiSubWindowTitleBar");
+    grassetto.setBold(true);
+    const int cornice =
+        finestra.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &finestra);
+    return QFontMetrics(grassetto).horizontalAdvance(titolo) + 4 * cornice;
+}
+
 messaggi_qt::scatola messaggi_qt::prepara(const QString& testo, int stile,
                                           const QString& titolo) const {
     const forma_messaggio forma = scomponi_stile(stile);
     scatola s;
     QString righe = testo;
     righe.replace(a_capo, QStringLiteral("\n"));
-    s.box = std::make_unique<QMessageBox>(icona(forma.icona), titolo, righe, QMessageBox::NoButton,
-                                          genitore);
+    s.box = std::make_unique<scatola_messaggio>(icona(forma.icona), titolo, righe,
+                                                QMessageBox::NoButton, genitore);
     s.box->setTextFormat(Qt::PlainText);
     for (std::size_t i = 0; i < forma.pulsanti.size(); ++i) {
         QPushButton* b = s.box->addButton(pulsante(forma.pulsanti[i]));

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+// The width a message box takes at least so that a window manager's frame shows all of its
+// title.
+int larghezza_per_il_titolo(const QString& titolo, const QWidget& finestra);
+
 // The real message box: buttons, icon and default button as the style selects them.
 class messaggi_qt : public finestra_messaggi {
   public:

@@ -91,6 +91,9 @@ void superficie_qpainter::Line(double x1, double y1, double x2, double y2, color
     const int c2 = al_pixel(in_pixel_x(x2));
     const int r1 = al_pixel(in_pixel_y(y1));
     const int r2 = al_pixel(in_pixel_y(y2));
+    corrente_x = x2;
+    corrente_y = y2;
+    pagina_usata(true);
     if (c1 == c2 && r1 == r2) return;
     const int prima_fetta = (spessore - 1) / 2; // the pen's pixels left of (or above) the line
     if (c1 == c2) {
@@ -116,6 +119,9 @@ void superficie_qpainter::LineBF(double x1, double y1, double x2, double y2, col
     const int c2 = al_pixel(in_pixel_x(x2));
     const int r1 = al_pixel(in_pixel_y(y1));
     const int r2 = al_pixel(in_pixel_y(y2));
+    corrente_x = x2;
+    corrente_y = y2;
+    pagina_usata(true);
     riempi(QRect(std::min(c1, c2), std::min(r1, r2), std::abs(c2 - c1), std::abs(r2 - r1)), colore);
 }
 
@@ -143,6 +149,7 @@ double superficie_qpainter::TextHeight(const QString&) const {
 void superficie_qpainter::Print(const QString& testo, forma_print forma) {
     // A font of no size draws nothing and takes no room.
     if (font.Size > 0 && !testo.isEmpty()) {
+        pagina_usata(true);
         scarica();
         if (QPainter* p = pittore()) {
             const QFont f = font_qt();

@@ -65,9 +65,11 @@ class oggetto_grafico {
     virtual double CurrentY() const = 0;
     virtual void CurrentY(double y) = 0;
 
-    // A line DrawWidth wide from the first point to the second.
+    // A line DrawWidth wide from the first point to the second; the current position is left at
+    // the second point.
     virtual void Line(double x1, double y1, double x2, double y2, colore_rgb colore) = 0;
-    // The filled box with these two opposite corners.
+    // The filled box with these two opposite corners; the current position is left at the
+    // second.
     virtual void LineBF(double x1, double y1, double x2, double y2, colore_rgb colore) = 0;
     virtual int DrawWidth() const = 0;
     virtual void DrawWidth(int pixel) = 0;
@@ -107,10 +109,19 @@ class oggetto_grafico {
     virtual void inizia_gruppo() {}
     virtual void fine_gruppo() {}
 
+    // Whether anything has been drawn on the current page: every drawing operation marks it,
+    // and so must whatever puts a drawing on the page by other means (a label drawn once and
+    // placed many times). Starting a new page through nuova_pagina clears it.
+    bool pagina_usata() const { return usata; }
+    void pagina_usata(bool si) { usata = si; }
+
     // Shorthand for one font property.
     void FontSize(double punti) {
         carattere_font f = Font();
         f.Size = punti;
         Font(f);
     }
+
+  private:
+    bool usata = false;
 };

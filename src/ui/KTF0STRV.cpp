@@ -13,10 +13,13 @@
 #include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLocale>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -94,6 +97,24 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
       amb(stampante, this, [this] { codice->setFocus(Qt::OtherFocusReason); }) {
     setFont(font_finestra(true));
     setWindowIcon(icona_programma());
+    // The controls lie on a sheet that scrolls when the window is larger than the screen.
+    scorrimento = new QScrollArea(this);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setFocusPolicy(Qt::NoFocus);
+    scorrimento->viewport()->setBackgroundRole(QPalette::Window);
+    contenuto = new QWidget(scorrimento);
+    scorrimento->setWidget(contenuto);
+    auto* disposizione = new QVBoxLayout(this);
+    disposizione->setContentsMargins(0, 0, 0, 0);
+    disposizione->addWidget(scorrimento);
+    // The control that takes the focus comes into view, however it took it.
+    in_vista = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nuovo) {
+        // The whole control, not only its text cursor as ensureWidgetVisible would.
+        if (!nuovo || !contenuto->isAncestorOf(nuovo)) return;
+        const QRect r(nuovo->mapTo(contenuto, QPoint(0, 0)), nuovo->size());
+        scorrimento->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1,
+                                   r.height() / 2 + 1);
+    });
     crea_controlli();
     convalida = new convalida_uscita(this);
     collega();
@@ -104,7 +125,10 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     Form_Load();
 }
 
-KTF0STRV::~KTF0STRV() = default;
+KTF0STRV::~KTF0STRV() {
+    // The controls go after this body, and the focus may move among them as they go.
+    disconnect(in_vista);
+}
 
 QLineEdit* KTF0STRV::casella(QWidget* genitore, int limite) {
     auto* e = new QLineEdit(genitore);
@@ -124,7 +148,7 @@ void KTF0STRV::posto(QWidget* w, int sinistra, int alto, int larghezza, int alte
 }
 
 void KTF0STRV::crea_controlli() {
-    frm_etichette = new QGroupBox(this);
+    frm_etichette = new QGroupBox(contenuto);
     posto(frm_etichette, 0, 0, 7350, 2085);
     const struct {
         QLineEdit*& campo;
@@ -160,42 +184,44 @@ void KTF0STRV::crea_controlli() {
         posto(r.campo, r.sinistra, r.alto, 600, 285);
     }
 
-    lbl_cbo_tipo = etichetta(this, QStringLiteral("Tipo di codifica del Cod.a Barre"), true);
+    lbl_cbo_tipo = etichetta(contenuto, QStringLiteral("Tipo di codifica del Cod.a Barre"), true);
     posto(lbl_cbo_tipo, 45, 2205, 3120, 195);
-    cbo_tipo = new QComboBox(this);
+    cbo_tipo = new QComboBox(contenuto);
     cbo_tipo->setEditable(false);
     posto(cbo_tipo, 3195, 2160, 4155, 315);
     lbl_larghezza_barre =
-        etichetta(this, QStringLiteral("Larghezza barre strette/Modulo(mm)"), true);
+        etichetta(contenuto, QStringLiteral("Larghezza barre strette/Modulo(mm)"), true);
     posto(lbl_larghezza_barre, 45, 2565, 3120, 195);
-    larghezza_barre = casella(this, 5);
+    larghezza_barre = casella(contenuto, 5);
     posto(larghezza_barre, 3195, 2520, 600, 285);
-    lbl_altezza_barre = etichetta(this, QStringLiteral("Altezza barre(mm)"), true);
+    lbl_altezza_barre = etichetta(contenuto, QStringLiteral("Altezza barre(mm)"), true);
     posto(lbl_altezza_barre, 3825, 2565, 1545, 195);
-    altezza_barre = casella(this, 5);
+    altezza_barre = casella(contenuto, 5);
     posto(altezza_barre, 5400, 2520, 600, 285);
-    chk_angoli_etichetta = new QCheckBox(QStringLiteral("Angoli etich."), this);
+    chk_angoli_etichetta = new QCheckBox(QStringLiteral("Angoli etich."), contenuto);
     chk_angoli_etichetta->setFont(font_finestra(false));
     posto(chk_angoli_etichetta, 6075, 2520, 1230, 285);
-    chk_stampa_cc = new QCheckBox(QStringLiteral("Stampa anche il codice in chiaro"), this);
+    chk_stampa_cc = new QCheckBox(QStringLiteral("Stampa anche il codice in chiaro"), contenuto);
     posto(chk_stampa_cc, 45, 2880, 3120, 195);
-    frm_zona_codice = new QGroupBox(QStringLiteral("Il codice in chiaro viene esposto:"), this);
+    frm_zona_codice =
+        new QGroupBox(QStringLiteral("Il codice in chiaro viene esposto:"), contenuto);
     posto(frm_zona_codice, 3195, 2880, 4155, 555);
     opt_cc_sotto = new QRadioButton(QStringLiteral("Sotto alle barre"), frm_zona_codice);
     posto(opt_cc_sotto, 90, 270, 1635, 195);
     opt_cc_entro = new QRadioButton(QStringLiteral("Entro le barre, in basso"), frm_zona_codice);
     posto(opt_cc_entro, 1800, 270, 2310, 195);
-    chk_stampa_codifica = new QCheckBox(QStringLiteral("Stampa anche codifica (font/2)"), this);
+    chk_stampa_codifica =
+        new QCheckBox(QStringLiteral("Stampa anche codifica (font/2)"), contenuto);
     posto(chk_stampa_codifica, 45, 3150, 3120, 195);
-    lbl_codice = etichetta(this, QStringLiteral("Codice da stampare in Cod.Barre"), true);
+    lbl_codice = etichetta(contenuto, QStringLiteral("Codice da stampare in Cod.Barre"), true);
     posto(lbl_codice, 45, 3510, 3120, 195);
-    codice = casella(this, 99);
+    codice = casella(contenuto, 99);
     posto(codice, 3195, 3465, 4155, 285);
-    lbl_info_codice = etichetta(this, QString(), true);
+    lbl_info_codice = etichetta(contenuto, QString(), true);
     lbl_info_codice->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     posto(lbl_info_codice, 3240, 3780, 3480, 195);
 
-    lbl_xf = etichetta(this, QStringLiteral("Font x"), true);
+    lbl_xf = etichetta(contenuto, QStringLiteral("Font x"), true);
     posto(lbl_xf, 6795, 3825, 555, 195);
     const struct {
         QLineEdit*& testo;
@@ -211,20 +237,20 @@ void KTF0STRV::crea_controlli() {
         {cl3, xf_cl3, lbl_cl3, "Libero 3 (a destra delle barre)", 5130},
     };
     for (const auto& t : testi) {
-        t.lbl = etichetta(this, QString::fromUtf8(t.didascalia), true);
+        t.lbl = etichetta(contenuto, QString::fromUtf8(t.didascalia), true);
         posto(t.lbl, 45, t.alto + 45, 3120, 195);
-        t.testo = casella(this, 99);
+        t.testo = casella(contenuto, 99);
         posto(t.testo, 3195, t.alto, 3525, 285);
-        t.moltiplicatore = casella(this, 3);
+        t.moltiplicatore = casella(contenuto, 3);
         posto(t.moltiplicatore, 6795, t.alto, 555, 285);
     }
 
-    lbl_copie = etichetta(this, QStringLiteral("Numero delle &copie/etichette"), true);
+    lbl_copie = etichetta(contenuto, QStringLiteral("Numero delle &copie/etichette"), true);
     posto(lbl_copie, 45, 5535, 2580, 195);
-    copie = casella(this, 3);
+    copie = casella(contenuto, 3);
     posto(copie, 2655, 5490, 465, 285);
     lbl_copie->setBuddy(copie);
-    frm_destinazione = new QGroupBox(this);
+    frm_destinazione = new QGroupBox(contenuto);
     posto(frm_destinazione, 3195, 5400, 1995, 645);
     btn_printer = new QPushButton(QStringLiteral("Stampante"), frm_destinazione);
     btn_printer->setFont(font_finestra(false));
@@ -236,9 +262,9 @@ void KTF0STRV::crea_controlli() {
     posto(opt_video, 45, 405, 825, 195);
     opt_stampa = new QRadioButton(QStringLiteral("Stampa"), frm_destinazione);
     posto(opt_stampa, 990, 405, 960, 195);
-    ok = new QPushButton(QStringLiteral("O&K Procedi"), this);
+    ok = new QPushButton(QStringLiteral("O&K Procedi"), contenuto);
     posto(ok, 5265, 5490, 1455, 555);
-    fine = new QPushButton(QStringLiteral("&< Fine"), this);
+    fine = new QPushButton(QStringLiteral("&< Fine"), contenuto);
     fine->setFont(font_finestra(false));
     posto(fine, 6795, 5490, 555, 555);
     for (QPushButton* b : {btn_printer, btn_font, ok, fine})
@@ -324,8 +350,40 @@ void KTF0STRV::disponi() {
     for (const posizione& p : posizioni)
         p.w->setGeometry(a_pixel(p.sinistra * px), a_pixel(p.alto * py), a_pixel(p.larghezza * px),
                          a_pixel(p.altezza * py));
-    resize(a_pixel(7365 * px), a_pixel(6060 * py));
-    move(a_pixel(2445 * dpi_schermo_x() / 1440), a_pixel(2175 * dpi_schermo_y() / 1440));
+    contenuto->resize(a_pixel(7365 * px), a_pixel(6060 * py));
+    adatta_allo_schermo();
+}
+
+void KTF0STRV::adatta_allo_schermo() {
+    const QScreen* schermo = screen();
+    const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The frame is known once the window manager has put it around the window; before, none.
+    const QRect esterno = frameGeometry();
+    const QRect interno = geometry();
+    const QMargins cornice(interno.left() - esterno.left(), interno.top() - esterno.top(),
+                           esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
+    const QSize spazio(area.width() - cornice.left() - cornice.right(),
+                       area.height() - cornice.top() - cornice.bottom());
+    // The whole sheet when it fits; otherwise the room there is, with a bar for what is left
+    // out (and room for that bar across, where there is some).
+    const QSize progetto = contenuto->size();
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    QSize dimensione = progetto.boundedTo(spazio);
+    if (progetto.width() > spazio.width())
+        dimensione.setHeight(std::min(progetto.height() + barra, spazio.height()));
+    if (progetto.height() > spazio.height())
+        dimensione.setWidth(std::min(progetto.width() + barra, spazio.width()));
+    resize(dimensione);
+    // The designed place when the window lies inside the free area there; otherwise the
+    // nearest place inside it.
+    const QSize fuori = dimensione.grownBy(cornice);
+    QPoint angolo(int(std::lround(2445 * dpi_schermo_x() / 1440)),
+                  int(std::lround(2175 * dpi_schermo_y() / 1440)));
+    angolo.setX(std::clamp(angolo.x(), area.left(),
+                           std::max(area.left(), area.right() + 1 - fuori.width())));
+    angolo.setY(std::clamp(angolo.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - fuori.height())));
+    move(angolo);
 }
 
 void KTF0STRV::collega() {
@@ -428,7 +486,7 @@ void KTF0STRV::Form_Load() {
     for (const QString& voce : voci_tipo_codifica)
         cbo_tipo->addItem(voce);
 
-    const QLocale locale;
+    const impostazioni_etichette predefinite = impostazioni_predefinite();
     et_v->setText(QStringLiteral("10"));
     et_o->setText(QStringLiteral("2"));
     a_e->setText(QStringLiteral("23"));
@@ -436,13 +494,13 @@ void KTF0STRV::Form_Load() {
     d_alto->setText(QStringLiteral("1"));
     d_sinistra->setText(QStringLiteral("1"));
     d_e_v->setText(QStringLiteral("2"));
-    d_e_o->setText(locale.toString(2.5));
+    d_e_o->setText(predefinite.d_e_o);
     chk_angoli_etichetta->setChecked(true);
     chk_stampa_cc->setChecked(true);
     frm_zona_codice->setVisible(chk_stampa_cc->isChecked());
     opt_cc_entro->setChecked(true);
     chk_stampa_codifica->setChecked(true);
-    larghezza_barre->setText(locale.toString(0.39));
+    larghezza_barre->setText(predefinite.larghezza_barre);
     altezza_barre->setText(QStringLiteral("12"));
     for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
         m->setText(QStringLiteral("1"));
@@ -459,6 +517,14 @@ void KTF0STRV::Form_Activate() {
 
 bool KTF0STRV::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
+    // Once the window manager's frame is there, the window is fitted again with it.
+    // Qt learns of the frame late (on X11 by the first activation, with no move).
+    const bool forse_cornice = e->type() == QEvent::Move || e->type() == QEvent::Resize ||
+                               e->type() == QEvent::WindowActivate;
+    if (forse_cornice && isVisible() && !adattata_con_cornice && frameGeometry() != geometry()) {
+        adattata_con_cornice = true;
+        adatta_allo_schermo();
+    }
     return QWidget::event(e);
 }
 

@@ -16,12 +16,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <vector>
 
 // The settings window, the program's only working window: the sheet, the barcode, the texts, the
 // number of labels and the destination, with "O&K Procedi" and "&< Fine".
+//
+// It opens at its designed place when it fits the screen's free area there, frame included;
+// otherwise it moves inside that area, and when it is larger than the area its controls scroll.
 class KTF0STRV : public QWidget {
     Q_OBJECT
   public:
@@ -68,6 +72,7 @@ class KTF0STRV : public QWidget {
   private:
     void crea_controlli();
     void disponi();
+    void adatta_allo_schermo();
     double scala_che_basta() const;
     void collega();
     void ricava_tipo_codifica(const QString& des_tipo);
@@ -92,6 +97,10 @@ class KTF0STRV : public QWidget {
     regole_codifica regole_tipo;
     bool attivato = false;
     double fattore = 1;
+    QScrollArea* scorrimento;
+    QWidget* contenuto;
+    bool adattata_con_cornice = false;
+    QMetaObject::Connection in_vista;
 
     // The common dialog component: its flags and the font values of its last use.
     struct {

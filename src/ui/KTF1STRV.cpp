@@ -1,19 +1,26 @@
 #include "KTF1STRV.h"
 
+#include "job/lavoro.h"
 #include "platform/schermo.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
 
 #include <cmath>
 
 namespace {
 
-// The picture box: shows what has been drawn on the picture and reports a click.
+// The picture box: shows what has been drawn on the picture and reports a click and the wheel.
 class superficie_pic : public QWidget {
   public:
-    superficie_pic(immagine_qt& immagine, std::function<void()> clic, QWidget* genitore)
-        : QWidget(genitore), figura(immagine), al_clic(std::move(clic)) {}
+    superficie_pic(immagine_qt& immagine, std::function<void()> clic,
+                   std::function<void(QWheelEvent*)> rotella, QWidget* genitore)
+        : QWidget(genitore), figura(immagine), al_clic(std::move(clic)),
+          alla_rotella(std::move(rotella)) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -23,11 +30,18 @@ class superficie_pic : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) al_clic();
     }
+    void wheelEvent(QWheelEvent* e) override { alla_rotella(e); }
 
   private:
     immagine_qt& figura;
     std::function<void()> al_clic;
+    std::function<void(QWheelEvent*)> alla_rotella;
 };
+
+QRect area_disponibile(const QWidget& w) {
+    const QScreen* s = w.screen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
 
 } // namespace
 
@@ -35,9 +49,18 @@ KTF1STRV::KTF1STRV(QWidget* genitore)
     : QDialog(genitore), figura(dpi_schermo_x(), dpi_schermo_y()) {
     setModal(true);
     superficie = new superficie_pic(
-        figura, [this] { pic_Click(); }, this);
+        figura, [this] { pic_Click(); },
+        [this](QWheelEvent* e) {
+            rotola(e->angleDelta(), e->modifiers() & Qt::ShiftModifier);
+            e->accept();
+        },
+        this);
     barra_orizzontale = new QScrollBar(Qt::Horizontal, this);
     barra_verticale = new QScrollBar(Qt::Vertical, this);
+    // The keys act on the window, whichever bar they move.
+    barra_orizzontale->setFocusPolicy(Qt::NoFocus);
+    barra_verticale->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     // The bars stay on top of the picture wherever it has scrolled to.
     barra_orizzontale->raise();
     barra_verticale->raise();
@@ -66,7 +89,14 @@ int KTF1STRV::pixel_y(double twip) const {
 }
 
 void KTF1STRV::dimensiona(double larghezza, double altezza) {
-    resize(pixel_x(larghezza), pixel_y(altezza));
+    // Never larger than the screen's free area; the size of that area or more, frame included,
+    // is the maximized window, which the window manager fits between its panels.
+    const QRect area = area_disponibile(*this);
+    const int l = pixel_x(larghezza);
+    const int a = pixel_y(altezza);
+    resize(std::min(l, area.width()), std::min(a, area.height()));
+    if (l >= area.width() && a >= area.height())
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void KTF1STRV::dimensiona_pic(double larghezza, double altezza) {
@@ -86,12 +116,19 @@ void KTF1STRV::disponi(const disposizione_anteprima& d) {
     move(pixel_x(d.Left), pixel_y(d.Top));
     setWindowTitle(d.Caption);
     superficie->setToolTip(d.ToolTipText);
-    const auto metti = [this](QScrollBar* b, const barra_anteprima& a) {
+    metti_barre(d, true);
+    disposta = true;
+}
+
+void KTF1STRV::metti_barre(const disposizione_anteprima& d, bool da_capo) {
+    const auto metti = [this, da_capo](QScrollBar* b, const barra_anteprima& a) {
         b->setGeometry(pixel_x(a.Left), pixel_y(a.Top), pixel_x(a.Width), pixel_y(a.Height));
         b->setRange(a.Min, a.Max);
         b->setSingleStep(a.SmallChange);
         b->setPageStep(a.LargeChange);
-        b->setValue(a.Min);
+        // A new arrangement starts at the top left; a new size keeps the place, unless the
+        // bar goes.
+        if (da_capo || !a.Visible) b->setValue(a.Min);
         b->setVisible(a.Visible);
     };
     larghezza_barra_v = d.barra_v.Width;
@@ -101,6 +138,66 @@ void KTF1STRV::disponi(const disposizione_anteprima& d) {
     superficie->move(pixel_x(d.pic_Left), pixel_y(d.pic_Top));
     adegua_o();
     adegua_v();
+}
+
+void KTF1STRV::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    // Maximized, or resized by the user: the bars follow the inner size.
+    if (disposta)
+        metti_barre(disponi_anteprima(ScaleWidth(), ScaleHeight(), figura.Width(), figura.Height()),
+                    false);
+}
+
+void KTF1STRV::keyPressEvent(QKeyEvent* e) {
+    const auto muovi = [](QScrollBar* b, QAbstractSlider::SliderAction azione) {
+        if (!b->isHidden()) b->triggerAction(azione);
+    };
+    using a = QAbstractSlider;
+    switch (e->key()) {
+    case Qt::Key_Up:
+        muovi(barra_verticale, a::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        muovi(barra_verticale, a::SliderSingleStepAdd);
+        break;
+    case Qt::Key_Left:
+        muovi(barra_orizzontale, a::SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+        muovi(barra_orizzontale, a::SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        muovi(barra_verticale, a::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        muovi(barra_verticale, a::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        muovi(barra_verticale, a::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        muovi(barra_verticale, a::SliderToMaximum);
+        break;
+    default:
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+void KTF1STRV::rotola(const QPoint& gradi, bool di_traverso) {
+    // A notch (120 eighths of a degree) moves as many small steps as the desktop's wheel
+    // lines; a finer wheel adds up to them. Shift turns the wheel across, and so does a wheel
+    // turned sideways.
+    const bool traverso = di_traverso || gradi.y() == 0;
+    const int ottavi = gradi.y() != 0 ? gradi.y() : gradi.x();
+    int& residuo = traverso ? rotazione_residua.rx() : rotazione_residua.ry();
+    residuo += ottavi * QApplication::wheelScrollLines();
+    const int righe = residuo / 120;
+    residuo -= righe * 120;
+    // Turned towards the user, the wheel scrolls down (or right).
+    QScrollBar* b = traverso ? barra_orizzontale : barra_verticale;
+    if (righe != 0 && !b->isHidden()) b->setValue(b->value() - righe * b->singleStep());
 }
 
 void KTF1STRV::adegua_o() {

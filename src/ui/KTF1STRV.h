@@ -12,6 +12,11 @@
 // The preview window: the picture of the printer page at its real size, a horizontal scroll bar
 // along the top edge and a vertical one along the left edge. A click on the picture, or the
 // close box, closes it. Lengths the job gives are twips.
+//
+// Asked for the screen's size, the window fills the screen's available area with its frame
+// (it is shown maximized), and the bars follow its inner size. The arrow keys move the bars by
+// their small step, Page Up and Page Down by the large one, Home and End to their ends; the
+// wheel over the picture scrolls it down and up, with Shift across.
 class KTF1STRV : public QDialog, public finestra_anteprima {
     Q_OBJECT
   public:
@@ -36,7 +41,13 @@ class KTF1STRV : public QDialog, public finestra_anteprima {
     // How the window is shown modally: exec() unless a test puts its own in place.
     static std::function<void(KTF1STRV&)>& modo_modale();
 
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
   private:
+    void metti_barre(const disposizione_anteprima& d, bool da_capo);
+    void rotola(const QPoint& gradi, bool di_traverso);
     int pixel_x(double twip) const;
     int pixel_y(double twip) const;
     void pic_Click();
@@ -47,4 +58,6 @@ class KTF1STRV : public QDialog, public finestra_anteprima {
     QScrollBar* barra_verticale;
     double larghezza_barra_v = 255;
     double altezza_barra_o = 255;
+    bool disposta = false;
+    QPoint rotazione_residua; // the wheel's turn not yet a whole step, in 120ths of a step
 };

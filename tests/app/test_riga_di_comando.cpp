@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTextStream>
 
 namespace {
 
@@ -34,6 +36,18 @@ TEST(riga_di_comando, pdf_del_foglio_predefinito) {
                 QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(venticinque.uscita, 0);
     EXPECT_EQ(pagine_pdf(pdf), 2); // the old file replaced
+}
+
+TEST(riga_di_comando, una_etichetta_di_sole_barre_per_pagina) {
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("np.pdf"));
+    const esecuzione e =
+        esegui(QStringList{"--codice", "AB", "--copie", "3", "--righe", "1", "--colonne", "1",
+                           "--margine-alto", "0", "--altezza-etichetta", "25.4", "--altezza-barre",
+                           "25.4", "--senza-codice-in-chiaro", "--senza-didascalia", "--pdf"} +
+               QStringList{pdf});
+    EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(pagine_pdf(pdf), 3);
 }
 
 TEST(riga_di_comando, png_dell_anteprima) {
@@ -67,7 +81,7 @@ TEST(riga_di_comando, rifiuti) {
          nullptr},
         {{"--codice", "ABC", "--modulo", "0,0"},
          1,
-         u"Larghezza barre stette (Modolo) non ammessa\n",
+         u"Larghezza barre strette (Modulo) non ammessa\n",
          nullptr},
         {{"--codice", ""}, 1, u"Codice non indicato\n", nullptr},
         {{"--tipo", "EAN13", "--codice", "123456789012"}, 1, u"Codice non di 13 cifre\n", nullptr},
@@ -86,7 +100,7 @@ TEST(riga_di_comando, rifiuti) {
         {{"--codice", "ABC1234567"},
          1,
          u"Le dimensioni del codice a barre:\nABC1234567\nsuperano la/le dimensione/i "
-         u"dell'etichetta.\n\nIntendi procedere uguamente?\n",
+         u"dell'etichetta.\n\nIntendi procedere ugualmente?\n",
          nullptr},
         {{"--tipo", "EAN13", "--codice", "4006381333932"},
          1,
@@ -96,7 +110,7 @@ TEST(riga_di_comando, rifiuti) {
         {{"--codice", "ABC", "--sconosciuta"},
          2,
          nullptr,
-         u"ktp0strv: Unknown option 'sconosciuta'."},
+         u"ktp0strv: Opzione sconosciuta 'sconosciuta'."},
         {{"--codice", "ABC", "--tipo", "93"},
          2,
          nullptr,
@@ -265,4 +279,77 @@ TEST(riga_di_comando, aiuto_e_versione) {
                                 "--procedi"})
         EXPECT_TRUE(h.uscita_normale.contains(QString::fromUtf8(opzione))) << opzione;
     EXPECT_TRUE(h.uscita_normale.contains(u"(predefinito: 10)"));
+    EXPECT_TRUE(h.uscita_normale.contains(u"nessun segno agli angoli di ogni etichetta"));
+    EXPECT_FALSE(h.uscita_normale.contains(u"nessun segni"));
+    // Qt's own words in Italian too, whatever the system's language (LC_ALL=C here).
+    EXPECT_TRUE(h.uscita_normale.startsWith(u"Utilizzo: ")) << h.uscita_normale.toStdString();
+    EXPECT_TRUE(h.uscita_normale.contains(u"\nOpzioni:\n"));
+}
+
+TEST(riga_di_comando, senza_le_traduzioni_di_qt) {
+    // A copy of the program beside a qt.conf that points Qt's translations to an empty
+    // folder: it runs, in Qt's English.
+    cartella_temporanea c;
+    const QString copia = c.file(QStringLiteral("ktp0strv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KTP_ESEGUIBILE), copia));
+    QDir(c.cartella()).mkdir(QStringLiteral("vuota"));
+    {
+        QFile conf(c.file(QStringLiteral("qt.conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        QTextStream(&conf) << "[Paths]\nPrefix=" << QLibraryInfo::path(QLibraryInfo::PrefixPath)
+                           << "\nPlugins=" << QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                           << "\nLibraries=" << QLibraryInfo::path(QLibraryInfo::LibrariesPath)
+                           << "\nTranslations=" << c.file(QStringLiteral("vuota")) << '\n';
+    }
+    const esecuzione h = esegui_programma(copia, {QStringLiteral("--help")});
+    EXPECT_EQ(h.uscita, 0);
+    EXPECT_TRUE(h.uscita_normale.startsWith(u"Usage: ")) << h.uscita_normale.toStdString();
+    const QString pdf = c.file(QStringLiteral("etichette.pdf"));
+    const esecuzione e =
+        esegui_programma(copia, {QStringLiteral("--codice"), QStringLiteral("ABC123"),
+                                 QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(pagine_pdf(pdf), 1);
+}
+
+TEST(riga_di_comando, codice_in_maiuscolo_come_digitato) {
+    // Every type but 128B upper-cases the code as typing it in the window would; the
+    // messages show the code the checks and the job were given.
+    const struct {
+        QStringList argomenti;
+        const char16_t* errori;
+    } casi[] = {
+        {{"--codice", "abc1234567"},
+         u"Le dimensioni del codice a barre:\nABC1234567\nsuperano la/le dimensione/i "
+         u"dell'etichetta.\n\nIntendi procedere ugualmente?\n"},
+        {{"--tipo", "128B", "--codice", "abcdefghijklmnop"},
+         u"Le dimensioni del codice a barre:\nabcdefghijklmnop\nsuperano la/le dimensione/i "
+         u"dell'etichetta.\n\nIntendi procedere ugualmente?\n"},
+        {{"--codice", "ab*1"}, u"Carattere peso 042 non ammesso\nAB*1\n"},
+        // Not letters a to z: as they are, to the same checks as before.
+        {{"--tipo", "2/5INT", "--codice", "12a4"}, u"Codice non totalmente numerico\n"},
+    };
+    for (const auto& caso : casi) {
+        cartella_temporanea c;
+        const esecuzione e = esegui(
+            caso.argomenti + QStringList{QStringLiteral("--pdf"), c.file(QStringLiteral("x.pdf"))});
+        EXPECT_EQ(e.uscita, 1) << caso.argomenti.join(u' ').toStdString();
+        EXPECT_EQ(e.errori, QString::fromUtf16(caso.errori));
+    }
+    // The text under the bars is the one the bars hold.
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("abc.pdf"));
+    const esecuzione e =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("39"), QStringLiteral("--codice"),
+                QStringLiteral("ab-c"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(leggi(in_grigio(rasterizza_pdf(pdf, 300)), lettore::code39), "AB-C");
+    QProcess testo;
+    testo.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(testo.waitForFinished(60000));
+    // The code is drawn one character at a time: the reader's line breaks between them go.
+    const QString scritto =
+        QString::fromUtf8(testo.readAllStandardOutput()).simplified().remove(u' ');
+    EXPECT_TRUE(scritto.startsWith(u"AB-C")) << scritto.toStdString();
+    EXPECT_FALSE(scritto.contains(u"ab-c"));
 }

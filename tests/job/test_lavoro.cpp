@@ -1,5 +1,6 @@
 // The label job against a recording printer and preview (10 pixels a millimetre; a text is 7
 // pixels a character wide and 20 high).
+#include "common/numeri.h"
 #include "job/lavoro.h"
 #include "support/ambiente_finto.h"
 #include "support/finti.h"
@@ -99,6 +100,26 @@ TEST_F(lavoro, fogli_e_pagine) {
         EXPECT_EQ(amb.stampa.di_tipo(tipo::fine_documento).size(), 1u);
     }
     EXPECT_TRUE(box.chiamate.empty());
+}
+
+TEST_F(lavoro, una_pagina_di_sole_barre_e_segni_e_usata) {
+    // One label a sheet, as tall as its bars, from the top edge, with no text at all: nothing
+    // leaves the current position below the top, yet every page is used.
+    imp.et_v = imp.et_o = QStringLiteral("1");
+    imp.d_alto = QStringLiteral("0");
+    imp.a_e = imp.altezza_barre = QStringLiteral("25,4");
+    imp.chk_stampa_cc = imp.chk_stampa_codifica = false;
+    imp.copie = QStringLiteral("3");
+    for (const bool angoli : {true, false}) {
+        amb.stampa.chiamate.clear();
+        imp.chk_angoli_etichetta = angoli;
+        EXPECT_EQ(esegui(), esito_lavoro::completato);
+        EXPECT_EQ(amb.stampa.di_tipo(tipo::pagina).size(), 2u) << angoli;
+        EXPECT_TRUE(amb.stampa.di_tipo(tipo::testo).empty());
+        if (angoli) {
+            EXPECT_EQ(etichette_per_pagina(amb.stampa), (std::vector<int>{1, 1, 1}));
+        }
+    }
 }
 
 TEST_F(lavoro, posto_di_ogni_etichetta_in_millimetri) {
@@ -221,7 +242,7 @@ TEST_F(lavoro, cifra_di_controllo_errata) {
 TEST_F(lavoro, domanda_sulle_dimensioni) {
     const QString domanda =
         QStringLiteral("Le dimensioni del codice a barre:\r\nAB12\r\nsuperano la/le dimensione/i "
-                       "dell'etichetta.\r\n\r\nIntendi procedere uguamente?");
+                       "dell'etichetta.\r\n\r\nIntendi procedere ugualmente?");
     // Bars 30 mm high on a 23 mm label; No draws nothing but still ends the document.
     imp.altezza_barre = QStringLiteral("30");
     box.rispondi(risposta_no);
@@ -353,6 +374,30 @@ TEST_F(lavoro, descrizione_accorciata_e_testo_in_fondo) {
     EXPECT_EQ(imp.des, u"");
 }
 
+TEST_F(lavoro, descrizione_accorciata_fra_caratteri_interi) {
+    // 102 UTF-16 units fit a label (7 px each, 720 px); the cut falls where a character would
+    // be split, so the whole character goes.
+    const QString i101(101, QChar(u'i'));
+    const struct {
+        QString des, atteso;
+        const char* nota;
+    } casi[] = {
+        {i101 + QStringLiteral("\U0001F600x"), i101, "a surrogate pair across the cut"},
+        {i101 + QStringLiteral("e\u0301x"), i101, "a letter and its combining accent"},
+        {i101 + QStringLiteral("\u00E9x"), i101 + QStringLiteral("\u00E9"),
+         "one precomposed letter"},
+        {i101.left(100) + QStringLiteral("\U0001F600\U0001F600"),
+         i101.left(100) + QStringLiteral("\U0001F600"), "a whole pair fits before the cut"},
+    };
+    for (const auto& c : casi) {
+        imp.des = c.des;
+        esegui();
+        EXPECT_EQ(imp.des, c.atteso) << c.nota;
+        EXPECT_FALSE(imp.des.back().isHighSurrogate()) << c.nota;
+        EXPECT_TRUE(imp.des.isValidUtf16()) << c.nota;
+    }
+}
+
 TEST_F(lavoro, scala_rimessa_dopo_il_lavoro) {
     amb.stampa.ScaleMode(unita_twip);
     esegui();
@@ -406,6 +451,15 @@ TEST_F(lavoro, anteprima_preparata_e_disposta) {
     EXPECT_EQ(angoli(amb.figura_registrata()).size(), 3u);
     EXPECT_TRUE(amb.stampa.chiamate.empty()); // nothing went to the printer
     EXPECT_EQ(amb.fuoco, 1);
+}
+
+TEST(impostazioni_predefinite, decimali_letti_sotto_ogni_locale) {
+    for (const char* nome : {"ar_EG", "fa_IR", "bn_BD", "mr_IN", "ne_NP", "my_MM", "it_IT", "C"}) {
+        con_locale l{QLocale(QString::fromLatin1(nome))};
+        const impostazioni_etichette i = impostazioni_predefinite();
+        EXPECT_EQ(numero(i.d_e_o), 2.5) << nome << " " << i.d_e_o.toStdString();
+        EXPECT_EQ(numero(i.larghezza_barre), 0.39) << nome;
+    }
 }
 
 TEST(disponi_anteprima, barre_e_passi) {

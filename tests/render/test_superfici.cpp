@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 // A picture of w x h screen pixels at 96 dpi, in pixel scale.
@@ -301,4 +303,64 @@ TEST(stampante, una_stampante_che_rifiuta_il_documento) {
     o.NewPage();
     EXPECT_FALSE(o.errore().isEmpty());
     o.EndDoc();
+}
+
+TEST(figura, ogni_disegno_segna_la_pagina_e_lascia_la_posizione_alla_fine) {
+    // Each operation on a fresh picture: whether it marks the page, and where it leaves the
+    // current position (the end point of a line or a box).
+    const struct {
+        const char* nome;
+        std::function<void(oggetto_grafico&)> disegna;
+        bool usata;
+        double x, y;
+    } casi[] = {
+        {"linea", [](oggetto_grafico& o) { o.Line(3, 4, 30, 4, nero); }, true, 30, 4},
+        {"linea verticale", [](oggetto_grafico& o) { o.Line(3, 4, 3, 40, nero); }, true, 3, 40},
+        {"linea obliqua", [](oggetto_grafico& o) { o.Line(3, 4, 20, 40, nero); }, true, 20, 40},
+        {"riquadro", [](oggetto_grafico& o) { o.LineBF(5, 6, 12, 18, nero); }, true, 12, 18},
+        {"testo", [](oggetto_grafico& o) { o.Print(QStringLiteral("x"), forma_print::continua); },
+         true, -1, 0},
+        {"testo vuoto", [](oggetto_grafico& o) { o.Print(QString(), forma_print::continua); },
+         false, 0, 0},
+        {"solo la posizione",
+         [](oggetto_grafico& o) {
+             o.CurrentX(7);
+             o.CurrentY(9);
+         },
+         false, 7, 9},
+    };
+    for (const auto& c : casi) {
+        figura f(100, 100);
+        EXPECT_FALSE(f.o.pagina_usata()) << c.nome;
+        c.disegna(f.o);
+        EXPECT_EQ(f.o.pagina_usata(), c.usata) << c.nome;
+        if (c.x >= 0) {
+            EXPECT_EQ(f.o.CurrentX(), c.x) << c.nome;
+        }
+        EXPECT_EQ(f.o.CurrentY(), c.y) << c.nome;
+    }
+}
+
+TEST(stampante, una_pagina_di_sole_linee_e_usata) {
+    // Labels of bars and corner marks only, one a page from the top edge: every label on its
+    // own page, none on an empty one.
+    cartella_temporanea cartella;
+    const QString file = cartella.file(QStringLiteral("linee.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    prepara_pdf(printer, file, 300);
+    stampante_qt o(printer);
+    o.ScaleMode(unita_pixel);
+    for (int pagina = 0; pagina < 3; ++pagina) {
+        nuova_pagina(o);
+        EXPECT_FALSE(o.pagina_usata());
+        o.CurrentX(0);
+        o.CurrentY(0);
+        o.LineBF(0, 0, 30, 300, nero);
+        o.Line(0, 0, 0, 0 + 12, nero);
+        EXPECT_TRUE(o.pagina_usata());
+    }
+    chiudi_stampa(o);
+    EXPECT_FALSE(o.pagina_usata());
+    EXPECT_TRUE(o.errore().isEmpty());
+    EXPECT_EQ(pagine_pdf(file), 3);
 }

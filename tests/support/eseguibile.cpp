@@ -13,9 +13,14 @@ QProcessEnvironment ambiente_di_esecuzione() {
 }
 
 esecuzione esegui(const QStringList& argomenti, const QProcessEnvironment& ambiente) {
+    return esegui_programma(QStringLiteral(KTP_ESEGUIBILE), argomenti, ambiente);
+}
+
+esecuzione esegui_programma(const QString& eseguibile, const QStringList& argomenti,
+                            const QProcessEnvironment& ambiente) {
     QProcess p;
     p.setProcessEnvironment(ambiente);
-    p.start(QStringLiteral(KTP_ESEGUIBILE), argomenti);
+    p.start(eseguibile, argomenti);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError()),
             QString::fromUtf8(p.readAllStandardOutput())};

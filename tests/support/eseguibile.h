@@ -17,3 +17,6 @@ QProcessEnvironment ambiente_di_esecuzione();
 
 esecuzione esegui(const QStringList& argomenti,
                   const QProcessEnvironment& ambiente = ambiente_di_esecuzione());
+// The same with another copy of the program.
+esecuzione esegui_programma(const QString& eseguibile, const QStringList& argomenti,
+                            const QProcessEnvironment& ambiente = ambiente_di_esecuzione());

@@ -30,9 +30,11 @@ class oggetto_registrato : public oggetto_grafico {
     void CurrentY(double y) override { cy = y; }
     void Line(double x1, double y1, double x2, double y2, colore_rgb c) override {
         chiamate.push_back({tipo::linea, x1, y1, x2, y2, c, {}, 0});
+        segna(x2, y2);
     }
     void LineBF(double x1, double y1, double x2, double y2, colore_rgb c) override {
         chiamate.push_back({tipo::riquadro, x1, y1, x2, y2, c, {}, 0});
+        segna(x2, y2);
     }
     int DrawWidth() const override { return spessore; }
     void DrawWidth(int p) override { spessore = p; }
@@ -40,6 +42,7 @@ class oggetto_registrato : public oggetto_grafico {
     double TextHeight(const QString&) const override { return font.Size > 0 ? 20 : 0; }
     void Print(const QString& t, forma_print forma = forma_print::nuova_riga) override {
         chiamate.push_back({tipo::testo, cx, cy, cx, cy, nero, t, font.Size});
+        if (font.Size > 0 && !t.isEmpty()) pagina_usata(true);
         if (forma == forma_print::continua) {
             cx += TextWidth(t);
         } else {
@@ -72,6 +75,11 @@ class oggetto_registrato : public oggetto_grafico {
     carattere_font font{QStringLiteral("Prova"), 10};
 
   private:
+    void segna(double x, double y) {
+        cx = x;
+        cy = y;
+        pagina_usata(true);
+    }
     static double per_pollice(int u) {
         switch (u) {
         case 1:

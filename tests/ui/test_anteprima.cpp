@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -147,4 +152,115 @@ TEST_F(anteprima, una_pagina_piccola_nasconde_le_barre) {
     imp.codice = QStringLiteral("A");
     ok_Click(imp, amb);
     KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
+}
+
+namespace {
+
+// A preview job of the default sheet on an A4 page, with what the test does once the window
+// is shown.
+void con_la_finestra(impostazioni_etichette& imp, const std::function<void(KTF1STRV&)>& prova) {
+    stampante_programma stampa;
+    cartella_temporanea cartella;
+    prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
+    ambiente_qt amb(stampa, nullptr);
+    bool mostrata = false;
+    KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
+        mostrata = true;
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        prova(f);
+        f.close();
+    };
+    EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
+    EXPECT_TRUE(mostrata);
+    KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
+}
+
+} // namespace
+
+TEST_F(anteprima, la_finestra_con_la_cornice_sta_nello_schermo) {
+    con_la_finestra(imp, [](KTF1STRV& f) {
+        // The offscreen platform frames its windows, as a window manager does.
+        const QRect area = f.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(f.frameGeometry()))
+            << f.frameGeometry().width() << "x" << f.frameGeometry().height() << " in "
+            << area.width() << "x" << area.height();
+        EXPECT_NE(f.frameGeometry(), f.geometry());
+        // The bars reach the inner area's edges and no further.
+        EXPECT_EQ(f.barra_v()->geometry().bottom(), f.height() - 1);
+        EXPECT_EQ(f.barra_o()->geometry().right(), f.width() - 1);
+        EXPECT_TRUE(f.barra_v()->isVisible());
+        // An A4 page is wider than the room beside the vertical bar (800 - 4 - 17 pixels).
+        EXPECT_GT(f.pic_widget()->width(), f.width() - f.barra_v()->width());
+        EXPECT_TRUE(f.barra_o()->isVisible());
+        // Resized, the bars follow and keep their place.
+        f.barra_v()->setValue(2000);
+        f.showNormal();
+        f.resize(500, 400);
+        QTest::qWait(20);
+        EXPECT_EQ(f.barra_v()->geometry().bottom(), f.height() - 1);
+        EXPECT_EQ(f.barra_o()->geometry().right(), f.width() - 1);
+        EXPECT_EQ(f.barra_v()->value(), 2000);
+    });
+}
+
+TEST(disponi_anteprima, la_barra_si_vede_quando_la_figura_supera_lo_spazio_libero) {
+    // 15000 twips of window less the 255 of the other bar leave 14745 to the picture.
+    EXPECT_TRUE(disponi_anteprima(15000, 11000, 14800, 5000).barra_o.Visible);
+    EXPECT_FALSE(disponi_anteprima(15000, 11000, 14745, 5000).barra_o.Visible);
+    EXPECT_TRUE(disponi_anteprima(15000, 11000, 5000, 10800).barra_v.Visible);
+    EXPECT_FALSE(disponi_anteprima(15000, 11000, 5000, 10745).barra_v.Visible);
+}
+
+TEST_F(anteprima, tasti_e_rotella_muovono_le_barre) {
+    con_la_finestra(imp, [](KTF1STRV& f) {
+        QScrollBar* v = f.barra_v();
+        QScrollBar* o = f.barra_o();
+        ASSERT_TRUE(v->isVisible());
+        ASSERT_TRUE(o->isVisible());
+        const int piccolo = v->singleStep();
+        const int grande = v->pageStep();
+        ASSERT_GT(piccolo, 0);
+        const struct {
+            Qt::Key tasto;
+            QScrollBar* barra;
+            int atteso;
+        } tasti[] = {
+            {Qt::Key_Down, v, piccolo},   {Qt::Key_Down, v, 2 * piccolo},
+            {Qt::Key_Up, v, piccolo},     {Qt::Key_PageDown, v, piccolo + grande},
+            {Qt::Key_PageUp, v, piccolo}, {Qt::Key_End, v, v->maximum()},
+            {Qt::Key_Home, v, 0},         {Qt::Key_Right, o, o->singleStep()},
+            {Qt::Key_Left, o, 0},
+        };
+        for (const auto& t : tasti) {
+            QTest::keyClick(&f, t.tasto);
+            EXPECT_EQ(t.barra->value(), t.atteso) << t.tasto;
+        }
+        // The picture follows the bar.
+        QTest::keyClick(&f, Qt::Key_PageDown);
+        const double twip = f.immagine().dpi_y() / 1440;
+        EXPECT_EQ(f.pic_widget()->y(), int(std::lround((255 - grande) * twip)));
+        QTest::keyClick(&f, Qt::Key_Home);
+
+        // One notch towards the user: the desktop's lines of small steps, down; with Shift,
+        // across.
+        const auto rotella = [&](int ottavi, Qt::KeyboardModifiers tasti_su) {
+            const QPointF centro = f.pic_widget()->rect().center();
+            QWheelEvent e(centro, f.pic_widget()->mapToGlobal(centro), QPoint(), QPoint(0, ottavi),
+                          Qt::NoButton, tasti_su, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(f.pic_widget(), &e);
+        };
+        const int righe = QApplication::wheelScrollLines();
+        rotella(-120, Qt::NoModifier);
+        EXPECT_EQ(v->value(), righe * piccolo);
+        rotella(120, Qt::NoModifier);
+        EXPECT_EQ(v->value(), 0);
+        rotella(-120, Qt::ShiftModifier);
+        EXPECT_EQ(o->value(), righe * o->singleStep());
+        EXPECT_EQ(v->value(), 0);
+        // A fine wheel adds up its small turns.
+        for (int i = 0; i < 8; ++i)
+            rotella(-15, Qt::NoModifier);
+        EXPECT_EQ(v->value(), righe * piccolo);
+    });
 }

@@ -1,5 +1,6 @@
 // The main window with QTest key and mouse events; messages, dialogs and the preview's modal
 // show are answered by test doubles, the printer writes a PDF nobody reads.
+#include "common/numeri.h"
 #include "platform/applicazione.h"
 #include "support/finti.h"
 #include "support/pdf.h"
@@ -10,8 +11,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
 
 namespace {
 
@@ -70,6 +76,15 @@ class finestra : public ::testing::Test {
                           controllo->mapTo(w.get(), controllo->rect().center()));
     }
 
+    // A wheel turn as the windowing system delivers it, over the control's centre.
+    void rotella(QWidget* controllo, int gradi_per_8) {
+        const QPointF dove = controllo->mapTo(w.get(), controllo->rect().center());
+        QWheelEvent e(dove, w->mapToGlobal(dove), QPoint(), QPoint(0, gradi_per_8), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QCoreApplication::sendEvent(w->windowHandle(), &e);
+    }
+
     // Puts text in a field that has the focus, then presses Tab.
     void scrivi_ed_esci(QLineEdit* campo, const QString& testo) {
         campo->setFocus();
@@ -121,6 +136,35 @@ TEST_F(finestra, stato_dopo_l_avvio) {
         EXPECT_EQ(titolo_versione, titolo_messaggi + QStringLiteral(" 1.0.0"));
         EXPECT_EQ(w->windowTitle(), titolo_versione + QStringLiteral(" (13-09-2003)"));
     }
+}
+
+TEST_F(finestra, predefiniti_decimali_con_cifre_proprie_del_locale) {
+    // Locales that write numbers with digits of their own: the defaults are written with 0 to
+    // 9 and read back as 2.5 and 0.39, and leaving a field with its default is not refused.
+    for (const char* nome : {"ar_EG", "fa_IR", "bn_BD", "mr_IN", "ne_NP", "my_MM", "it_IT"}) {
+        SCOPED_TRACE(nome);
+        apri(QLocale(QString::fromLatin1(nome)));
+        EXPECT_EQ(numero(w->d_e_o->text()), 2.5) << w->d_e_o->text().toStdString();
+        EXPECT_EQ(numero(w->larghezza_barre->text()), 0.39);
+        for (const QChar c : w->d_e_o->text() + w->larghezza_barre->text())
+            EXPECT_TRUE(c.unicode() < 0x80 || !c.isDigit()) << c.unicode();
+        box.chiamate.clear();
+        scrivi_ed_esci(w->larghezza_barre, w->larghezza_barre->text());
+        EXPECT_TRUE(box.chiamate.empty());
+        EXPECT_NE(QApplication::focusWidget(), w->larghezza_barre);
+        scrivi_ed_esci(w->d_e_o, w->d_e_o->text());
+        EXPECT_TRUE(box.chiamate.empty());
+    }
+}
+
+TEST_F(finestra, al_posto_progettato_quando_ci_sta) {
+    // 2445 and 2175 twips from the screen's corner, at 96 dpi; the sheet's whole size.
+    const QRect area = w->screen()->availableGeometry();
+    const QRect cornice = w->frameGeometry();
+    ASSERT_TRUE(area.contains(QRect(QPoint(163, 145), cornice.size())))
+        << cornice.width() << "x" << cornice.height();
+    EXPECT_EQ(cornice.topLeft(), QPoint(163, 145));
+    EXPECT_EQ(w->size(), w->frm_etichette->parentWidget()->size());
 }
 
 TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
@@ -227,7 +271,7 @@ TEST_F(finestra, controlli_dei_campi_numerici) {
         {w->et_o, u"Num.etichette in orizzontale non ammesso"},
         {w->a_e, u"Altezza etichetta non ammessa"},
         {w->l_e, u"Larghezza etichetta non ammessa"},
-        {w->larghezza_barre, u"Larghezza barre stette (Modolo) non ammessa"},
+        {w->larghezza_barre, u"Larghezza barre strette (Modulo) non ammessa"},
         {w->altezza_barre, u"Altezza barre non ammessa"},
         {w->copie, u"Numero copie per codice non ammesso"},
     };
@@ -324,6 +368,58 @@ TEST_F(finestra, procedi_da_un_campo_rifiutato_non_parte) {
     clic(w->ok);
     EXPECT_EQ(anteprime, 1);
     EXPECT_EQ(QApplication::focusWidget(), w->codice);
+}
+
+TEST_F(finestra, ogni_via_verso_un_altro_controllo_passa_dal_controllo) {
+    // A refused value, and every way the focus can go elsewhere: the check runs first, its
+    // warning shows, the focus stays and the other control does not act.
+    const struct {
+        const char* via;
+        std::function<void(QWidget* da)> muovi;
+    } vie[] = {
+        {"clic sul tipo", [this](QWidget*) { clic(w->cbo_tipo); }},
+        {"clic su Procedi", [this](QWidget*) { clic(w->ok); }},
+        {"rotella sul tipo", [this](QWidget*) { rotella(w->cbo_tipo, -120); }},
+        {"rotella sul tipo, in su", [this](QWidget*) { rotella(w->cbo_tipo, 120); }},
+        {"Tab", [](QWidget* da) { QTest::keyClick(da, Qt::Key_Tab); }},
+        {"Maiusc+Tab", [](QWidget* da) { QTest::keyClick(da, Qt::Key_Backtab); }},
+        {"Alt+N", [](QWidget* da) { QTest::keyClick(da, Qt::Key_N, Qt::AltModifier); }},
+        {"Alt+K", [](QWidget* da) { QTest::keyClick(da, Qt::Key_K, Qt::AltModifier); }},
+    };
+    const struct {
+        QLineEdit* campo;
+        const char* testo;
+        const char16_t* avviso;
+    } rifiuti[] = {
+        {w->l_e, "0", u"Larghezza etichetta non ammessa"},
+        {w->codice, "", u"Codice non indicato"},
+    };
+    for (const auto& r : rifiuti) {
+        for (const auto& v : vie) {
+            SCOPED_TRACE(std::string(v.via) + ": " + QString::fromUtf16(r.avviso).toStdString());
+            w->codice->setText(QStringLiteral("ABC"));
+            w->l_e->setText(QStringLiteral("72"));
+            w->cbo_tipo->setCurrentIndex(voce_predefinita);
+            r.campo->setFocus();
+            r.campo->setText(QString::fromUtf8(r.testo));
+            box.chiamate.clear();
+            v.muovi(r.campo);
+            QTest::qWait(50);
+            ASSERT_EQ(box.chiamate.size(), 1u);
+            EXPECT_EQ(box.chiamate[0].testo, QStringView(r.avviso));
+            EXPECT_EQ(QApplication::focusWidget(), r.campo);
+            EXPECT_EQ(w->cbo_tipo->currentIndex(), voce_predefinita);
+            EXPECT_EQ(anteprime, 0);
+        }
+    }
+    // With good values the wheel goes on to turn the list.
+    w->codice->setText(QStringLiteral("ABC"));
+    w->l_e->setText(QStringLiteral("72"));
+    w->l_e->setFocus();
+    box.chiamate.clear();
+    rotella(w->cbo_tipo, -120);
+    EXPECT_TRUE(box.chiamate.empty());
+    EXPECT_EQ(w->cbo_tipo->currentIndex(), voce_predefinita + 1);
 }
 
 TEST_F(finestra, fine_chiude_senza_controllo_con_il_messaggio_di_chiusura) {
@@ -481,6 +577,21 @@ TEST_F(finestra, font_scelto_fino_al_lavoro) {
     EXPECT_EQ(dialoghi.aperto_con[1].Name, u"DejaVu Sans");
     EXPECT_EQ(stampa.bersaglio.Font().Name, u"DejaVu Sans");
     EXPECT_EQ(stampa.bersaglio.Font().Size, 10.5);
+}
+
+TEST_F(finestra, sottolineato_e_barrato_fino_alla_stampante_e_all_anteprima) {
+    dialoghi.risposte = {
+        carattere_font{QStringLiteral("DejaVu Sans"), 10, false, false, true, true}};
+    w->codice->setText(QStringLiteral("ABC"));
+    w->des->setText(QStringLiteral("Descrizione"));
+    clic(w->btn_font);
+    EXPECT_TRUE(stampa.bersaglio.Font().Underline);
+    EXPECT_TRUE(stampa.bersaglio.Font().Strikethrough);
+    carattere_font in_anteprima;
+    KTF1STRV::modo_modale() = [&](KTF1STRV& f) { in_anteprima = f.pic().Font(); };
+    clic(w->ok);
+    EXPECT_TRUE(in_anteprima.Underline);
+    EXPECT_TRUE(in_anteprima.Strikethrough);
 }
 
 TEST_F(finestra, avvertenza_dopo_la_scelta_della_stampante) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
+#include <QStyle>
 
 TEST(messaggi_qt, pulsanti_icona_e_predefinito_per_stile) {
     messaggi_qt m;
@@ -35,4 +37,32 @@ TEST(messaggi_qt, pulsanti_icona_e_predefinito_per_stile) {
     // Yes answers 6.
     auto s = m.prepara(QStringLiteral("?"), 292, QStringLiteral("T"));
     EXPECT_EQ(s.risposte.at(s.box->button(QMessageBox::Yes)), 6);
+}
+
+TEST(messaggi_qt, la_scatola_mostra_tutto_il_titolo) {
+    // A short message under the program's title: the box leaves room for the title in bold and
+    // for the frame's icon and three buttons, so no window manager needs to cut it.
+    messaggi_qt m;
+    QFont grassetto = QApplication::font("QMdiSubWindowTitleBar");
+    grassetto.setBold(true);
+    for (const char* titolo : {"KTP0STRV - Orzan Strivio", "T"}) {
+        for (const int stile : {48, 292}) {
+            auto s =
+                m.prepara(QStringLiteral("Codice non indicato"), stile, QString::fromUtf8(titolo));
+            const int larghezza_naturale = [&] {
+                QMessageBox semplice(QMessageBox::Warning, QString(), s.box->text());
+                semplice.show();
+                return semplice.width();
+            }();
+            s.box->show();
+            const int cornice = s.box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            EXPECT_GE(s.box->width(),
+                      QFontMetrics(grassetto).horizontalAdvance(QString::fromUtf8(titolo)) +
+                          4 * cornice)
+                << titolo << " " << stile;
+            // Never narrower than its text needs.
+            EXPECT_GE(s.box->width(), larghezza_naturale);
+            s.box->hide();
+        }
+    }
 }
