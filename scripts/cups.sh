@@ -35,7 +35,9 @@ esac
 
 export CUPS_SERVER="$presa"
 
-risponde() { lpstat -r 2>/dev/null | grep -q 'is running'; }
+# A real request (lpstat -r only connects), with a time limit: a scheduler that hangs must
+# not hang us.
+risponde() { timeout 10 lpstat -o >/dev/null 2>&1; }
 
 # The scheduler this script started, when its process is still there.
 pid_vivo() {
@@ -48,6 +50,7 @@ ferma() {
   local pid
   if pid=$(pid_vivo); then
     kill "$pid"
+    kill -CONT "$pid" 2>/dev/null || true
     for _ in $(seq 1 50); do
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
