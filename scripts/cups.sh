@@ -116,7 +116,7 @@ avvia() {
   scrivi_configurazione
   rm -f "$presa"
   setsid cupsd -f -c "$cartella/conf/cupsd.conf" -s "$cartella/conf/cups-files.conf" \
-    </dev/null >>"$cartella/log/cupsd.out" 2>&1 &
+    </dev/null >>"$cartella/log/cupsd.out" 2>&1 9>&- &
   echo $! >"$file_pid"
   for _ in $(seq 1 100); do
     risponde && return 0
@@ -128,6 +128,14 @@ avvia() {
   exit 1
 }
 
+mkdir -p "$cartella"
+if [ ! -O "$cartella" ]; then
+  echo "cups.sh: $cartella belongs to someone else" >&2
+  exit 1
+fi
+# Two test runs starting together start one scheduler.
+exec 9>"$cartella/avvio.lock"
+flock 9
 if ! pid_vivo >/dev/null || ! risponde; then
   ferma
   avvia
