@@ -35,7 +35,9 @@ esac
 
 export CUPS_SERVER="$presa"
 
-risponde() { lpstat -r 2>/dev/null | grep -q 'is running'; }
+# A real request (lpstat -r only connects), with a time limit: a scheduler that hangs must
+# not hang us.
+risponde() { timeout 10 lpstat -o >/dev/null 2>&1; }
 
 # The scheduler this script started, when its process is still there.
 pid_vivo() {
@@ -48,6 +50,7 @@ ferma() {
   local pid
   if pid=$(pid_vivo); then
     kill "$pid"
+    kill -CONT "$pid" 2>/dev/null || true
     for _ in $(seq 1 50); do
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
@@ -113,7 +116,7 @@ avvia() {
   scrivi_configurazione
   rm -f "$presa"
   setsid cupsd -f -c "$cartella/conf/cupsd.conf" -s "$cartella/conf/cups-files.conf" \
-    </dev/null >>"$cartella/log/cupsd.out" 2>&1 &
+    </dev/null >>"$cartella/log/cupsd.out" 2>&1 9>&- &
   echo $! >"$file_pid"
   for _ in $(seq 1 100); do
     risponde && return 0
@@ -125,6 +128,14 @@ avvia() {
   exit 1
 }
 
+mkdir -p "$cartella"
+if [ ! -O "$cartella" ]; then
+  echo "cups.sh: $cartella belongs to someone else" >&2
+  exit 1
+fi
+# Two test runs starting together start one scheduler.
+exec 9>"$cartella/avvio.lock"
+flock 9
 if ! pid_vivo >/dev/null || ! risponde; then
   ferma
   avvia

@@ -9,7 +9,10 @@ radice=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
 lavori=$(nproc)
 
+# Every test, and the program under test, talks to the tests' private CUPS scheduler.
 "$radice/scripts/cups.sh"
+CUPS_SERVER=$("$radice/scripts/cups.sh" --server)
+export CUPS_SERVER
 "$radice/scripts/build.sh" "$radice/build"
 ctest --test-dir "$radice/build" --output-on-failure -j"$lavori"
 

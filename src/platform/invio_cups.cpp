@@ -13,6 +13,9 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +90,22 @@ QString ultimo_errore() {
     return QString::fromUtf8(ippErrorString(cupsLastError()));
 }
 
+// Why a local socket does not answer: libcups' own reason after a failed connect names a host
+// ("Host is down") and errno is gone by then, so ask the socket once more.
+QString perche_la_presa_tace(const char* percorso) {
+    sockaddr_un indirizzo{};
+    indirizzo.sun_family = AF_UNIX;
+    if (std::strlen(percorso) >= sizeof indirizzo.sun_path) return {};
+    std::strcpy(indirizzo.sun_path, percorso);
+    const int presa = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (presa < 0) return {};
+    const int esito =
+        connect(presa, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo);
+    const int errore = errno;
+    close(presa);
+    return esito == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errore));
+}
+
 // A connection of our own to the scheduler libcups names, so CUPS_SERVER is honoured and the
 // connection's state is not shared with anyone else in the process.
 connessione connetti(QString& motivo) {
@@ -94,11 +113,10 @@ connessione connetti(QString& motivo) {
     connessione http(
         httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
     if (!http) {
-        const int errore = errno;
+        QString perche = server[0] == '/' ? perche_la_presa_tace(server) : QString();
+        if (perche.isEmpty()) perche = ultimo_errore();
         motivo = QStringLiteral("impossibile raggiungere il sistema di stampa ") +
-                 QString::fromLocal8Bit(server);
-        if (errore != 0)
-            motivo += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errore));
+                 QString::fromLocal8Bit(server) + QStringLiteral(": ") + perche;
     }
     return http;
 }

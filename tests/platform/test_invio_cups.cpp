@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include <cups/cups.h>
 
@@ -86,6 +88,29 @@ class documento_interrotto : public QIODevice {
     qint64 leggibili;
     qint64 posizione = 0;
 };
+
+// The job's attributes as the scheduler keeps them, each written as ipptool shows it.
+std::map<std::string, std::string> attributi_lavoro(int lavoro) {
+    std::map<std::string, std::string> trovati;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr);
+    if (!http) return trovati;
+    ipp_t* richiesta = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/jobs/%d", lavoro);
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ipp_t* risposta = cupsDoRequest(http, richiesta, "/");
+    for (ipp_attribute_t* a = ippFirstAttribute(risposta); a; a = ippNextAttribute(risposta)) {
+        if (!ippGetName(a)) continue;
+        char valore[1024];
+        ippAttributeString(a, valore, sizeof valore);
+        trovati[ippGetName(a)] = valore;
+    }
+    ippDelete(risposta);
+    httpClose(http);
+    return trovati;
+}
 
 bool tutti_annullati(const std::vector<lavoro_cups>& lavori) {
     return std::all_of(lavori.begin(), lavori.end(),
@@ -169,6 +194,42 @@ TEST(invio_cups, la_coda_ferma_tiene_il_lavoro) {
     ASSERT_TRUE(cancella.waitForFinished(30000));
     EXPECT_EQ(cancella.exitCode(), 0) << cancella.readAllStandardError().toStdString();
     EXPECT_TRUE(lavori_con_titolo(coda, titolo, false).empty());
+}
+
+TEST(invio_cups, le_scelte_della_finestra_arrivano_al_lavoro) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    // On the stopped queue the job waits, with its attributes, until it is cancelled.
+    struct caso {
+        opzioni_cups scelte;
+        std::map<std::string, std::string> attesi; // absent: ""
+    };
+    const caso casi[] = {
+        {{}, {{"print-scaling", "none"}, {"media", ""}, {"copies", ""}, {"sides", ""}}},
+        {{QStringLiteral("Custom.100x50mm"), 3, QStringLiteral("two-sided-long-edge"), false},
+         {{"print-scaling", "none"},
+          {"media", "Custom.100x50mm"},
+          {"copies", "3"},
+          {"sides", "two-sided-long-edge"},
+          {"collate", "false"}}},
+        {{QStringLiteral("A4"), 2, QStringLiteral("one-sided"), true},
+         {{"media", "A4"}, {"copies", "2"}, {"sides", "one-sided"}, {"collate", "true"}}},
+    };
+    for (const caso& c : casi) {
+        QByteArray dati = documento_pdf(1);
+        QBuffer documento(&dati);
+        documento.open(QIODevice::ReadOnly);
+        const esito_cups e =
+            invia_a_cups(QStringLiteral("FERMA"), titolo_unico(QStringLiteral("ktp-scelte-")),
+                         documento, pdf, c.scelte);
+        ASSERT_EQ(e.esito, esito_cups::stato::accettato_coda_ferma) << e.messaggio.toStdString();
+        const std::map<std::string, std::string> avuti = attributi_lavoro(e.lavoro);
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, "FERMA", e.lavoro, 0);
+        ASSERT_FALSE(avuti.empty());
+        for (const auto& [nome, valore] : c.attesi) {
+            const auto trovato = avuti.find(nome);
+            EXPECT_EQ(trovato == avuti.end() ? std::string() : trovato->second, valore) << nome;
+        }
+    }
 }
 
 TEST(invio_cups, scheduler_perso_a_meta_lavoro) {
