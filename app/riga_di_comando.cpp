@@ -39,14 +39,10 @@ class anteprima_senza_finestra : public finestra_anteprima {
   public:
     explicit anteprima_senza_finestra(double dpi) : figura(dpi, dpi) {}
     oggetto_grafico& pic() override { return figura; }
-    void dimensiona(double, double) override {}
     void dimensiona_pic(double larghezza, double altezza) override {
         figura.Width(larghezza);
         figura.Height(altezza);
     }
-    double ScaleWidth() const override { return figura.Width(); }
-    double ScaleHeight() const override { return figura.Height(); }
-    void disponi(const disposizione_anteprima&) override {}
     void mostra_modale() override {}
     immagine_qt figura;
 };
@@ -68,8 +64,6 @@ class ambiente_riga : public ambiente_lavoro {
         anteprima = std::make_unique<anteprima_senza_finestra>(dpi);
         return *anteprima;
     }
-    double larghezza_schermo() const override { return larghezza_schermo_twip(); }
-    double altezza_schermo() const override { return altezza_schermo_twip(); }
     void fuoco_su_codice() override {}
 
     stampante_qt& bersaglio;

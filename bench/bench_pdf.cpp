@@ -91,8 +91,6 @@ class ambiente_pdf : public ambiente_lavoro {
     QString stampante_non_disponibile() override { return {}; }
     QString errore_stampa() override { return pdf.errore(); }
     finestra_anteprima& carica_anteprima() override { std::abort(); }
-    double larghezza_schermo() const override { return 19200; }
-    double altezza_schermo() const override { return 10800; }
     void fuoco_su_codice() override {}
 
   private:

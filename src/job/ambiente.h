@@ -5,38 +5,19 @@
 
 #include <QString>
 
-// What the label job needs from the program around it: the printer, the preview window, the
-// screen and the focus. The windowed program, the command line and the tests each give their own.
+// What the label job needs from the program around it: the printer, the preview window and the
+// focus. The windowed program, the command line and the tests each give their own.
 
-// The placement of the preview window's controls, in twips, as the job arranges it.
-struct barra_anteprima {
-    double Width = 0, Height = 0, Top = 0, Left = 0;
-    int Min = 0, Max = 0, SmallChange = 0, LargeChange = 0;
-    bool Visible = true;
-};
-struct disposizione_anteprima {
-    double Top = 0, Left = 0;
-    QString Caption;
-    QString ToolTipText;
-    double pic_Top = 0, pic_Left = 0;
-    barra_anteprima barra_o; // horizontal, along the top edge
-    barra_anteprima barra_v; // vertical, along the left edge
-};
-
-// The preview window KTF1STRV as the job drives it.
+// The preview window KTF1STRV as the job drives it: the job draws the picture and hands it
+// over; the window arranges itself around it.
 class finestra_anteprima {
   public:
     virtual ~finestra_anteprima() = default;
     // The picture box, the drawing target of a preview job.
     virtual oggetto_grafico& pic() = 0;
-    // Sizes in twips: the window's outer size, and the picture's.
-    virtual void dimensiona(double larghezza, double altezza) = 0;
+    // The picture takes the page's size, in twips, and starts blank.
     virtual void dimensiona_pic(double larghezza, double altezza) = 0;
-    // The window's inner size, in twips.
-    virtual double ScaleWidth() const = 0;
-    virtual double ScaleHeight() const = 0;
-    virtual void disponi(const disposizione_anteprima& d) = 0;
-    // Shows the window modally; returns when the user has closed it.
+    // Shows the finished picture modally; returns when the user has closed it.
     virtual void mostra_modale() = 0;
 };
 
@@ -58,9 +39,6 @@ class ambiente_lavoro {
     virtual correzione_stampante correzione() { return {}; }
     // The preview window, loaded (made anew) for this job.
     virtual finestra_anteprima& carica_anteprima() = 0;
-    // The screen's size in twips.
-    virtual double larghezza_schermo() const = 0;
-    virtual double altezza_schermo() const = 0;
     // The focus back on the code field at the end of every job.
     virtual void fuoco_su_codice() = 0;
 };

@@ -21,9 +21,6 @@ esito_lavoro ok_Click(impostazioni_etichette& impostazioni, ambiente_lavoro& amb
 // by the user ("EAN8", "EAN13", "32"). The code is the one the encoder accepted.
 int cifra_controllo_attesa(QStringView tipo, QStringView codice);
 
-// The preview window's arrangement for a picture of that size in a window of that inner size.
-disposizione_anteprima disponi_anteprima(double scale_width, double scale_height, double pic_width,
-                                         double pic_height);
 
 // Starts a new page on the printer when the current one is not empty; closes the document.
 void nuova_pagina(oggetto_grafico& o);

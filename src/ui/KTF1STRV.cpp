@@ -82,10 +82,10 @@ std::function<void(KTF1STRV&)>& KTF1STRV::modo_modale() {
 }
 
 int KTF1STRV::pixel_x(double twip) const {
-    return int(std::lround(twip / 1440 * figura.dpi_x()));
+    return int(std::lround(twip / twip_per_pollice * figura.dpi_x()));
 }
 int KTF1STRV::pixel_y(double twip) const {
-    return int(std::lround(twip / 1440 * figura.dpi_y()));
+    return int(std::lround(twip / twip_per_pollice * figura.dpi_y()));
 }
 
 void KTF1STRV::dimensiona(double larghezza, double altezza) {
@@ -106,10 +106,10 @@ void KTF1STRV::dimensiona_pic(double larghezza, double altezza) {
 }
 
 double KTF1STRV::ScaleWidth() const {
-    return width() / figura.dpi_x() * 1440;
+    return width() / figura.dpi_x() * twip_per_pollice;
 }
 double KTF1STRV::ScaleHeight() const {
-    return height() / figura.dpi_y() * 1440;
+    return height() / figura.dpi_y() * twip_per_pollice;
 }
 
 void KTF1STRV::disponi(const disposizione_anteprima& d) {
@@ -215,5 +215,8 @@ void KTF1STRV::pic_Click() {
 }
 
 void KTF1STRV::mostra_modale() {
+    // As large as the screen allows, the picture at its place and the bars as it needs them.
+    dimensiona(larghezza_schermo_twip(), altezza_schermo_twip());
+    disponi(disponi_anteprima(ScaleWidth(), ScaleHeight(), figura.Width(), figura.Height()));
     modo_modale()(*this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "disposizione_anteprima.h"
+
 #include "job/ambiente.h"
 #include "platform/immagine.h"
 
@@ -11,7 +13,7 @@
 
 // The preview window: the picture of the printer page at its real size, a horizontal scroll bar
 // along the top edge and a vertical one along the left edge. A click on the picture, or the
-// close box, closes it. Lengths the job gives are twips.
+// close box, closes it. Lengths are twips.
 //
 // Asked for the screen's size, the window fills the screen's available area with its frame
 // (it is shown maximized), and the bars follow its inner size. The arrow keys move the bars by
@@ -23,12 +25,15 @@ class KTF1STRV : public QDialog, public finestra_anteprima {
     explicit KTF1STRV(QWidget* genitore = nullptr);
 
     oggetto_grafico& pic() override { return figura; }
-    void dimensiona(double larghezza, double altezza) override;
     void dimensiona_pic(double larghezza, double altezza) override;
-    double ScaleWidth() const override;
-    double ScaleHeight() const override;
-    void disponi(const disposizione_anteprima& d) override;
+    // Arranges the window around the finished picture on the screen, then shows it modally.
     void mostra_modale() override;
+
+    // The window's outer size and inner size, in twips, and its arrangement.
+    void dimensiona(double larghezza, double altezza);
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    void disponi(const disposizione_anteprima& d);
 
     void adegua_o();
     void adegua_v();

@@ -1,6 +1,5 @@
 #include "ambiente_qt.h"
 
-#include "platform/schermo.h"
 
 ambiente_qt::ambiente_qt(stampante_programma& stampante, QWidget* padre,
                          std::function<void()> al_codice)
@@ -12,9 +11,3 @@ finestra_anteprima& ambiente_qt::carica_anteprima() {
     return *finestra;
 }
 
-double ambiente_qt::larghezza_schermo() const {
-    return larghezza_schermo_twip();
-}
-double ambiente_qt::altezza_schermo() const {
-    return altezza_schermo_twip();
-}

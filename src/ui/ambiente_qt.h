@@ -9,7 +9,7 @@
 #include <memory>
 
 // The label job's surroundings in the windowed program: the program's printer, a preview window
-// made anew for each preview job, the screen, and the focus on the code field.
+// made anew for each preview job, and the focus on the code field.
 class ambiente_qt : public ambiente_lavoro {
   public:
     ambiente_qt(stampante_programma& stampante, QWidget* genitore,
@@ -20,8 +20,6 @@ class ambiente_qt : public ambiente_lavoro {
     QString errore_stampa() override { return stampa.consegna(); }
     QString stampante_ferma() override { return stampa.avviso(); }
     finestra_anteprima& carica_anteprima() override;
-    double larghezza_schermo() const override;
-    double altezza_schermo() const override;
     void fuoco_su_codice() override {
         if (fuoco) fuoco();
     }

@@ -438,7 +438,6 @@ TEST_F(lavoro, anteprima_preparata_e_disposta) {
     EXPECT_EQ(esegui(), esito_lavoro::completato);
     ASSERT_TRUE(amb.anteprima);
     EXPECT_EQ(amb.anteprima->mostrata, 1);
-    EXPECT_EQ(amb.anteprima->larghezza, 1024 * 15);
     // The picture has the printer page's size, and the printer's font cut to whole points.
     EXPECT_DOUBLE_EQ(amb.anteprima->pic_larghezza, amb.stampa.ScaleWidth());
     EXPECT_DOUBLE_EQ(amb.anteprima->pic_altezza, amb.stampa.ScaleHeight());
@@ -447,7 +446,6 @@ TEST_F(lavoro, anteprima_preparata_e_disposta) {
     EXPECT_TRUE(f.Bold);
     EXPECT_TRUE(f.Italic);
     EXPECT_EQ(amb.stampa.Font().Size, 8.25); // the printer keeps its own
-    EXPECT_EQ(amb.anteprima->disposizione.Caption, u"KTP0STRV - Orzan Strivio 1.0.0 (13-09-2003)");
     EXPECT_EQ(angoli(amb.figura_registrata()).size(), 3u);
     EXPECT_TRUE(amb.stampa.chiamate.empty()); // nothing went to the printer
     EXPECT_EQ(amb.fuoco, 1);
@@ -460,33 +458,6 @@ TEST(impostazioni_predefinite, decimali_letti_sotto_ogni_locale) {
         EXPECT_EQ(numero(i.d_e_o), 2.5) << nome << " " << i.d_e_o.toStdString();
         EXPECT_EQ(numero(i.larghezza_barre), 0.39) << nome;
     }
-}
-
-TEST(disponi_anteprima, barre_e_passi) {
-    const disposizione_anteprima grande = disponi_anteprima(15000, 11000, 11906, 16838);
-    EXPECT_EQ(grande.pic_Left, 255);
-    EXPECT_EQ(grande.pic_Top, 255);
-    EXPECT_EQ(grande.barra_v.Left, 0);
-    EXPECT_EQ(grande.barra_v.Top, 255);
-    EXPECT_EQ(grande.barra_v.Width, 255);
-    EXPECT_EQ(grande.barra_v.Height, 11000 - 255);
-    EXPECT_EQ(grande.barra_o.Left, 255);
-    EXPECT_EQ(grande.barra_o.Top, 0);
-    EXPECT_EQ(grande.barra_o.Width, 15000 - 255);
-    EXPECT_EQ(grande.barra_v.Max, 16838);
-    EXPECT_EQ(grande.barra_v.SmallChange, 168);
-    EXPECT_EQ(grande.barra_v.LargeChange, 1684);
-    EXPECT_TRUE(grande.barra_v.Visible);
-    EXPECT_FALSE(grande.barra_o.Visible); // the page's width fits the window
-    EXPECT_EQ(grande.ToolTipText,
-              u"Per procedere, chiudi cliccando qui o sulla X in alto a destra.");
-    // Halves go to the even neighbour: 1250 / 100 = 12.5 -> 12, 1350 / 100 -> 14.
-    EXPECT_EQ(disponi_anteprima(100, 100, 1250, 1350).barra_o.SmallChange, 12);
-    EXPECT_EQ(disponi_anteprima(100, 100, 1250, 1350).barra_v.SmallChange, 14);
-    const disposizione_anteprima piccola = disponi_anteprima(15000, 11000, 5000, 5000);
-    EXPECT_FALSE(piccola.barra_o.Visible);
-    EXPECT_FALSE(piccola.barra_v.Visible);
-    EXPECT_EQ(piccola.pic_Left, 255);
 }
 
 TEST(cifra_controllo_attesa, tipi_con_la_cifra_digitata) {

@@ -236,8 +236,6 @@ class ambiente_pdf : public ambiente_lavoro {
     QString stampante_non_disponibile() override { return {}; }
     QString errore_stampa() override { return o.errore(); }
     finestra_anteprima& carica_anteprima() override { std::abort(); }
-    double larghezza_schermo() const override { return 0; }
-    double altezza_schermo() const override { return 0; }
     void fuoco_su_codice() override {}
     stampante_qt& o;
 };

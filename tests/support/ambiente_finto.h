@@ -12,21 +12,16 @@ class anteprima_finta : public finestra_anteprima {
     explicit anteprima_finta(std::unique_ptr<oggetto_grafico> immagine)
         : figura(std::move(immagine)) {}
     oggetto_grafico& pic() override { return *figura; }
-    void dimensiona(double l, double a) override { larghezza = l, altezza = a; }
     void dimensiona_pic(double l, double a) override {
         pic_larghezza = l;
         pic_altezza = a;
         figura->Width(l);
         figura->Height(a);
     }
-    double ScaleWidth() const override { return larghezza; }
-    double ScaleHeight() const override { return altezza; }
-    void disponi(const disposizione_anteprima& d) override { disposizione = d; }
     void mostra_modale() override { ++mostrata; }
 
     std::unique_ptr<oggetto_grafico> figura;
-    double larghezza = 0, altezza = 0, pic_larghezza = 0, pic_altezza = 0;
-    disposizione_anteprima disposizione;
+    double pic_larghezza = 0, pic_altezza = 0;
     int mostrata = 0;
 };
 
@@ -48,8 +43,6 @@ class ambiente_finto : public ambiente_lavoro {
             crea_figura ? crea_figura() : std::make_unique<oggetto_registrato>());
         return *anteprima;
     }
-    double larghezza_schermo() const override { return 1024 * 15; }
-    double altezza_schermo() const override { return 768 * 15; }
     void fuoco_su_codice() override { ++fuoco; }
 
     oggetto_registrato& figura_registrata() {

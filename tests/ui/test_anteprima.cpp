@@ -264,3 +264,30 @@ TEST_F(anteprima, tasti_e_rotella_muovono_le_barre) {
         EXPECT_EQ(v->value(), righe * piccolo);
     });
 }
+
+TEST(disponi_anteprima, barre_e_passi) {
+    const disposizione_anteprima grande = disponi_anteprima(15000, 11000, 11906, 16838);
+    EXPECT_EQ(grande.pic_Left, 255);
+    EXPECT_EQ(grande.pic_Top, 255);
+    EXPECT_EQ(grande.barra_v.Left, 0);
+    EXPECT_EQ(grande.barra_v.Top, 255);
+    EXPECT_EQ(grande.barra_v.Width, 255);
+    EXPECT_EQ(grande.barra_v.Height, 11000 - 255);
+    EXPECT_EQ(grande.barra_o.Left, 255);
+    EXPECT_EQ(grande.barra_o.Top, 0);
+    EXPECT_EQ(grande.barra_o.Width, 15000 - 255);
+    EXPECT_EQ(grande.barra_v.Max, 16838);
+    EXPECT_EQ(grande.barra_v.SmallChange, 168);
+    EXPECT_EQ(grande.barra_v.LargeChange, 1684);
+    EXPECT_TRUE(grande.barra_v.Visible);
+    EXPECT_FALSE(grande.barra_o.Visible); // the page's width fits the window
+    EXPECT_EQ(grande.ToolTipText,
+              u"Per procedere, chiudi cliccando qui o sulla X in alto a destra.");
+    // Halves go to the even neighbour: 1250 / 100 = 12.5 -> 12, 1350 / 100 -> 14.
+    EXPECT_EQ(disponi_anteprima(100, 100, 1250, 1350).barra_o.SmallChange, 12);
+    EXPECT_EQ(disponi_anteprima(100, 100, 1250, 1350).barra_v.SmallChange, 14);
+    const disposizione_anteprima piccola = disponi_anteprima(15000, 11000, 5000, 5000);
+    EXPECT_FALSE(piccola.barra_o.Visible);
+    EXPECT_FALSE(piccola.barra_v.Visible);
+    EXPECT_EQ(piccola.pic_Left, 255);
+}
