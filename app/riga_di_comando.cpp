@@ -7,6 +7,7 @@
 #include "encoding/tipi_codifica.h"
 #include "job/controlli_campi.h"
 #include "job/lavoro.h"
+#include "platform/ambiente_programma.h"
 #include "platform/applicazione.h"
 #include "platform/immagine.h"
 #include "platform/schermo.h"
@@ -47,30 +48,15 @@ class anteprima_senza_finestra : public finestra_anteprima {
     immagine_qt figura;
 };
 
-// The job's surroundings without a window: the document target the caller prepared (a PDF
-// writer, or the program's printer), a preview that is only a picture, no screen and no focus.
-class ambiente_riga : public ambiente_lavoro {
-  public:
-    ambiente_riga(stampante_qt& documento, double risoluzione,
-                  stampante_programma* programma = nullptr)
-        : bersaglio(documento), dpi(risoluzione), stampa(programma) {}
-    oggetto_grafico& stampante() override { return stampa ? stampa->nuovo_documento() : bersaglio; }
-    QString stampante_non_disponibile() override {
-        return stampa ? stampa->non_disponibile() : QString();
-    }
-    QString errore_stampa() override { return stampa ? stampa->consegna() : bersaglio.errore(); }
-    QString stampante_ferma() override { return stampa ? stampa->avviso() : QString(); }
-    finestra_anteprima& carica_anteprima() override {
-        anteprima = std::make_unique<anteprima_senza_finestra>(dpi);
-        return *anteprima;
-    }
-    void fuoco_su_codice() override {}
+// A preview maker for a job without a window: the picture alone, at the resolution asked for.
+ambiente_programma::crea_anteprima senza_finestra(double dpi) {
+    return [dpi] { return std::make_unique<anteprima_senza_finestra>(dpi); };
+}
 
-    stampante_qt& bersaglio;
-    double dpi;
-    stampante_programma* stampa;
-    std::unique_ptr<anteprima_senza_finestra> anteprima;
-};
+// The picture of the last preview job.
+const QImage& figura_di(const ambiente_programma& amb) {
+    return static_cast<anteprima_senza_finestra*>(amb.anteprima())->figura.immagine();
+}
 
 // One text setting: its option, the field it fills, its length limit and its default.
 struct campo_testo {
@@ -213,7 +199,8 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
     scrittore.setTitle(QStringLiteral("ktp0strv ") + imp.codice);
     stampante_qt bersaglio(scrittore);
     bersaglio.Font(f);
-    ambiente_riga amb(bersaglio, dpi);
+    ambiente_programma amb(
+        bersaglio, [&bersaglio] { return bersaglio.errore(); }, senza_finestra(dpi));
     imp.opt_stampa = true;
     imp.opt_video = false;
     if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
@@ -256,7 +243,8 @@ int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const c
                                   QString::number(dpi_massimi(w, h)) + QStringLiteral(" dpi"));
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
-    ambiente_riga amb(bersaglio, dpi);
+    ambiente_programma amb(
+        bersaglio, [] { return QString(); }, senza_finestra(dpi));
     imp.opt_stampa = false;
     imp.opt_video = true;
     if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
@@ -266,7 +254,7 @@ int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const c
     QByteArray png;
     QBuffer codifica(&png);
     codifica.open(QIODevice::WriteOnly);
-    if (!amb.anteprima->figura.immagine().save(&codifica, "PNG"))
+    if (!figura_di(amb).save(&codifica, "PNG"))
         return non_scrivibile(destinazione, QStringLiteral("immagine non codificata"));
     uscita.write(png);
     if (!uscita.conferma()) return non_scrivibile(destinazione, uscita.errore());
@@ -420,7 +408,7 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
 int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d) {
     stampante_programma stampa;
     stampa.bersaglio.Font(d.font);
-    ambiente_riga amb(stampa.bersaglio, d.dpi, &stampa);
+    ambiente_programma amb(stampa, senza_finestra(d.dpi));
     imp.opt_stampa = true;
     imp.opt_video = false;
     if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);

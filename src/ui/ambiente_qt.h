@@ -2,34 +2,17 @@
 
 #include "KTF1STRV.h"
 
-#include "job/ambiente.h"
-#include "platform/stampante_programma.h"
+#include "platform/ambiente_programma.h"
 
 #include <functional>
-#include <memory>
 
-// The label job's surroundings in the windowed program: the program's printer, a preview window
-// made anew for each preview job, and the focus on the code field.
-class ambiente_qt : public ambiente_lavoro {
+// The label job's surroundings in the windowed program: the program's printer, the preview
+// window KTF1STRV made anew for each preview job, and the focus on the code field.
+class ambiente_qt : public ambiente_programma {
   public:
     ambiente_qt(stampante_programma& stampante, QWidget* genitore,
                 std::function<void()> fuoco = {});
 
-    oggetto_grafico& stampante() override { return stampa.nuovo_documento(); }
-    QString stampante_non_disponibile() override { return stampa.non_disponibile(); }
-    QString errore_stampa() override { return stampa.consegna(); }
-    QString stampante_ferma() override { return stampa.avviso(); }
-    finestra_anteprima& carica_anteprima() override;
-    void fuoco_su_codice() override {
-        if (fuoco) fuoco();
-    }
-
     // The preview window of the last preview job, while it is loaded.
-    KTF1STRV* anteprima() { return finestra.get(); }
-
-  private:
-    stampante_programma& stampa;
-    QWidget* genitore;
-    std::function<void()> fuoco;
-    std::unique_ptr<KTF1STRV> finestra;
+    KTF1STRV* anteprima() { return static_cast<KTF1STRV*>(ambiente_programma::anteprima()); }
 };

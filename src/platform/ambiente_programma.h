@@ -1,0 +1,41 @@
+#pragma once
+
+#include "stampante_programma.h"
+
+#include "job/ambiente.h"
+
+#include <functional>
+#include <memory>
+
+// The label job's surroundings, in the window and on the command line alike: the program's
+// printer, or a document the caller prepared (a PDF file); a preview window made anew for
+// each preview job by the caller's maker; and what becomes of the focus at the end of a job.
+class ambiente_programma : public ambiente_lavoro {
+  public:
+    using crea_anteprima = std::function<std::unique_ptr<finestra_anteprima>()>;
+
+    // Jobs to the program's printer.
+    ambiente_programma(stampante_programma& stampa, crea_anteprima crea,
+                       std::function<void()> fuoco = {});
+    // Jobs to a document of the caller's; errore tells why it failed, asked after the job.
+    ambiente_programma(oggetto_grafico& documento, std::function<QString()> errore,
+                       crea_anteprima crea);
+
+    oggetto_grafico& stampante() override;
+    QString stampante_non_disponibile() override;
+    QString errore_stampa() override;
+    QString stampante_ferma() override;
+    finestra_anteprima& carica_anteprima() override;
+    void fuoco_su_codice() override;
+
+    // The preview window of the last preview job, while it is loaded.
+    finestra_anteprima* anteprima() const { return finestra.get(); }
+
+  private:
+    stampante_programma* stampa = nullptr;
+    oggetto_grafico* documento = nullptr;
+    std::function<QString()> errore_documento;
+    crea_anteprima crea;
+    std::function<void()> fuoco;
+    std::unique_ptr<finestra_anteprima> finestra;
+};
