@@ -169,10 +169,10 @@ void superficie_pdf::Cls() {
 }
 
 double superficie_pdf::Width() const {
-    return larghezza / pdf.dpi() * 1440;
+    return larghezza / pdf.dpi() * twip_per_pollice;
 }
 double superficie_pdf::Height() const {
-    return altezza / pdf.dpi() * 1440;
+    return altezza / pdf.dpi() * twip_per_pollice;
 }
 double superficie_pdf::ScaleWidth() const {
     return da_pixel_x(larghezza);

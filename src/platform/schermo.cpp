@@ -1,5 +1,7 @@
 #include "schermo.h"
 
+#include "render/oggetto_grafico.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -21,9 +23,9 @@ double dpi_schermo_y() {
 }
 double larghezza_schermo_twip() {
     QScreen* s = schermo();
-    return (s ? s->geometry().width() : 1024) / dpi_schermo_x() * 1440;
+    return (s ? s->geometry().width() : 1024) / dpi_schermo_x() * twip_per_pollice;
 }
 double altezza_schermo_twip() {
     QScreen* s = schermo();
-    return (s ? s->geometry().height() : 768) / dpi_schermo_y() * 1440;
+    return (s ? s->geometry().height() : 768) / dpi_schermo_y() * twip_per_pollice;
 }

@@ -26,7 +26,7 @@ namespace {
 
 // The window's own font, in place of "MS Sans Serif" 8.25 bold.
 QFont font_finestra(bool grassetto) {
-    QFont f(QStringLiteral("Liberation Sans"));
+    QFont f(famiglia_predefinita);
     f.setPointSizeF(8.25);
     f.setBold(grassetto);
     return f;
@@ -326,8 +326,8 @@ double KTF0STRV::scala_che_basta() const {
             if (testo.isEmpty()) continue;
             QWidget* w = p.w;
             const QSize prima = w->size();
-            w->resize(int(std::lround(p.larghezza * s * dpi / 1440)),
-                      int(std::lround(p.altezza * s * dpi / 1440)));
+            w->resize(int(std::lround(p.larghezza * s * dpi / twip_per_pollice)),
+                      int(std::lround(p.altezza * s * dpi / twip_per_pollice)));
             const QRect spazio = spazio_del_testo(w);
             const QFontMetrics fm(w->font());
             const bool entra = fm.horizontalAdvance(senza_e_commerciale(testo)) <= spazio.width() &&
@@ -344,8 +344,8 @@ double KTF0STRV::scala_che_basta() const {
 }
 
 void KTF0STRV::disponi() {
-    const double px = fattore * dpi_schermo_x() / 1440;
-    const double py = fattore * dpi_schermo_y() / 1440;
+    const double px = fattore * dpi_schermo_x() / twip_per_pollice;
+    const double py = fattore * dpi_schermo_y() / twip_per_pollice;
     const auto a_pixel = [](double v) { return int(std::lround(v)); };
     for (const posizione& p : posizioni)
         p.w->setGeometry(a_pixel(p.sinistra * px), a_pixel(p.alto * py), a_pixel(p.larghezza * px),
@@ -377,8 +377,8 @@ void KTF0STRV::adatta_allo_schermo() {
     // The designed place when the window lies inside the free area there; otherwise the
     // nearest place inside it.
     const QSize fuori = dimensione.grownBy(cornice);
-    QPoint angolo(int(std::lround(2445 * dpi_schermo_x() / 1440)),
-                  int(std::lround(2175 * dpi_schermo_y() / 1440)));
+    QPoint angolo(int(std::lround(2445 * dpi_schermo_x() / twip_per_pollice)),
+                  int(std::lround(2175 * dpi_schermo_y() / twip_per_pollice)));
     angolo.setX(std::clamp(angolo.x(), area.left(),
                            std::max(area.left(), area.right() + 1 - fuori.width())));
     angolo.setY(std::clamp(angolo.y(), area.top(),
