@@ -25,19 +25,13 @@ namespace {
 const QString programma = QStringLiteral(KTP_ESEGUIBILE);
 
 QStringList voci(const QString& cartella) {
-    return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                    QDir::NoDotAndDotDot);
+    return voci_cartella(cartella);
 }
-
 QByteArray contenuto(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illeggibile>");
+    return contenuto_file(file);
 }
-
 void metti(const QString& file, const QByteArray& dati) {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
+    metti_file(file, dati);
 }
 
 bool tipo_di(const QString& file, mode_t tipo) {
@@ -46,8 +40,7 @@ bool tipo_di(const QString& file, mode_t tipo) {
 }
 
 unsigned permessi(const QString& file) {
-    struct stat st {};
-    return stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    return permessi_file(file);
 }
 
 bool puo_creare_dispositivi(const cartella_temporanea& c) {

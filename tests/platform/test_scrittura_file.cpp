@@ -18,25 +18,16 @@
 namespace {
 
 QByteArray contenuto(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illeggibile>");
+    return contenuto_file(file);
 }
-
 void metti(const QString& file, const QByteArray& dati) {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
+    metti_file(file, dati);
 }
-
 QStringList voci(const cartella_temporanea& c) {
-    return QDir(c.cartella())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return voci_cartella(c.cartella());
 }
-
 unsigned permessi(const QString& file) {
-    struct stat st {};
-    if (stat(QFile::encodeName(file).constData(), &st) != 0) return 0;
-    return st.st_mode & 07777;
+    return permessi_file(file);
 }
 
 bool scrivi_tutto(const QString& file, const QByteArray& dati, bool con_nome,

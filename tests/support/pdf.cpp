@@ -1,5 +1,7 @@
 #include "pdf.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -103,4 +105,24 @@ cartella_temporanea::cartella_temporanea() {
 
 cartella_temporanea::~cartella_temporanea() {
     QDir(percorso).removeRecursively();
+}
+
+QByteArray contenuto_file(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illeggibile>");
+}
+
+void metti_file(const QString& file, const QByteArray& dati) {
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly)) f.write(dati);
+}
+
+QStringList voci_cartella(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                    QDir::NoDotAndDotDot);
+}
+
+unsigned permessi_file(const QString& file) {
+    struct stat st {};
+    return stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // A grey copy of an image, for the reader.
 immagine_grigia in_grigio(const QImage& immagine);
@@ -31,3 +32,11 @@ class cartella_temporanea {
   private:
     QString percorso;
 };
+
+// Small file helpers for the tests of what is written: a file's bytes ("<illeggibile>" when it
+// cannot be read), a file made with these bytes, and everything a folder holds (hidden names,
+// devices and pipes too), and a file's permission bits (0 when it is not there).
+QByteArray contenuto_file(const QString& file);
+void metti_file(const QString& file, const QByteArray& dati);
+QStringList voci_cartella(const QString& cartella);
+unsigned permessi_file(const QString& file);
