@@ -77,3 +77,15 @@ risultato_codifica codifica_32(QStringView codice) {
     if (codice.size() != 9) return errore_di(errore_codifica::lunghezza);
     return codifica_39(codice_32_in_base_32(codice));
 }
+
+std::optional<QString> codice_32_da_base_32(QStringView sei) {
+    if (sei.size() != 6) return std::nullopt;
+    qlonglong v = 0;
+    for (const QChar c : sei) {
+        const std::size_t i = alfabeto_32.find(c.unicode());
+        if (i == std::u16string_view::npos) return std::nullopt;
+        v = v * 32 + qlonglong(i);
+    }
+    if (v > 999999999) return std::nullopt;
+    return QString::number(v).rightJustified(9, u'0');
+}
