@@ -2,7 +2,10 @@
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
+#include "common/testo.h"
+#include "encoding/barre.h"
 #include "encoding/catalogo.h"
+#include "encoding/codifica.h"
 #include "encoding/controlli_codice.h"
 #include "encoding/tipi_codifica.h"
 #include "job/controlli_campi.h"
@@ -10,6 +13,8 @@
 #include "platform/ambiente_programma.h"
 #include "platform/applicazione.h"
 #include "platform/immagine.h"
+#include "platform/invio_cups.h"
+#include "platform/lettura_etichette.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
 #include "platform/stampante_programma.h"
@@ -22,6 +27,7 @@
 #include <QPdfWriter>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -309,6 +315,10 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
                  QStringLiteral("risoluzione del PNG (predefinito: quella dello schermo, ") +
                      QString::number(dpi_schermo_x()) + u')',
                  QStringLiteral("N")});
+    p.addOption({QStringLiteral("verifica"),
+                 QStringLiteral("rilegge le etichette prima di usare la carta, alla risoluzione "
+                                "della destinazione (la stampante, --dpi o 300): da sola, o prima "
+                                "della destinazione, che si fa solo se tutte si leggono")});
     p.addOption({QStringLiteral("procedi"),
                  QStringLiteral("risponde Sì alle domande (dimensioni, cifra di controllo); "
                                 "altrimenti la risposta è No")});
@@ -365,19 +375,105 @@ struct destinazione {
     QPageSize::PageSizeId pagina = QPageSize::A4;
     double dpi = 96; // the PNG's resolution
     carattere_font font;
-    bool procedi = false; // questions answered Yes
+    bool procedi = false;  // questions answered Yes
+    bool verifica = false; // the labels read back first
+    bool dpi_dato = false; // --dpi given
+    bool stampa = false;   // the printer
+    bool ha_destinazione() const { return stampa || !pdf.isEmpty() || !png.isEmpty(); }
 };
+
+// The terminal's box for a job whose questions were already answered: they pass in silence
+// with the same answer; every other message is shown.
+class messaggi_senza_domande : public messaggi_su_terminale {
+  public:
+    explicit messaggi_senza_domande(bool procedi)
+        : messaggi_su_terminale(false, procedi), si_(procedi) {}
+    int mostra(const QString& testo, int stile, const QString& titolo) override {
+        const forma_messaggio forma = scomponi_stile(stile);
+        if (forma.pulsanti.front() == risposta_si)
+            return si_ ? risposta_si : forma.pulsanti[forma.predefinito];
+        return messaggi_su_terminale::mostra(testo, stile, titolo);
+    }
+
+  private:
+    bool si_;
+};
+
+// The preflight: the first sheet drawn into a picture at the destination's resolution, and the
+// label read back from its own rectangle. Identical labels are read once. The report on
+// standard error; 0 when every label that can be checked reads, 1 otherwise.
+int verifica_etichette(impostazioni_etichette imp, const destinazione& d) {
+    double dpi = d.dpi_dato ? d.dpi : 300;
+    if (d.stampa) {
+        const int della_stampante = risoluzione_cups(d.stampante);
+        if (della_stampante > 0) dpi = della_stampante;
+    }
+    QBuffer nulla;
+    QPdfWriter scrittore(&nulla);
+    prepara_pdf(scrittore, d.pagina, dpi_pdf);
+    stampante_qt pagina(scrittore);
+    pagina.Font(d.font);
+    ambiente_programma amb(
+        pagina, [] { return QString(); }, senza_finestra(dpi));
+    imp.opt_stampa = false;
+    imp.opt_video = true;
+    if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
+    const double etichette = numero(imp.copie);
+    if (etichette < 1) return 1;
+
+    // The place of the first label drawn: the first free one of the first sheet.
+    const double colonne = std::max(1.0, numero(imp.et_o));
+    const double prima = std::max(1.0, numero(imp.prima_etichetta));
+    const double c = std::fmod(prima - 1, colonne);
+    const double r = std::floor((prima - 1) / colonne);
+    const double px = dpi / 25.4;
+    const QRect rettangolo(
+        int(std::lround((numero(imp.d_sinistra) + (numero(imp.l_e) + numero(imp.d_e_o)) * c) * px)),
+        int(std::lround((numero(imp.d_alto) + (numero(imp.a_e) + numero(imp.d_e_v)) * r) * px)),
+        int(std::lround(numero(imp.l_e) * px)), int(std::lround(numero(imp.a_e) * px)));
+    simbolo_atteso simbolo;
+    simbolo.tipo = riga_del_codice(imp.regole.tipo_codifica);
+    if (!simbolo.tipo) return 1;
+    simbolo.codice = simbolo.tipo->maiuscolo ? maiuscole(imp.codice) : imp.codice;
+    const QString strisce = codifica(*simbolo.tipo, imp.codice).strisce;
+    simbolo.moduli = larghezza_in_moduli(strisce);
+    simbolo.barre = int(std::count_if(strisce.begin(), strisce.end(), e_barra));
+    simbolo.modulo_pixel = numero(imp.larghezza_barre) * px;
+    const esito_lettura e = leggi_etichetta(figura_di(amb), rettangolo, simbolo);
+
+    const QString quante = QString::number(etichette);
+    const QString a_dpi = QStringLiteral(" a ") + QString::number(dpi) + QStringLiteral(" dpi");
+    switch (e.esito) {
+    case esito_lettura::stato::letta:
+        messaggio(quante + QStringLiteral(" etichette su ") + quante +
+                      QStringLiteral(" leggibili") + a_dpi,
+                  stile_informativo);
+        return 0;
+    case esito_lettura::stato::non_verificabile:
+        messaggio(quante + QStringLiteral(" etichette non verificabili") + a_dpi +
+                      QStringLiteral(": ") + e.motivo,
+                  stile_informativo);
+        return 0;
+    default:
+        messaggio(QStringLiteral("0 etichette su ") + quante + QStringLiteral(" leggibili") +
+                      a_dpi + QStringLiteral(": ") + e.motivo,
+                  stile_esclamativo);
+        return 1;
+    }
+}
 
 std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione& d) {
     const int destinazioni =
         int(p.isSet(QStringLiteral("pdf"))) + int(p.isSet(QStringLiteral("png"))) +
         int(p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante")));
-    if (destinazioni != 1)
-        return malformata(
-            QStringLiteral("indicare una destinazione: --pdf FILE, --png FILE o --stampa"));
+    d.verifica = p.isSet(QStringLiteral("verifica"));
+    if (destinazioni > 1 || (destinazioni == 0 && !d.verifica))
+        return malformata(QStringLiteral(
+            "indicare una destinazione: --pdf FILE, --png FILE o --stampa (o --verifica)"));
     d.pdf = p.value(QStringLiteral("pdf"));
     d.png = p.value(QStringLiteral("png"));
     d.stampante = p.value(QStringLiteral("stampante"));
+    d.stampa = p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante"));
     const auto pagina = pagina_di_nome(p.value(QStringLiteral("pagina")));
     if (!pagina)
         return malformata(QStringLiteral("formato di pagina sconosciuto: ") +
@@ -389,6 +485,7 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
         const auto letto = numero_rigoroso(valore, true, false);
         if (!letto) return numero_non_valido(QStringLiteral("dpi"), valore);
         d.dpi = numero(*letto);
+        d.dpi_dato = true;
         if (!(d.dpi >= 10 && d.dpi <= 2400))
             return malformata(QStringLiteral("--dpi: un numero da 10 a 2400"));
     }
@@ -430,6 +527,13 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d) {
     if (!rifiuto.isEmpty()) {
         avviso(rifiuto);
         return 1;
+    }
+    // After the preflight its questions are not asked again: the same answers hold.
+    messaggi_senza_domande senza_domande(d.procedi);
+    if (d.verifica) {
+        const int letta = verifica_etichette(imp, d);
+        if (letta != 0 || !d.ha_destinazione()) return letta;
+        imposta_finestra_messaggi(&senza_domande);
     }
     if (!d.pdf.isEmpty()) return scrivi_pdf(imp, d.pdf, d.font, d.pagina, d.dpi);
     if (!d.png.isEmpty()) return scrivi_png(imp, d.png, d.font, d.pagina, d.dpi);
