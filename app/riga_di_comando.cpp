@@ -14,10 +14,10 @@
 #include "platform/applicazione.h"
 #include "platform/immagine.h"
 #include "platform/invio_cups.h"
-#include "platform/lettura_etichette.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
 #include "platform/stampante_programma.h"
+#include "platform/verifica.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -39,29 +39,6 @@ namespace {
 QTextStream& errori() {
     static QTextStream s(stderr);
     return s;
-}
-
-// The preview window with no window: only its picture, at the resolution asked for.
-class anteprima_senza_finestra : public finestra_anteprima {
-  public:
-    explicit anteprima_senza_finestra(double dpi) : figura(dpi, dpi) {}
-    oggetto_grafico& pic() override { return figura; }
-    void dimensiona_pic(double larghezza, double altezza) override {
-        figura.Width(larghezza);
-        figura.Height(altezza);
-    }
-    void mostra_modale() override {}
-    immagine_qt figura;
-};
-
-// A preview maker for a job without a window: the picture alone, at the resolution asked for.
-ambiente_programma::crea_anteprima senza_finestra(double dpi) {
-    return [dpi] { return std::make_unique<anteprima_senza_finestra>(dpi); };
-}
-
-// The picture of the last preview job.
-const QImage& figura_di(const ambiente_programma& amb) {
-    return static_cast<anteprima_senza_finestra*>(amb.anteprima())->figura.immagine();
 }
 
 // One text setting: its option, the field it fills, its length limit and its default.
@@ -399,67 +376,17 @@ class messaggi_senza_domande : public messaggi_su_terminale {
     bool si_;
 };
 
-// The preflight: the first sheet drawn into a picture at the destination's resolution, and the
-// label read back from its own rectangle. Identical labels are read once. The report on
-// standard error; 0 when every label that can be checked reads, 1 otherwise.
-int verifica_etichette(impostazioni_etichette imp, const destinazione& d) {
+// The preflight at the destination's resolution: the printer's, else --dpi, else 300.
+int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d) {
     double dpi = d.dpi_dato ? d.dpi : 300;
     if (d.stampa) {
         const int della_stampante = risoluzione_cups(d.stampante);
         if (della_stampante > 0) dpi = della_stampante;
     }
-    QBuffer nulla;
-    QPdfWriter scrittore(&nulla);
-    prepara_pdf(scrittore, d.pagina, dpi_pdf);
-    stampante_qt pagina(scrittore);
-    pagina.Font(d.font);
-    ambiente_programma amb(
-        pagina, [] { return QString(); }, senza_finestra(dpi));
-    imp.opt_stampa = false;
-    imp.opt_video = true;
-    if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
-    const double etichette = numero(imp.copie);
-    if (etichette < 1) return 1;
-
-    // The place of the first label drawn: the first free one of the first sheet.
-    const double colonne = std::max(1.0, numero(imp.et_o));
-    const double prima = std::max(1.0, numero(imp.prima_etichetta));
-    const double c = std::fmod(prima - 1, colonne);
-    const double r = std::floor((prima - 1) / colonne);
-    const double px = dpi / 25.4;
-    const QRect rettangolo(
-        int(std::lround((numero(imp.d_sinistra) + (numero(imp.l_e) + numero(imp.d_e_o)) * c) * px)),
-        int(std::lround((numero(imp.d_alto) + (numero(imp.a_e) + numero(imp.d_e_v)) * r) * px)),
-        int(std::lround(numero(imp.l_e) * px)), int(std::lround(numero(imp.a_e) * px)));
-    simbolo_atteso simbolo;
-    simbolo.tipo = riga_del_codice(imp.regole.tipo_codifica);
-    if (!simbolo.tipo) return 1;
-    simbolo.codice = simbolo.tipo->maiuscolo ? maiuscole(imp.codice) : imp.codice;
-    const QString strisce = codifica(*simbolo.tipo, imp.codice).strisce;
-    simbolo.moduli = larghezza_in_moduli(strisce);
-    simbolo.barre = int(std::count_if(strisce.begin(), strisce.end(), e_barra));
-    simbolo.modulo_pixel = numero(imp.larghezza_barre) * px;
-    const esito_lettura e = leggi_etichetta(figura_di(amb), rettangolo, simbolo);
-
-    const QString quante = QString::number(etichette);
-    const QString a_dpi = QStringLiteral(" a ") + QString::number(dpi) + QStringLiteral(" dpi");
-    switch (e.esito) {
-    case esito_lettura::stato::letta:
-        messaggio(quante + QStringLiteral(" etichette su ") + quante +
-                      QStringLiteral(" leggibili") + a_dpi,
-                  stile_informativo);
-        return 0;
-    case esito_lettura::stato::non_verificabile:
-        messaggio(quante + QStringLiteral(" etichette non verificabili") + a_dpi +
-                      QStringLiteral(": ") + e.motivo,
-                  stile_informativo);
-        return 0;
-    default:
-        messaggio(QStringLiteral("0 etichette su ") + quante + QStringLiteral(" leggibili") +
-                      a_dpi + QStringLiteral(": ") + e.motivo,
-                  stile_esclamativo);
-        return 1;
-    }
+    const esito_verifica e = verifica_foglio(imp, QPageSize(d.pagina), d.font, dpi);
+    if (!e.completato) return 1;
+    messaggio(e.resoconto, e.leggibili ? stile_informativo : stile_esclamativo);
+    return e.leggibili ? 0 : 1;
 }
 
 std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione& d) {
