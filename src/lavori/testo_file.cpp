@@ -26,8 +26,10 @@ byte_letti leggi_byte(const QString& file, qint64 massimo_byte) {
 
 testo_decodificato da_utf8(const QByteArray& dati) {
     testo_decodificato t;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    t.testo = utf8(dati);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    // A line break after the last byte: a sequence cut short at the end is an error too.
+    t.testo = utf8(dati + '\n');
+    t.testo.chop(1);
     if (!utf8.hasError() && !dati.contains('\0')) return t;
     // The line of the first fault, for the message.
     int riga = 1;
@@ -35,9 +37,9 @@ testo_decodificato da_utf8(const QByteArray& dati) {
     while (inizio <= dati.size()) {
         qsizetype fine = dati.indexOf('\n', inizio);
         if (fine < 0) fine = dati.size();
-        const QByteArray linea = dati.mid(inizio, fine - inizio);
-        QStringDecoder d(QStringDecoder::Utf8);
-        (void)d(linea);
+        const QByteArray linea = dati.mid(inizio, fine - inizio) + '\n';
+        QStringDecoder d(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString decodificata = d(linea); // decoded only when taken as a text
         if (d.hasError() || linea.contains('\0')) break;
         ++riga;
         inizio = fine + 1;
