@@ -10,6 +10,8 @@
 #include "encoding/tipi_codifica.h"
 #include "job/controlli_campi.h"
 #include "job/lavoro.h"
+#include "lavori/elenco.h"
+#include "lavori/file_lavoro.h"
 #include "platform/ambiente_programma.h"
 #include "platform/applicazione.h"
 #include "platform/immagine.h"
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -33,6 +36,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -105,9 +109,14 @@ const campo_scelta scelte[] = {
      "nessun tipo di codifica stampato in piccolo (font/2)"},
 };
 
-// The first refusal, as the window would give it when each field is left in turn.
-QString primo_rifiuto(const impostazioni_etichette& imp) {
+// The first refusal, as the window would give it when each field is left in turn. A list job
+// takes its codes and copies from the list, a job file may be saved without a code: then those
+// fields are not checked.
+QString primo_rifiuto(const impostazioni_etichette& imp, bool senza_codice = false,
+                      bool senza_copie = false) {
     for (const controllo_campo& c : controlli_campi) {
+        if (c.campo == &impostazioni_etichette::codice && senza_codice) continue;
+        if (c.campo == &impostazioni_etichette::copie && senza_copie) continue;
         if (!c.messaggio) {
             const QString problema = codice_Validate(imp.codice, imp.regole);
             if (!problema.isEmpty()) return problema;
@@ -143,16 +152,6 @@ std::optional<QPageSize::PageSizeId> pagina_di_nome(const QString& nome) {
     return std::nullopt;
 }
 
-// The code as typing it in the window would leave it: the type's upper-casing, each other
-// character as it is (the checks refuse what the type does not take).
-QString come_digitato(QString codice, const regole_codifica& regole) {
-    for (QChar& c : codice) {
-        const tasto_filtrato f = codice_KeyPress(c.unicode(), regole);
-        if (f.carattere != 0) c = QChar(char16_t(f.carattere));
-    }
-    return codice;
-}
-
 int malformata(const QString& perche) {
     errori() << "ktp0strv: " << perche << '\n' << "Per l'elenco delle opzioni: ktp0strv --help\n";
     errori().flush();
@@ -173,8 +172,14 @@ int non_scrivibile(const QString& file, const QString& motivo) {
 // PDFs are laid out on a grid of 1200 dots per inch, as Qt's printer has them.
 constexpr int dpi_pdf = 1200;
 
+// A list job's labels and the progress line, for every destination; none for one code.
+struct lavoro_in_corso {
+    const std::vector<voce_elenco>* elenco = nullptr;
+    avanzamento_lavoro* avanzamento = nullptr;
+};
+
 int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
-               QPageSize::PageSizeId pagina, double dpi) {
+               QPageSize::PageSizeId pagina, double dpi, const lavoro_in_corso& l) {
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
     QPdfWriter scrittore(&uscita);
@@ -186,7 +191,7 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
         bersaglio, [&bersaglio] { return bersaglio.errore(); }, senza_finestra(dpi));
     imp.opt_stampa = true;
     imp.opt_video = false;
-    if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
+    if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
     if (!bersaglio.documento_iniziato())
         return non_scrivibile(destinazione, QStringLiteral("nessuna pagina prodotta"));
     if (!bersaglio.documento_completo() && !uscita.fallito())
@@ -207,7 +212,7 @@ int dpi_massimi(double larghezza_twip, double altezza_twip) {
 }
 
 int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
-               QPageSize::PageSizeId pagina, double dpi) {
+               QPageSize::PageSizeId pagina, double dpi, const lavoro_in_corso& l) {
     // The picture has the page's size, all of it; the writer only gives that size.
     QBuffer nulla;
     QPdfWriter scrittore(&nulla);
@@ -230,8 +235,8 @@ int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const c
         bersaglio, [] { return QString(); }, senza_finestra(dpi));
     imp.opt_stampa = false;
     imp.opt_video = true;
-    if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
-    if (numero(imp.copie) < 1)
+    if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
+    if (!l.elenco && numero(imp.copie) < 1)
         return non_scrivibile(destinazione, QStringLiteral("nessuna pagina prodotta"));
     // Encoded in memory first: the encoder never meets the device's errors, the writer does.
     QByteArray png;
@@ -292,6 +297,19 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
                  QStringLiteral("risoluzione del PNG (predefinito: quella dello schermo, ") +
                      QString::number(dpi_schermo_x()) + u')',
                  QStringLiteral("N")});
+    p.addOption({QStringLiteral("lavoro"),
+                 QStringLiteral("legge le impostazioni da un file di lavoro; le opzioni date "
+                                "qui valgono sopra a quelle del file"),
+                 QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("salva-lavoro"),
+                 QStringLiteral("scrive le impostazioni di questo comando in un file di "
+                                "lavoro; senza destinazione esce dopo averlo scritto"),
+                 QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("elenco"),
+                 QStringLiteral("stampa i codici di un file CSV o separato da tabulazioni, con "
+                                "intestazione: codice, descrizione, varie, libero1, libero2, "
+                                "libero3, copie"),
+                 QStringLiteral("FILE")});
     p.addOption({QStringLiteral("verifica"),
                  QStringLiteral("rilegge le etichette prima di usare la carta, alla risoluzione "
                                 "della destinazione (la stampante, --dpi o 300): da sola, o prima "
@@ -305,6 +323,8 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
 std::optional<int> leggi_impostazioni(const QCommandLineParser& p, impostazioni_etichette& imp) {
     for (const campo_testo& c : campi) {
         const QString opzione = QString::fromUtf8(c.opzione);
+        // An option not given leaves the setting as it is: the default, or the job file's.
+        if (!p.isSet(opzione)) continue;
         QString valore = p.value(opzione);
         if (p.isSet(opzione) && std::strcmp(c.valore, "TESTO") != 0) {
             const auto letto = numero_rigoroso(valore, std::strcmp(c.valore, "N") == 0, true);
@@ -331,12 +351,18 @@ std::optional<int> leggi_impostazioni(const QCommandLineParser& p, impostazioni_
         imp.opt_cc_sotto = true;
         imp.opt_cc_entro = false;
     }
-    const auto voce = voce_del_tipo(p.value(QStringLiteral("tipo")));
-    if (!voce)
-        return malformata(QStringLiteral("tipo di codifica sconosciuto: ") +
-                          p.value(QStringLiteral("tipo")));
-    imp.cbo_tipo = *voce;
-    imp.regole = ricava_tipo_codifica(*voce);
+    if (p.isSet(QStringLiteral("codice-entro"))) {
+        imp.opt_cc_sotto = false;
+        imp.opt_cc_entro = true;
+    }
+    if (p.isSet(QStringLiteral("tipo"))) {
+        const auto voce = voce_del_tipo(p.value(QStringLiteral("tipo")));
+        if (!voce)
+            return malformata(QStringLiteral("tipo di codifica sconosciuto: ") +
+                              p.value(QStringLiteral("tipo")));
+        imp.cbo_tipo = *voce;
+        imp.regole = ricava_tipo_codifica(*voce);
+    }
     imp.codice = come_digitato(imp.codice, imp.regole);
     if (imp.codice.size() > imp.regole.limite_lunghezza)
         return malformata(QStringLiteral("--codice: al massimo ") +
@@ -351,7 +377,7 @@ struct destinazione {
     QString stampante; // the printer by name; empty: the system's
     QPageSize::PageSizeId pagina = QPageSize::A4;
     double dpi = 96; // the PNG's resolution
-    carattere_font font;
+    carattere_font font = font_predefinito();
     bool procedi = false;  // questions answered Yes
     bool verifica = false; // the labels read back first
     bool dpi_dato = false; // --dpi given
@@ -377,35 +403,75 @@ class messaggi_senza_domande : public messaggi_su_terminale {
 };
 
 // The preflight at the destination's resolution: the printer's, else --dpi, else 300.
-int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d) {
+// With a list, every distinct row is read, one label each.
+int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d,
+                       const std::vector<voce_elenco>* elenco) {
     double dpi = d.dpi_dato ? d.dpi : 300;
     if (d.stampa) {
         const int della_stampante = risoluzione_cups(d.stampante);
         if (della_stampante > 0) dpi = della_stampante;
     }
-    const esito_verifica e = verifica_foglio(imp, QPageSize(d.pagina), d.font, dpi);
-    if (!e.completato) return 1;
-    messaggio(e.resoconto, e.leggibili ? stile_informativo : stile_esclamativo);
-    return e.leggibili ? 0 : 1;
+    if (!elenco) {
+        const esito_verifica e = verifica_foglio(imp, QPageSize(d.pagina), d.font, dpi);
+        if (!e.completato) return 1;
+        messaggio(e.resoconto, e.leggibili ? stile_informativo : stile_esclamativo);
+        return e.leggibili ? 0 : 1;
+    }
+    QSet<QString> lette;
+    qint64 etichette = 0;
+    for (const voce_elenco& v : *elenco) {
+        etichette += v.copie;
+        const QString chiave = v.codice + u'\n' + v.des + u'\n' + v.varie + u'\n' + v.cl1 +
+                               u'\n' + v.cl2 + u'\n' + v.cl3;
+        if (lette.contains(chiave)) continue;
+        lette.insert(chiave);
+        impostazioni_etichette riga = imp;
+        riga.codice = v.codice;
+        if (!v.des.isEmpty()) riga.des = v.des;
+        if (!v.varie.isEmpty()) riga.varie = v.varie;
+        if (!v.cl1.isEmpty()) riga.cl1 = v.cl1;
+        if (!v.cl2.isEmpty()) riga.cl2 = v.cl2;
+        if (!v.cl3.isEmpty()) riga.cl3 = v.cl3;
+        riga.copie = QStringLiteral("1");
+        const esito_verifica e = verifica_foglio(riga, QPageSize(d.pagina), d.font, dpi);
+        if (!e.completato) return 1;
+        if (!e.leggibili) {
+            messaggio(QStringLiteral("riga ") + QString::number(v.riga) + QStringLiteral(": ") +
+                          e.resoconto,
+                      stile_esclamativo);
+            return 1;
+        }
+    }
+    const QString quante = QString::number(etichette);
+    messaggio(quante + QStringLiteral(" etichette su ") + quante + QStringLiteral(" leggibili a ") +
+                  QString::number(dpi) + QStringLiteral(" dpi"),
+              stile_informativo);
+    return 0;
 }
 
+
+// d comes with the paper, printer and font of the job file, or the defaults; the options given
+// replace them. Saving a job file alone needs no destination.
 std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione& d) {
     const int destinazioni =
         int(p.isSet(QStringLiteral("pdf"))) + int(p.isSet(QStringLiteral("png"))) +
         int(p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante")));
     d.verifica = p.isSet(QStringLiteral("verifica"));
-    if (destinazioni > 1 || (destinazioni == 0 && !d.verifica))
+    if (destinazioni > 1 ||
+        (destinazioni == 0 && !d.verifica && !p.isSet(QStringLiteral("salva-lavoro"))))
         return malformata(QStringLiteral(
             "indicare una destinazione: --pdf FILE, --png FILE o --stampa (o --verifica)"));
     d.pdf = p.value(QStringLiteral("pdf"));
     d.png = p.value(QStringLiteral("png"));
-    d.stampante = p.value(QStringLiteral("stampante"));
+    if (p.isSet(QStringLiteral("stampante"))) d.stampante = p.value(QStringLiteral("stampante"));
     d.stampa = p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante"));
-    const auto pagina = pagina_di_nome(p.value(QStringLiteral("pagina")));
-    if (!pagina)
-        return malformata(QStringLiteral("formato di pagina sconosciuto: ") +
-                          p.value(QStringLiteral("pagina")));
-    d.pagina = *pagina;
+    if (p.isSet(QStringLiteral("pagina"))) {
+        const auto pagina = pagina_di_nome(p.value(QStringLiteral("pagina")));
+        if (!pagina)
+            return malformata(QStringLiteral("formato di pagina sconosciuto: ") +
+                              p.value(QStringLiteral("pagina")));
+        d.pagina = *pagina;
+    }
     d.dpi = dpi_schermo_x();
     if (p.isSet(QStringLiteral("dpi"))) {
         const QString valore = p.value(QStringLiteral("dpi"));
@@ -416,20 +482,23 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
         if (!(d.dpi >= 10 && d.dpi <= 2400))
             return malformata(QStringLiteral("--dpi: un numero da 10 a 2400"));
     }
-    const QString testo_dimensione = p.value(QStringLiteral("dimensione-font"));
-    const auto dimensione_letta = numero_rigoroso(testo_dimensione, false, false);
-    if (!dimensione_letta)
-        return numero_non_valido(QStringLiteral("dimensione-font"), testo_dimensione);
-    d.font = font_predefinito();
-    d.font.Name = p.value(QStringLiteral("font"));
-    d.font.Size = numero(*dimensione_letta);
-    if (!(d.font.Size > 0 && d.font.Size <= 500))
-        return malformata(QStringLiteral("--dimensione-font: un numero di punti maggiore di 0"));
+    if (p.isSet(QStringLiteral("dimensione-font"))) {
+        const QString testo_dimensione = p.value(QStringLiteral("dimensione-font"));
+        const auto dimensione_letta = numero_rigoroso(testo_dimensione, false, false);
+        if (!dimensione_letta)
+            return numero_non_valido(QStringLiteral("dimensione-font"), testo_dimensione);
+        d.font.Size = numero(*dimensione_letta);
+        if (!(d.font.Size > 0 && d.font.Size <= 500))
+            return malformata(
+                QStringLiteral("--dimensione-font: un numero di punti maggiore di 0"));
+    }
+    if (p.isSet(QStringLiteral("font"))) d.font.Name = p.value(QStringLiteral("font"));
     d.procedi = p.isSet(QStringLiteral("procedi"));
     return std::nullopt;
 }
 
-int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d) {
+int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
+                        const lavoro_in_corso& l) {
     stampante_programma stampa;
     stampa.bersaglio.Font(d.font);
     ambiente_programma amb(stampa, senza_finestra(d.dpi));
@@ -437,11 +506,58 @@ int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d) {
     imp.opt_video = false;
     if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);
     stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
-    return ok_Click(imp, amb) == esito_lavoro::completato ? 0 : 1;
+    return ok_Click(imp, amb, l.elenco, l.avanzamento) == esito_lavoro::completato ? 0 : 1;
 }
 
-// The window's checks, in the window's order, then the job to its destination.
-int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d) {
+// Sheets and labels done, on one line of standard error that is rewritten as the job goes.
+class avanzamento_su_terminale : public avanzamento_lavoro {
+  public:
+    ~avanzamento_su_terminale() override {
+        if (scritta) std::fputc('\n', stderr);
+    }
+    void inizio(qint64 etichette, qint64 fogli) override {
+        totale = etichette;
+        fogli_totali = fogli;
+    }
+    bool avanza(qint64 fogli, qint64 etichette) override {
+        // Once a sheet and at the end: the line is for a person, not a log.
+        if (fogli == ultimo_foglio && etichette != totale) return true;
+        ultimo_foglio = fogli;
+        std::fprintf(stderr, "\rfoglio %lld di %lld, etichette %lld di %lld", fogli, fogli_totali,
+                     etichette, totale);
+        std::fflush(stderr);
+        scritta = true;
+        return true;
+    }
+
+  private:
+    qint64 totale = 0, fogli_totali = 0, ultimo_foglio = 0;
+    bool scritta = false;
+};
+
+// The list file read and its rows checked for the type, the wrong check digits asked about
+// once; the exit status when the job does not go on.
+std::optional<int> esamina_file_elenco(const QString& file, const regole_codifica& regole,
+                                       esame_elenco& esame) {
+    const elenco_codici elenco = leggi_elenco(file);
+    for (const QString& a : elenco.avvisi)
+        avviso(a);
+    if (!elenco.errore.isEmpty()) {
+        avviso(elenco.errore);
+        return 1;
+    }
+    esame = esamina_elenco(elenco, regole);
+    if (!esame.primo_rifiuto.isEmpty()) {
+        avviso(esame.primo_rifiuto);
+        return 1;
+    }
+    if (!cifre_di_controllo_accettate(esame)) return 1;
+    return std::nullopt;
+}
+
+// The window's checks, in the window's order, then the job to its destination; with a list
+// file, its rows checked first, then the list job.
+int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QString& file_elenco) {
     // Messages in the program's own words, without the title; questions answered Yes only
     // when the command line says to go on.
     messaggi_su_terminale terminale(false, d.procedi);
@@ -450,21 +566,137 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d) {
         ~rimetti() { imposta_finestra_messaggi(nullptr); }
     } alla_fine;
 
-    const QString rifiuto = primo_rifiuto(imp);
+    const bool con_elenco = !file_elenco.isEmpty();
+    const QString rifiuto = primo_rifiuto(imp, con_elenco, con_elenco);
     if (!rifiuto.isEmpty()) {
         avviso(rifiuto);
         return 1;
     }
+    esame_elenco esame;
+    lavoro_in_corso l;
+    if (con_elenco) {
+        if (const auto uscita = esamina_file_elenco(file_elenco, imp.regole, esame)) return *uscita;
+        l.elenco = &esame.voci;
+    }
     // After the preflight its questions are not asked again: the same answers hold.
     messaggi_senza_domande senza_domande(d.procedi);
     if (d.verifica) {
-        const int letta = verifica_etichette(imp, d);
+        const int letta = verifica_etichette(imp, d, l.elenco);
         if (letta != 0 || !d.ha_destinazione()) return letta;
         imposta_finestra_messaggi(&senza_domande);
     }
-    if (!d.pdf.isEmpty()) return scrivi_pdf(imp, d.pdf, d.font, d.pagina, d.dpi);
-    if (!d.png.isEmpty()) return scrivi_png(imp, d.png, d.font, d.pagina, d.dpi);
-    return stampa_su_stampante(imp, d);
+    avanzamento_su_terminale avanzamento;
+    if (isatty(STDERR_FILENO)) l.avanzamento = &avanzamento;
+    if (!d.pdf.isEmpty()) return scrivi_pdf(imp, d.pdf, d.font, d.pagina, d.dpi, l);
+    if (!d.png.isEmpty()) return scrivi_png(imp, d.png, d.font, d.pagina, d.dpi, l);
+    return stampa_su_stampante(imp, d, l);
+}
+
+// The job file's settings start from the window's defaults.
+impostazioni_lavoro lavoro_predefinito(const impostazioni_etichette& predefinite) {
+    impostazioni_lavoro l;
+    l.etichette = predefinite;
+    const carattere_font f = font_predefinito();
+    l.font = f.Name;
+    l.dimensione_font = f.Size;
+    return l;
+}
+
+int file_errato(const QString& perche) {
+    errori() << "ktp0strv: " << perche << '\n';
+    errori().flush();
+    return 2;
+}
+
+// A value of the file that its field refuses, with the field's own message, as the window
+// would refuse it on opening the file: naming the file, the line and the key.
+QString rifiuto_del_file(const lettura_lavoro& l, const impostazioni_etichette& imp) {
+    for (const controllo_campo& c : controlli_campi) {
+        const QString chiave = chiave_del_campo(c.campo);
+        if (!l.letta(chiave)) continue;
+        QString rifiuto;
+        if (!c.messaggio) {
+            // A job file may keep a sheet without its code.
+            if (!imp.codice.isEmpty()) rifiuto = codice_Validate(imp.codice, imp.regole);
+        } else if (!(c.testo_del_moltiplicatore && (imp.*c.testo_del_moltiplicatore).isEmpty())) {
+            rifiuto = rifiuto_del_campo(c, imp.*c.campo);
+        }
+        if (!rifiuto.isEmpty()) return l.dove(chiave) + QStringLiteral(": ") + rifiuto;
+    }
+    const QString prima = chiave_del_campo(&impostazioni_etichette::prima_etichetta);
+    const QString rifiuto = rifiuto_prima_etichetta(imp);
+    if (l.letta(prima) && !rifiuto.isEmpty()) return l.dove(prima) + QStringLiteral(": ") + rifiuto;
+    return {};
+}
+
+// --lavoro: the file read over the defaults; exit 2 when it is refused, a warning for each
+// key left out.
+std::optional<int> apri_lavoro(const QString& file, impostazioni_lavoro& lavoro) {
+    impostazioni_lavoro letto = lavoro;
+    const lettura_lavoro l = leggi_lavoro(file, letto);
+    if (!l.errore.isEmpty()) return file_errato(l.errore);
+    for (const QString& a : l.avvisi)
+        errori() << "ktp0strv: " << a << '\n';
+    errori().flush();
+    const QString rifiuto = rifiuto_del_file(l, letto.etichette);
+    if (!rifiuto.isEmpty()) return file_errato(rifiuto);
+    if (!letto.carta.isEmpty() && !pagina_di_nome(letto.carta))
+        return file_errato(l.dove(u"carta") + QStringLiteral(": formato di pagina sconosciuto: ") +
+                           letto.carta);
+    lavoro = std::move(letto);
+    return std::nullopt;
+}
+
+// The paper, printer and font of the job file, or the defaults.
+void destinazione_del_lavoro(const impostazioni_lavoro& l, destinazione& d) {
+    d.stampante = l.stampante;
+    if (!l.carta.isEmpty()) d.pagina = pagina_di_nome(l.carta).value_or(QPageSize::A4);
+    d.font = font_predefinito();
+    if (!l.font.isEmpty()) d.font.Name = l.font;
+    d.font.Size = l.dimensione_font;
+    d.font.Bold = l.grassetto;
+    d.font.Italic = l.corsivo;
+    d.font.Underline = l.sottolineato;
+    d.font.Strikethrough = l.barrato;
+}
+
+// --salva-lavoro: the settings of this command line, checked as the job would check them
+// (a code only when there is one), written whole or not at all.
+std::optional<int> salva_lavoro(const QCommandLineParser& p, const impostazioni_etichette& imp,
+                                const destinazione& d, const impostazioni_lavoro& di_partenza,
+                                bool solo) {
+    const QString rifiuto =
+        primo_rifiuto(imp, imp.codice.isEmpty() && solo, p.isSet(QStringLiteral("elenco")));
+    if (!rifiuto.isEmpty()) {
+        errori() << rifiuto << '\n';
+        errori().flush();
+        return 1;
+    }
+    impostazioni_lavoro l = di_partenza;
+    l.etichette = imp;
+    // The window's two destinations: the printer, or the preview that the PNG is.
+    if (!d.pdf.isEmpty() || p.isSet(QStringLiteral("stampa")) ||
+        p.isSet(QStringLiteral("stampante"))) {
+        l.etichette.opt_stampa = true;
+        l.etichette.opt_video = false;
+    } else if (!d.png.isEmpty()) {
+        l.etichette.opt_stampa = false;
+        l.etichette.opt_video = true;
+    }
+    l.stampante = d.stampante;
+    l.carta = QPageSize::key(d.pagina);
+    l.font = d.font.Name;
+    l.dimensione_font = d.font.Size;
+    l.grassetto = d.font.Bold;
+    l.corsivo = d.font.Italic;
+    l.sottolineato = d.font.Underline;
+    l.barrato = d.font.Strikethrough;
+    const QString file = p.value(QStringLiteral("salva-lavoro"));
+    file_in_scrittura uscita(file);
+    if (!uscita.apri()) return non_scrivibile(file, uscita.errore());
+    uscita.write(testo_lavoro(l));
+    if (!uscita.conferma()) return non_scrivibile(file, uscita.errore());
+    return std::nullopt;
 }
 
 } // namespace
@@ -502,9 +734,21 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         return malformata(QStringLiteral("argomento non previsto: ") +
                           p.positionalArguments().front());
 
-    impostazioni_etichette imp = predefinite;
+    impostazioni_lavoro lavoro = lavoro_predefinito(predefinite);
+    if (p.isSet(QStringLiteral("lavoro")))
+        if (const auto uscita = apri_lavoro(p.value(QStringLiteral("lavoro")), lavoro))
+            return *uscita;
+    impostazioni_etichette imp = lavoro.etichette;
     if (const auto uscita = leggi_impostazioni(p, imp)) return *uscita;
     destinazione d;
+    destinazione_del_lavoro(lavoro, d);
     if (const auto uscita = leggi_destinazione(p, d)) return *uscita;
-    return esegui_lavoro(imp, d);
+    if (p.isSet(QStringLiteral("salva-lavoro"))) {
+        const bool solo = d.pdf.isEmpty() && d.png.isEmpty() &&
+                          !p.isSet(QStringLiteral("stampa")) &&
+                          !p.isSet(QStringLiteral("stampante"));
+        if (const auto uscita = salva_lavoro(p, imp, d, lavoro, solo)) return *uscita;
+        if (solo) return 0;
+    }
+    return esegui_lavoro(imp, d, p.value(QStringLiteral("elenco")));
 }

@@ -11,3 +11,21 @@ QString codifica_barre(QStringView tipo, QStringView codice) {
     const riga_tipo_codifica* riga = riga_del_codice(tipo);
     return riga ? in_testo(codifica(*riga, codice)) : QString();
 }
+
+QString motivo_codifica(const risultato_codifica& r, int lunghezza_fissa) {
+    switch (r.errore) {
+    case errore_codifica::nessuno:
+        break;
+    case errore_codifica::non_numerico:
+        return QStringLiteral("Cod.non numerico");
+    case errore_codifica::dispari:
+        return QStringLiteral("Cod.di lunghezza dispari");
+    case errore_codifica::lunghezza:
+        return QStringLiteral("Cod.non di ") + QString::number(lunghezza_fissa) +
+               QStringLiteral(" caratteri");
+    case errore_codifica::carattere:
+        return QStringLiteral("Carattere peso ") + peso_carattere(r.carattere) +
+               QStringLiteral(" non ammesso");
+    }
+    return {};
+}

@@ -13,3 +13,7 @@ risultato_codifica codifica(const riga_tipo_codifica& tipo, QStringView codice);
 // marker ("/ERRORE=N/", "/ERRORE=L/", "/ERRORE=D/", "/ERRORE=P:nnn/"), or the empty text for a
 // type code it does not know.
 QString codifica_barre(QStringView tipo, QStringView codice);
+
+// The encoder's refusal in the job's words ("Cod.non numerico", "Carattere peso 035 non
+// ammesso"); the empty text for a code it encoded. lunghezza_fissa is the type's fixed length.
+QString motivo_codifica(const risultato_codifica& r, int lunghezza_fissa);

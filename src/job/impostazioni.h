@@ -33,3 +33,11 @@ struct impostazioni_etichette {
 // The settings every run starts from; the two decimal defaults are written with the locale's
 // separator ("2,5" or "2.5", "0,39" or "0.39").
 impostazioni_etichette impostazioni_predefinite();
+
+// One code of a list job with its own texts and copies; an empty text leaves the job's own.
+// The code is the one the list's checks accepted.
+struct voce_elenco {
+    QString codice, des, varie, cl1, cl2, cl3;
+    int copie = 1;
+    qsizetype riga = 0; // the line of the list file it comes from
+};

@@ -1,6 +1,7 @@
 #include "lavoro.h"
 
 #include "stato_lavoro.h"
+#include "voci_lavoro.h"
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
@@ -8,32 +9,17 @@
 #include "encoding/barre.h"
 #include "encoding/codifica.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 // The encoder's refusal as a message; false when the code was encoded.
 bool errore_di_codifica(const risultato_codifica& r, const impostazioni_etichette& imp) {
-    QString testo;
-    switch (r.errore) {
-    case errore_codifica::nessuno:
-        return false;
-    case errore_codifica::non_numerico:
-        testo = QStringLiteral("Cod.non numerico");
-        break;
-    case errore_codifica::dispari:
-        testo = QStringLiteral("Cod.di lunghezza dispari");
-        break;
-    case errore_codifica::lunghezza:
-        testo = QStringLiteral("Cod.non di ") + QString::number(imp.regole.lunghezza_fissa) +
-                QStringLiteral(" caratteri");
-        break;
-    case errore_codifica::carattere:
-        testo = QStringLiteral("Carattere peso ") + peso_carattere(r.carattere) +
-                QStringLiteral(" non ammesso");
-        break;
-    }
-    messaggio(testo + a_capo + imp.codice, stile_esclamativo);
+    if (r.valido()) return false;
+    messaggio(motivo_codifica(r, imp.regole.lunghezza_fissa) + a_capo + imp.codice,
+              stile_esclamativo);
     return true;
 }
 
@@ -75,17 +61,23 @@ bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro&
     return messaggio(testo, stile_si_no + stile_domanda + stile_secondo_predefinito) == risposta_si;
 }
 
-// Places and draws every label; false when the size question was answered No.
-bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s,
-                     const correzione_stampante& correzione) {
-    s.N = numero(imp.copie);
-    if (s.N == 0) return true;
-    s.M = larghezza_in_moduli(s.simbolo.strisce);
-    s.HC = imp.chk_stampa_cc ? o.TextHeight(imp.codice) : 0;
-    s.HB = o.ScaleY(mm(imp.altezza_barre), unita_millimetri, unita_pixel);
-    s.WB = o.ScaleX(mm(imp.larghezza_barre) * s.M, unita_millimetri, unita_pixel);
-    s.wn = o.ScaleX(mm(imp.larghezza_barre), unita_millimetri, unita_pixel);
-    if (!dimensioni_accettate(imp, s)) return false;
+enum class fine_ciclo { completo, dimensioni_rifiutate, annullato };
+
+// The sheets a job of n labels fills from the first free label on.
+qint64 fogli_per(double n, double prima, const impostazioni_etichette& imp) {
+    const double per_foglio = std::max(1.0, numero(imp.et_v) * numero(imp.et_o));
+    return qint64(std::ceil((prima - 1 + n) / per_foglio));
+}
+
+// Places and draws every label: the same code n times, or a list's codes one after another.
+fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s,
+                           const correzione_stampante& correzione, voci_lavoro* voci,
+                           avanzamento_lavoro* avanzamento) {
+    s.N = voci ? double(voci->etichette()) : numero(imp.copie);
+    if (s.N == 0) return fine_ciclo::completo;
+    if (voci) voci->al_piu_largo(s);
+    misura_simbolo(o, imp, s);
+    if (!dimensioni_accettate(imp, s)) return fine_ciclo::dimensioni_rifiutate;
     misura_testi(o, imp, s);
 
     s.d = o.ScaleX(1, unita_millimetri, unita_pixel);
@@ -96,6 +88,14 @@ bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavo
     double r = std::floor((prima - 1) / colonne) + 1;
     const double pixel_mm = o.ScaleX(1, unita_millimetri, unita_pixel);
     const double pixel_mm_y = o.ScaleY(1, unita_millimetri, unita_pixel);
+    // A list's later sheets, all of other codes, would say nothing drawn over the preview's one.
+    const bool solo_primo_foglio = voci && !o.e_stampante();
+    qint64 fogli = 1;
+    if (avanzamento) {
+        const double per_foglio = std::max(1.0, numero(imp.et_v) * numero(imp.et_o));
+        const double n = solo_primo_foglio ? std::min(s.N, per_foglio - (prima - 1)) : s.N;
+        avanzamento->inizio(qint64(n), fogli_per(n, prima, imp));
+    }
     for (double k = 1; k <= s.N; ++k) {
         // The sheet's fields are read again for every label, and the place is worked out in
         // millimetres and rounded only at the end, so no error builds up along the sheet.
@@ -103,13 +103,16 @@ bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavo
             c = 1;
             ++r;
             if (r > numero(imp.et_v)) {
+                if (solo_primo_foglio) break;
                 nuova_pagina(o);
                 o.ScaleMode(unita_pixel);
                 o.CurrentX(0);
                 o.CurrentY(0);
                 c = r = 1;
+                ++fogli;
             }
         }
+        if (voci) voci->per_etichetta(qint64(k), o, s);
         const double Y =
             arrotonda(o.ScaleY(mm(imp.d_alto) + (mm(imp.a_e) + mm(imp.d_e_v)) * (r - 1),
                                unita_millimetri, unita_pixel),
@@ -122,8 +125,9 @@ bool ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavo
         disegna_etichetta(o, imp, s, corretta_x(correzione, X, pixel_mm),
                           corretta_y(correzione, Y, pixel_mm_y));
         ++c;
+        if (avanzamento && !avanzamento->avanza(fogli, qint64(k))) return fine_ciclo::annullato;
     }
-    return true;
+    return fine_ciclo::completo;
 }
 
 } // namespace
@@ -145,15 +149,16 @@ void chiudi_stampa(oggetto_grafico& o) {
     o.pagina_usata(false); // the next document starts on a blank page
 }
 
-esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente) {
+esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
+                      const std::vector<voce_elenco>* elenco, avanzamento_lavoro* avanzamento) {
     stato_lavoro s;
     s.riga = riga_del_codice(imp.regole.tipo_codifica);
-    if (s.riga) s.simbolo = codifica(*s.riga, imp.codice);
-    if (errore_di_codifica(s.simbolo, imp)) {
+    if (s.riga && !elenco) s.simbolo = codifica(*s.riga, imp.codice);
+    if (!elenco && errore_di_codifica(s.simbolo, imp)) {
         ambiente.fuoco_su_codice();
         return esito_lavoro::errore_codice;
     }
-    if (!cifra_di_controllo_accettata(imp)) {
+    if (!elenco && !cifra_di_controllo_accettata(imp)) {
         ambiente.fuoco_su_codice();
         return esito_lavoro::cifra_rifiutata;
     }
@@ -183,11 +188,22 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente) {
     o.CurrentX(0);
     o.CurrentY(0);
 
-    const bool disegnato =
-        ciclo_etichette(o, imp, s, anteprima ? correzione_stampante{} : ambiente.correzione());
+    std::optional<voci_lavoro> voci;
+    if (elenco) voci.emplace(*elenco, imp);
+    const fine_ciclo fine =
+        ciclo_etichette(o, imp, s, anteprima ? correzione_stampante{} : ambiente.correzione(),
+                        voci ? &*voci : nullptr, avanzamento);
+    voci.reset();
     o.FontSize(s.F);
     chiudi_stampa(o);
-    esito_lavoro esito = disegnato ? esito_lavoro::completato : esito_lavoro::dimensioni_rifiutate;
+    if (fine == fine_ciclo::annullato) {
+        // The document ended is not handed on: the printer is never asked to take it.
+        o.ScaleMode(S0);
+        ambiente.fuoco_su_codice();
+        return esito_lavoro::annullato;
+    }
+    esito_lavoro esito = fine == fine_ciclo::completo ? esito_lavoro::completato
+                                                      : esito_lavoro::dimensioni_rifiutate;
     if (imp.opt_stampa) {
         const QString motivo = ambiente.errore_stampa();
         const QString ferma = motivo.isEmpty() ? ambiente.stampante_ferma() : QString();

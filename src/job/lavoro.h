@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ambiente.h"
+#include "avanzamento.h"
 #include "impostazioni.h"
+
+#include <vector>
 
 // How a press of "O&K Procedi" ended.
 enum class esito_lavoro {
@@ -10,12 +13,18 @@ enum class esito_lavoro {
     cifra_rifiutata,      // a wrong check digit, and the user chose not to go on
     dimensioni_rifiutate, // the bars are larger than a label and the user chose not to go on
     stampante_assente,    // the printer could not take the document; its message was shown
+    annullato,            // stopped through its progress: nothing printed, no preview shown
 };
 
 // The label job: encodes the code, prepares the printer or the preview picture, draws every
 // label and ends the document or shows the preview. It may shorten impostazioni.des when the
 // description is wider than a label; it touches nothing else of the settings.
-esito_lavoro ok_Click(impostazioni_etichette& impostazioni, ambiente_lavoro& ambiente);
+// With elenco, a list job: its codes and texts, checked beforehand by the list's own checks,
+// take the place of the code field's and of the copies (its preview shows the first sheet).
+// avanzamento, when given, hears of every label and may stop the job.
+esito_lavoro ok_Click(impostazioni_etichette& impostazioni, ambiente_lavoro& ambiente,
+                      const std::vector<voce_elenco>* elenco = nullptr,
+                      avanzamento_lavoro* avanzamento = nullptr);
 
 // The check digit a code of that type should end with, or -1 when the type carries none typed
 // by the user ("EAN8", "EAN13", "32"). The code is the one the encoder accepted.

@@ -8,6 +8,7 @@ set(strati
   modelli 3      # label-sheet templates, read into settings
   correzione 3   # the printers' stored corrections
   job 4
+  lavori 4       # job files and lists of codes: above the settings they fill, beside the job
   pdf 5          # the program's own PDF writer, a drawing target
   platform 5     # the layer over Qt, CUPS, files
   ui 6

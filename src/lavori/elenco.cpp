@@ -1,0 +1,296 @@
+#include "elenco.h"
+
+#include "testo_file.h"
+
+#include "common/messaggi.h"
+#include "common/numeri.h"
+#include "encoding/codifica.h"
+#include "encoding/controlli_codice.h"
+#include "encoding/tipi_codifica.h"
+
+#include <QFileInfo>
+
+const std::array<QString, colonne_elenco> nomi_colonne_elenco = {
+    QStringLiteral("codice"),  QStringLiteral("descrizione"), QStringLiteral("varie"),
+    QStringLiteral("libero1"), QStringLiteral("libero2"),     QStringLiteral("libero3"),
+    QStringLiteral("copie"),
+};
+
+namespace {
+
+// Room for the rows' limit with every cell at its longest.
+constexpr qint64 byte_massimi_elenco = 256 * 1048576;
+// The longest text a field of the window holds.
+constexpr int limite_testo = 99;
+
+// The records of a separated text, each with the line it starts on (RFC 4180: a quoted cell
+// may hold separators, line breaks and doubled quotes).
+struct lettore_csv {
+    const QString& testo;
+    QChar separatore;
+    qsizetype i = 0;
+    int riga = 1;
+
+    bool finito() const { return i >= testo.size(); }
+
+    // The next record into celle; false with the message on an unclosed quote.
+    bool record(QStringList& celle, QString& errore) {
+        celle.clear();
+        QString cella;
+        const int inizio = riga;
+        while (true) {
+            if (i < testo.size() && testo[i] == u'"' && cella.isEmpty()) {
+                ++i;
+                while (true) {
+                    if (i >= testo.size()) {
+                        errore = QStringLiteral("riga ") + QString::number(inizio) +
+                                 QStringLiteral(": virgolette non chiuse");
+                        return false;
+                    }
+                    const QChar c = testo[i++];
+                    if (c == u'"') {
+                        if (i < testo.size() && testo[i] == u'"') {
+                            cella += u'"';
+                            ++i;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == u'\n') ++riga;
+                    cella += c;
+                }
+                // After the closing quote, what is left of the cell is taken as it stands.
+            }
+            if (i >= testo.size()) {
+                celle << cella;
+                return true;
+            }
+            const QChar c = testo[i++];
+            if (c == separatore) {
+                celle << cella;
+                cella.clear();
+            } else if (c == u'\n') {
+                ++riga;
+                if (cella.endsWith(u'\r')) cella.chop(1);
+                celle << cella;
+                return true;
+            } else {
+                cella += c;
+            }
+        }
+    }
+};
+
+QChar separatore_di(QStringView intestazione) {
+    for (const QChar c : intestazione)
+        if (c == u',' || c == u';' || c == u'\t') return c;
+    return QChar();
+}
+
+bool vuota(const QStringList& celle) {
+    for (const QString& c : celle)
+        if (!c.isEmpty()) return false;
+    return true;
+}
+
+} // namespace
+
+elenco_codici leggi_elenco(const QString& file) {
+    byte_letti b = leggi_byte(file, byte_massimi_elenco);
+    if (!b.errore.isEmpty()) {
+        elenco_codici e;
+        e.errore = b.errore;
+        return e;
+    }
+    return leggi_elenco(file, b.dati);
+}
+
+elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
+    elenco_codici e;
+    const QString file = QFileInfo(nome).fileName();
+    testo_decodificato t = da_utf8(contenuto);
+    if (t.riga_errata != 0) {
+        t.testo = da_windows_1252(contenuto);
+        e.avvisi << file + QStringLiteral(": il file non è in UTF-8, letto come Windows-1252");
+    }
+    const QString& testo = t.testo;
+    const qsizetype fine_intestazione = testo.indexOf(u'\n');
+    QString intestazione = testo.left(fine_intestazione < 0 ? testo.size() : fine_intestazione);
+    if (intestazione.endsWith(u'\r')) intestazione.chop(1);
+    const QChar separatore = separatore_di(intestazione);
+
+    // Which cell of a record fills which column.
+    std::vector<int> posto; // column of each cell, -1 when left out
+    lettore_csv csv{testo, separatore.isNull() ? QChar(u'\n') : separatore};
+    QStringList celle;
+    if (separatore.isNull()) {
+        celle << intestazione;
+        csv.i = fine_intestazione < 0 ? testo.size() : fine_intestazione + 1;
+        csv.riga = 2;
+    } else if (!csv.record(celle, e.errore)) {
+        e.errore = file + QStringLiteral(", ") + e.errore;
+        return e;
+    }
+    for (const QString& nome_cella : celle) {
+        const QString n = nome_cella.trimmed();
+        int trovata = -1;
+        for (std::size_t c = 0; c < colonne_elenco; ++c)
+            if (n.compare(nomi_colonne_elenco[c], Qt::CaseInsensitive) == 0) trovata = int(c);
+        if (trovata >= 0 && e.colonne[std::size_t(trovata)]) {
+            e.errore = file + QStringLiteral(", riga 1: colonna ") + nomi_colonne_elenco[trovata] +
+                       QStringLiteral(" ripetuta");
+            return e;
+        }
+        if (trovata >= 0)
+            e.colonne[std::size_t(trovata)] = true;
+        else
+            e.avvisi << file + QStringLiteral(", riga 1: colonna sconosciuta \"") + n +
+                            QStringLiteral("\", ignorata");
+        posto.push_back(trovata);
+    }
+    if (!e.colonne[std::size_t(colonna_elenco::codice)]) {
+        e.errore = file + QStringLiteral(", riga 1: l'intestazione non ha la colonna codice");
+        e.avvisi.clear();
+        return e;
+    }
+
+    while (!csv.finito()) {
+        const int riga = csv.riga;
+        if (separatore.isNull()) {
+            // One column: the whole line is the code, separators and quotes included.
+            qsizetype fine = testo.indexOf(u'\n', csv.i);
+            if (fine < 0) fine = testo.size();
+            QString linea = testo.mid(csv.i, fine - csv.i);
+            if (linea.endsWith(u'\r')) linea.chop(1);
+            csv.i = fine + 1;
+            ++csv.riga;
+            celle = QStringList{linea};
+        } else if (!csv.record(celle, e.errore)) {
+            e.errore = file + QStringLiteral(", ") + e.errore;
+            e.righe.clear();
+            return e;
+        }
+        if (vuota(celle)) continue; // blank lines, and the last line's break
+        if (qsizetype(e.righe.size()) == righe_massime_elenco) {
+            e.errore = file + QStringLiteral(": l'elenco supera il limite di 100.000 righe");
+            e.righe.clear();
+            return e;
+        }
+        riga_elenco r;
+        r.riga = riga;
+        for (qsizetype c = 0; c < celle.size() && c < qsizetype(posto.size()); ++c)
+            if (posto[std::size_t(c)] >= 0) r.celle[std::size_t(posto[std::size_t(c)])] = celle[c];
+        e.righe.push_back(std::move(r));
+    }
+    return e;
+}
+
+QString come_digitato(QString codice, const regole_codifica& regole) {
+    for (QChar& c : codice) {
+        const tasto_filtrato f = codice_KeyPress(c.unicode(), regole);
+        if (f.carattere != 0) c = QChar(char16_t(f.carattere));
+    }
+    return codice;
+}
+
+namespace {
+
+// A row's first refusal, "colonna: motivo"; empty when it passes. Its check digit, when it
+// is not the standard's, into errata.
+QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_codifica& regole,
+                           const riga_tipo_codifica* tipo, int& errata) {
+    errata = -1;
+    const auto rifiuto = [](colonna_elenco c, const QString& motivo) {
+        return nomi_colonne_elenco[std::size_t(c)] + QStringLiteral(": ") + motivo;
+    };
+    const auto troppo_lungo = [&](colonna_elenco c, int limite) {
+        return rifiuto(c, QStringLiteral("al massimo ") + QString::number(limite) +
+                              QStringLiteral(" caratteri"));
+    };
+    v.codice = come_digitato(r.cella(colonna_elenco::codice), regole);
+    if (v.codice.size() > regole.limite_lunghezza)
+        return troppo_lungo(colonna_elenco::codice, regole.limite_lunghezza);
+    const QString campo = codice_Validate(v.codice, regole);
+    if (!campo.isEmpty()) return rifiuto(colonna_elenco::codice, campo);
+    if (tipo) {
+        const QString codifica_rifiutata =
+            motivo_codifica(codifica(*tipo, v.codice), regole.lunghezza_fissa);
+        if (!codifica_rifiutata.isEmpty())
+            return rifiuto(colonna_elenco::codice, codifica_rifiutata);
+        const int attesa = tipo->cifra_attesa(v.codice);
+        if (attesa >= 0 && v.codice.back() != QChar(u'0' + attesa)) errata = attesa;
+    }
+    const struct {
+        colonna_elenco colonna;
+        QString voce_elenco::*testo;
+    } testi[] = {{colonna_elenco::descrizione, &voce_elenco::des},
+                 {colonna_elenco::varie, &voce_elenco::varie},
+                 {colonna_elenco::libero1, &voce_elenco::cl1},
+                 {colonna_elenco::libero2, &voce_elenco::cl2},
+                 {colonna_elenco::libero3, &voce_elenco::cl3}};
+    for (const auto& t : testi) {
+        const QString& cella = r.cella(t.colonna);
+        if (cella.size() > limite_testo) return troppo_lungo(t.colonna, limite_testo);
+        v.*t.testo = cella;
+    }
+    const QString& copie = r.cella(colonna_elenco::copie);
+    v.copie = 1;
+    if (!copie.isEmpty()) {
+        // The copies field's own rule: a whole number of at most three digits, not 0.
+        const auto letto = numero_rigoroso(copie.trimmed(), true, false);
+        const double n = letto ? numero(*letto) : 0;
+        if (!(n >= 1 && n <= 999))
+            return rifiuto(colonna_elenco::copie,
+                           QStringLiteral("Numero copie per codice non ammesso"));
+        v.copie = int(n);
+    }
+    return {};
+}
+
+} // namespace
+
+esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole) {
+    esame_elenco esame;
+    const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
+    esame.voci.reserve(elenco.righe.size());
+    esame.rifiuti.reserve(elenco.righe.size());
+    for (const riga_elenco& r : elenco.righe) {
+        voce_elenco v;
+        v.riga = r.riga;
+        int errata = -1;
+        QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, errata);
+        if (!rifiuto.isEmpty() && esame.primo_rifiuto.isEmpty())
+            esame.primo_rifiuto =
+                QStringLiteral("riga ") + QString::number(r.riga) + QStringLiteral(", ") + rifiuto;
+        if (rifiuto.isEmpty() && errata >= 0)
+            esame.cifre_errate.push_back({r.riga, v.codice, errata});
+        if (rifiuto.isEmpty()) esame.etichette += v.copie;
+        esame.rifiuti.push_back(std::move(rifiuto));
+        esame.voci.push_back(std::move(v));
+    }
+    if (esame.primo_rifiuto.isEmpty() && esame.voci.empty())
+        esame.primo_rifiuto = QStringLiteral("L'elenco non ha codici");
+    if (esame.primo_rifiuto.isEmpty() && esame.etichette > etichette_massime_elenco)
+        esame.primo_rifiuto =
+            QStringLiteral("L'elenco supera il limite di 1.000.000 etichette: ne chiede ") +
+            QString::number(esame.etichette);
+    return esame;
+}
+
+QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre) {
+    constexpr std::size_t elencate = 10;
+    QString testo = QStringLiteral("Cifra di controllo errata nei codici di queste righe:");
+    for (std::size_t i = 0; i < cifre.size() && i < elencate; ++i)
+        testo += a_capo + QStringLiteral("riga ") + QString::number(cifre[i].riga) +
+                 QStringLiteral(": ") + cifre[i].codice + QStringLiteral(", la cifra corretta è ") +
+                 QString::number(cifre[i].attesa);
+    if (cifre.size() > elencate)
+        testo += a_capo + QStringLiteral("e altre ") + QString::number(cifre.size() - elencate);
+    return testo + a_capo + a_capo + QStringLiteral("Intendi procedere ugualmente?");
+}
+
+bool cifre_di_controllo_accettate(const esame_elenco& esame) {
+    if (esame.cifre_errate.empty()) return true;
+    return messaggio(domanda_cifre_errate(esame.cifre_errate),
+                     stile_si_no + stile_domanda + stile_secondo_predefinito) == risposta_si;
+}

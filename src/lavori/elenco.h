@@ -1,0 +1,65 @@
+#pragma once
+
+#include "encoding/catalogo.h"
+#include "job/impostazioni.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// A list of codes for one job: a CSV or tab-separated file (RFC 4180 quoting) whose header
+// names its columns, or a file of one column where each whole line is a code.
+
+enum class colonna_elenco { codice, descrizione, varie, libero1, libero2, libero3, copie };
+inline constexpr std::size_t colonne_elenco = 7;
+// The columns' names as a header gives them (without regard to case), in this order.
+extern const std::array<QString, colonne_elenco> nomi_colonne_elenco;
+
+inline constexpr qsizetype righe_massime_elenco = 100000;
+inline constexpr qint64 etichette_massime_elenco = 1000000;
+
+// One row of the file, its cells as they stand; a column the header does not name is empty.
+struct riga_elenco {
+    qsizetype riga = 0; // the line it starts on, the header being line 1
+    std::array<QString, colonne_elenco> celle;
+    const QString& cella(colonna_elenco c) const { return celle[std::size_t(c)]; }
+};
+
+struct elenco_codici {
+    std::vector<riga_elenco> righe;
+    std::array<bool, colonne_elenco> colonne{}; // which columns the header names
+    QString errore;                             // the file refused as a whole; no rows then
+    QStringList avvisi;                         // read as Windows-1252, columns left out
+};
+
+// Reads a list file; its name goes in the messages.
+elenco_codici leggi_elenco(const QString& file);
+elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto);
+
+// A wrong check digit of a row.
+struct cifra_errata {
+    qsizetype riga;
+    QString codice;
+    int attesa;
+};
+
+// The rows checked for a coding type as the code field and the job check a typed code.
+struct esame_elenco {
+    std::vector<voce_elenco> voci; // the job's labels, one a row, codes as typing leaves them
+    std::vector<QString> rifiuti;  // a row's first refusal ("codice: Codice non di 13 cifre")
+    QString primo_rifiuto;         // "riga 14, codice: ...", or the labels' limit; or empty
+    std::vector<cifra_errata> cifre_errate;
+    qint64 etichette = 0;
+};
+esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole);
+
+// The one question for every wrong check digit of a list (the first ten rows, then how many
+// more); true to go on, and true without asking when there is none.
+QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre);
+bool cifre_di_controllo_accettate(const esame_elenco& esame);
+
+// A code as typing it in the code field would leave it: the type's upper-casing, every other
+// character as it is (the checks refuse what the type does not take).
+QString come_digitato(QString codice, const regole_codifica& regole);

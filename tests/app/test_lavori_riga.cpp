@@ -1,0 +1,318 @@
+// Job files and lists of codes from the command line, as a user would run them: files written
+// here, the executable's exit status, its messages and the PDF it leaves.
+#include "support/decodifica.h"
+#include "support/eseguibile.h"
+#include "support/pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+// Readable QStrings in the failures.
+inline void PrintTo(const QString& s, std::ostream* o) {
+    *o << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+void scrivi(const QString& file, const QByteArray& dati) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+}
+
+QByteArray leggi_tutto(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The default sheet's geometry, in mm: labels of 72 x 23 from (1, 1), 2.5 and 2 apart.
+struct foglio {
+    double alto = 1, sinistro = 1, altezza = 23, larghezza = 72, dv = 2, dor = 2.5;
+};
+
+// The code read in the label of row r and column c (from 0) of a page rasterised at dpi.
+std::string codice_nella_cella(const QImage& pagina, int r, int c, int dpi, lettore tipo,
+                               const foglio& f = {}) {
+    const auto px = [&](double mm) { return int(mm / 25.4 * dpi); };
+    const QRect cella(px(f.sinistro + (f.larghezza + f.dor) * c),
+                      px(f.alto + (f.altezza + f.dv) * r), px(f.larghezza), px(f.altezza));
+    return leggi(in_grigio(pagina.copy(cella)), tipo);
+}
+
+// A PDF's bytes without the lines that change from one run to the next.
+QByteArray senza_data(QByteArray pdf) {
+    static const QRegularExpression data(QStringLiteral("/CreationDate \\([^)]*\\)"));
+    return QString::fromLatin1(pdf).remove(data).toLatin1();
+}
+
+// The PDF's text as poppler extracts it.
+QString testo_pdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(elenco_riga, tre_righe_su_due_fogli_ognuna_con_il_suo_codice) {
+    cartella_temporanea c;
+    const QString csv = c.file(QStringLiteral("tre.csv"));
+    const QString pdf = c.file(QStringLiteral("tre.pdf"));
+    // A sheet of 2 labels: row 1 twice, row 2 once (it ends the first sheet), row 3 on the next.
+    scrivi(csv, "Codice;Descrizione;COPIE\r\n"
+                "abc1;Prima riga;2\r\n"
+                "\"XY;2\";\"Seconda \"\"riga\"\"\";\r\n"
+                "ZZ99;;1\r\n");
+    const esecuzione ok = esegui({"--elenco", csv, "--righe", "1", "--colonne", "2",
+                                  "--descrizione", "del lavoro", "--pdf", pdf});
+    ASSERT_EQ(ok.uscita, 1) << ok.errori.toStdString(); // "XY;2" has a ";" Code 39 refuses
+    EXPECT_EQ(ok.errori, u"riga 3, codice: Carattere peso 059 non ammesso\n");
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    scrivi(csv, "Codice;Descrizione;COPIE\r\n"
+                "abc1;Prima riga;2\r\n"
+                "\"XY-2\";\"Seconda \"\"riga\"\"\";\r\n"
+                "ZZ99;;1\r\n");
+    const esecuzione e2 = esegui({"--elenco", csv, "--righe", "3", "--colonne", "1",
+                                  "--descrizione", "del lavoro", "--pdf", pdf});
+    ASSERT_EQ(e2.uscita, 0) << e2.errori.toStdString();
+    EXPECT_EQ(e2.errori, u"");
+    // 4 labels on sheets of 3: two pages, each label's own code in its own cell.
+    ASSERT_EQ(pagine_pdf(pdf), 2);
+    const QImage p1 = rasterizza_pdf(pdf, 300, 1);
+    const QImage p2 = rasterizza_pdf(pdf, 300, 2);
+    EXPECT_EQ(codice_nella_cella(p1, 0, 0, 300, lettore::code39), "ABC1");
+    EXPECT_EQ(codice_nella_cella(p1, 1, 0, 300, lettore::code39), "ABC1");
+    EXPECT_EQ(codice_nella_cella(p1, 2, 0, 300, lettore::code39), "XY-2");
+    EXPECT_EQ(codice_nella_cella(p2, 0, 0, 300, lettore::code39), "ZZ99");
+    EXPECT_EQ(codice_nella_cella(p2, 1, 0, 300, lettore::code39), "");
+    // Each row's text where it gives one, the job's where it is empty.
+    const QString testo = testo_pdf(pdf);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Prima riga"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("Seconda \"riga\"")));
+    EXPECT_EQ(testo.count(QStringLiteral("del lavoro")), 1);
+}
+
+TEST(elenco_riga, una_colonna_con_virgole_nei_codici) {
+    cartella_temporanea c;
+    const QString csv = c.file(QStringLiteral("uno.csv"));
+    const QString pdf = c.file(QStringLiteral("uno.pdf"));
+    scrivi(csv, "codice\nA,b;1\n\"q\",2\n");
+    const esecuzione e = esegui({"--elenco", csv, "--tipo", "128B", "--pdf", pdf});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    const QImage p = rasterizza_pdf(pdf, 300);
+    EXPECT_EQ(codice_nella_cella(p, 0, 0, 300, lettore::code128), "A,b;1"); // 128B keeps case
+    EXPECT_EQ(codice_nella_cella(p, 0, 1, 300, lettore::code128), "\"q\",2");
+}
+
+TEST(elenco_riga, un_file_windows_1252) {
+    cartella_temporanea c;
+    const QString csv = c.file(QStringLiteral("vecchio.csv"));
+    const QString pdf = c.file(QStringLiteral("vecchio.pdf"));
+    scrivi(csv, "codice\tdescrizione\nA1\tCaff\xe8 \x80 2\n");
+    const esecuzione e = esegui({"--elenco", csv, "--pdf", pdf});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(e.errori, u"vecchio.csv: il file non è in UTF-8, letto come Windows-1252\n");
+    EXPECT_TRUE(testo_pdf(pdf).contains(QStringLiteral("Caffè € 2")));
+    EXPECT_EQ(codice_nella_cella(rasterizza_pdf(pdf, 300), 0, 0, 300, lettore::code39), "A1");
+}
+
+TEST(elenco_riga, rifiuti) {
+    cartella_temporanea c;
+    const QString csv = c.file(QStringLiteral("l.csv"));
+    const QString pdf = c.file(QStringLiteral("l.pdf"));
+    QByteArray undici = "codice\n";
+    for (int i = 0; i < 12; ++i)
+        undici += "4006381333932\n"; // the check digit is 1
+    QByteArray troppe = "codice\n";
+    for (int i = 0; i <= 100000; ++i)
+        troppe += "1\n";
+    const struct {
+        QByteArray file;
+        QStringList opzioni;
+        int uscita;
+        const char16_t* errori;
+    } casi[] = {
+        {"codice\n4006381333931\n400638133393\n",
+         {"--tipo", "EAN13"},
+         1,
+         u"riga 3, codice: Codice non di 13 cifre\n"},
+        {"codice;copie\nA;1\nB;0\n",
+         {},
+         1,
+         u"riga 3, copie: Numero copie per codice non ammesso\n"},
+        {"codice;copie\nA;1\nB;x\n",
+         {},
+         1,
+         u"riga 3, copie: Numero copie per codice non ammesso\n"},
+        {"descrizione\nA\n", {}, 1, u"l.csv, riga 1: l'intestazione non ha la colonna codice\n"},
+        {"codice,codice\nA,B\n", {}, 1, u"l.csv, riga 1: colonna codice ripetuta\n"},
+        {"codice,varie\nA,\"aperte\n", {}, 1, u"l.csv, riga 2: virgolette non chiuse\n"},
+        {"codice\n", {}, 1, u"L'elenco non ha codici\n"},
+        {"codice;copie\nA;999\n", {"--copie", "0"}, 0, u""}, // the copies field is not the list's
+        {"codice;copie\n" + QByteArray("A;999\n").repeated(1002),
+         {},
+         1,
+         u"L'elenco supera il limite di 1.000.000 etichette: ne chiede 1000998\n"},
+        {troppe, {}, 1, u"l.csv: l'elenco supera il limite di 100.000 righe\n"},
+        // The terminal's message: its lines end in LF.
+        {undici,
+         {"--tipo", "EAN13"},
+         1,
+         u"Cifra di controllo errata nei codici di queste righe:\n"
+         u"riga 2: 4006381333932, la cifra corretta è 1\nriga 3: 4006381333932, la cifra "
+         u"corretta è 1\nriga 4: 4006381333932, la cifra corretta è 1\nriga 5: "
+         u"4006381333932, la cifra corretta è 1\nriga 6: 4006381333932, la cifra corretta è "
+         u"1\nriga 7: 4006381333932, la cifra corretta è 1\nriga 8: 4006381333932, la cifra "
+         u"corretta è 1\nriga 9: 4006381333932, la cifra corretta è 1\nriga 10: "
+         u"4006381333932, la cifra corretta è 1\nriga 11: 4006381333932, la cifra corretta è "
+         u"1\ne altre 2\n\nIntendi procedere ugualmente?\n"},
+    };
+    for (const auto& k : casi) {
+        scrivi(csv, k.file);
+        QFile::remove(pdf);
+        const esecuzione e =
+            esegui(QStringList{"--elenco", csv} + k.opzioni + QStringList{"--pdf", pdf});
+        EXPECT_EQ(e.uscita, k.uscita) << k.file.left(60).toStdString();
+        EXPECT_EQ(e.errori, QString::fromUtf16(k.errori)) << k.file.left(60).toStdString();
+        EXPECT_EQ(QFile::exists(pdf), k.uscita == 0);
+    }
+    // Yes to the one question: the labels are made.
+    scrivi(csv, undici);
+    const esecuzione si = esegui({"--elenco", csv, "--tipo", "EAN13", "--procedi", "--pdf", pdf});
+    EXPECT_EQ(si.uscita, 0);
+    EXPECT_EQ(si.errori.count(QStringLiteral("Intendi procedere")), 1);
+    EXPECT_EQ(pagine_pdf(pdf), 1);
+}
+
+TEST(elenco_riga, serie_di_500_codici) {
+    cartella_temporanea c;
+    const QString csv = c.file(QStringLiteral("serie.csv"));
+    const QString pdf = c.file(QStringLiteral("serie.pdf"));
+    QByteArray serie = "codice\n";
+    for (int i = 1; i <= 500; ++i)
+        serie += QStringLiteral("ABC%1\n").arg(i, 4, 10, QChar(u'0')).toLatin1();
+    scrivi(csv, serie);
+    const esecuzione e = esegui({"--elenco", csv, "--tipo", "39", "--pdf", pdf});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    ASSERT_EQ(pagine_pdf(pdf), 25);
+    int letti = 0;
+    for (int pagina = 1; pagina <= 25; ++pagina) {
+        const QImage p = rasterizza_pdf(pdf, 200, pagina);
+        for (int k = 0; k < 20; ++k) {
+            const int n = (pagina - 1) * 20 + k + 1;
+            const std::string atteso =
+                QStringLiteral("ABC%1").arg(n, 4, 10, QChar(u'0')).toStdString();
+            letti += codice_nella_cella(p, k / 2, k % 2, 200, lettore::code39) == atteso;
+        }
+    }
+    EXPECT_EQ(letti, 500);
+}
+
+TEST(file_lavoro_riga, salvato_e_riaperto_da_lo_stesso_foglio) {
+    cartella_temporanea c;
+    const QString lavoro = c.file(QStringLiteral("lavoro.ini"));
+    const QString di_nuovo = c.file(QStringLiteral("di_nuovo.ini"));
+    const QString a = c.file(QStringLiteral("a.pdf"));
+    const QString b = c.file(QStringLiteral("b.pdf"));
+    const QStringList impostazioni{"--righe",
+                                   "4",
+                                   "--colonne",
+                                   "3",
+                                   "--altezza-etichetta",
+                                   "30,5",
+                                   "--larghezza-etichetta",
+                                   "60",
+                                   "--tipo",
+                                   "ean13",
+                                   "--codice",
+                                   "4006381333931",
+                                   "--descrizione",
+                                   "Caffè \"buono\"",
+                                   "--libero2",
+                                   "L2",
+                                   "--font-libero2",
+                                   "1.5",
+                                   "--copie",
+                                   "7",
+                                   "--codice-sotto",
+                                   "--senza-angoli",
+                                   "--dimensione-font",
+                                   "9.5",
+                                   "--pagina",
+                                   "A5"};
+    // Saved alone: exit 0, and the file only.
+    const esecuzione salva = esegui(impostazioni + QStringList{"--salva-lavoro", lavoro});
+    ASSERT_EQ(salva.uscita, 0) << salva.errori.toStdString();
+    EXPECT_EQ(salva.errori, u"");
+    EXPECT_TRUE(leggi_tutto(lavoro).contains("altezza-etichetta = 30.5\n"));
+    // Saved before a destination, and the same settings opened again.
+    ASSERT_EQ(esegui(impostazioni + QStringList{"--salva-lavoro", lavoro, "--pdf", a}).uscita, 0);
+    const esecuzione riaperto =
+        esegui({"--lavoro", lavoro, "--salva-lavoro", di_nuovo, "--pdf", b});
+    ASSERT_EQ(riaperto.uscita, 0) << riaperto.errori.toStdString();
+    EXPECT_EQ(leggi_tutto(di_nuovo), leggi_tutto(lavoro));
+    EXPECT_EQ(senza_data(leggi_tutto(a)), senza_data(leggi_tutto(b)));
+    EXPECT_FALSE(leggi_tutto(a).isEmpty());
+    // An option given too wins over the file.
+    ASSERT_EQ(esegui({"--lavoro", lavoro, "--copie", "1", "--pdf", b}).uscita, 0);
+    EXPECT_NE(senza_data(leggi_tutto(a)), senza_data(leggi_tutto(b)));
+}
+
+TEST(file_lavoro_riga, file_rifiutati) {
+    cartella_temporanea c;
+    const QString lavoro = c.file(QStringLiteral("l.ini"));
+    const QString pdf = c.file(QStringLiteral("l.pdf"));
+    const struct {
+        QByteArray file;
+        int uscita;
+        const char16_t* errori;
+    } casi[] = {
+        {"[lavoro]\nversione = 2\n[foglio]\nrighe = 3\n", 2,
+         u"ktp0strv: l.ini, riga 2, versione: formato 2, più recente di quello che questa versione "
+         u"del programma sa leggere (1)\n"},
+        {"[foglio]\nrighe = 3\n", 2,
+         u"ktp0strv: l.ini: manca la chiave versione nella sezione [lavoro]; non è un file di "
+         u"impostazioni di ktp0strv\n"},
+        {"[lavoro]\nversione = 1\n[testi]\ndescrizione = Caff\xe8\n", 2,
+         u"ktp0strv: l.ini, riga 4: testo non leggibile (non in UTF-8)\n"},
+        {"[lavoro]\nversione = 1\n[foglio]\naltezza-etichetta = 0\n", 2,
+         u"ktp0strv: l.ini, riga 4, altezza-etichetta: Altezza etichetta non ammessa\n"},
+        {"[lavoro]\nversione = 1\n[foglio]\naltezza-etichetta = 1e3\n", 2,
+         u"ktp0strv: l.ini, riga 4, altezza-etichetta: numero non valido: 1e3\n"},
+        {"[lavoro]\nversione = 1\n[codice]\ntipo = EAN13\ncodice = 123\n", 2,
+         u"ktp0strv: l.ini, riga 5, codice: Codice non di 13 cifre\n"},
+        {"[lavoro]\nversione = 1\n[stampa]\nprima-etichetta = 21\n", 2,
+         u"ktp0strv: l.ini, riga 4, prima-etichetta: Prima etichetta non ammessa: da 1 a 20\n"},
+        {"[lavoro]\nversione = 1\n[stampa]\ncarta = Z9\n", 2,
+         u"ktp0strv: l.ini, riga 4, carta: formato di pagina sconosciuto: Z9\n"},
+        {"[lavoro]\nversione = 1\n[codice]\nangoli = forse\n", 2,
+         u"ktp0strv: l.ini, riga 4, angoli: atteso sì o no: forse\n"},
+        {"[lavoro]\nversione = 1\n[testi]\nvarie = \"aperte\n", 2,
+         u"ktp0strv: l.ini, riga 4, varie: virgolette non chiuse\n"},
+        {"[lavoro]\nversione = 1\nrighe\n", 2,
+         u"ktp0strv: l.ini, riga 3: attesa una riga \"chiave = valore\"\n"},
+        {"[lavoro]\nversione = 1\n[foglio]\nrighe = 3\nrighe = 4\n", 2,
+         u"ktp0strv: l.ini, riga 5, righe: chiave già data alla riga 4\n"},
+        // An unknown key is a warning: the rest is used.
+        {"[lavoro]\nversione = 1\n[foglio]\ncolore = rosso\n[codice]\ncodice = ab1\n", 0,
+         u"ktp0strv: l.ini, riga 4: chiave sconosciuta \"colore\" nella sezione [foglio], "
+         u"ignorata\n"},
+    };
+    for (const auto& k : casi) {
+        scrivi(lavoro, k.file);
+        QFile::remove(pdf);
+        const esecuzione e = esegui({"--lavoro", lavoro, "--codice", "X", "--pdf", pdf});
+        EXPECT_EQ(e.uscita, k.uscita) << k.file.toStdString();
+        EXPECT_EQ(e.errori, QString::fromUtf16(k.errori)) << k.file.toStdString();
+        EXPECT_EQ(QFile::exists(pdf), k.uscita == 0);
+    }
+    const esecuzione assente = esegui({"--lavoro", c.file("nessuno.ini"), "--pdf", pdf});
+    EXPECT_EQ(assente.uscita, 2);
+    EXPECT_EQ(assente.errori, QStringLiteral("ktp0strv: Impossibile leggere il file ") +
+                                  c.file("nessuno.ini") + QStringLiteral(": il file non esiste\n"));
+}

@@ -1,0 +1,153 @@
+// Job files: written and read again under both locales, and the files refused.
+#include "common/numeri.h"
+#include "lavori/file_lavoro.h"
+#include "support/finti.h"
+
+#include <gtest/gtest.h>
+
+// Readable QStrings in the failures.
+inline void PrintTo(const QString& s, std::ostream* o) {
+    *o << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+void uguali(const impostazioni_lavoro& a, const impostazioni_lavoro& b) {
+    const impostazioni_etichette& x = a.etichette;
+    const impostazioni_etichette& y = b.etichette;
+    for (QString impostazioni_etichette::*t :
+         {&impostazioni_etichette::et_v,          &impostazioni_etichette::et_o,
+          &impostazioni_etichette::a_e,           &impostazioni_etichette::l_e,
+          &impostazioni_etichette::d_alto,        &impostazioni_etichette::d_sinistra,
+          &impostazioni_etichette::d_e_v,         &impostazioni_etichette::d_e_o,
+          &impostazioni_etichette::cbo_tipo,      &impostazioni_etichette::larghezza_barre,
+          &impostazioni_etichette::altezza_barre, &impostazioni_etichette::codice,
+          &impostazioni_etichette::des,           &impostazioni_etichette::varie,
+          &impostazioni_etichette::cl1,           &impostazioni_etichette::cl2,
+          &impostazioni_etichette::cl3,           &impostazioni_etichette::xf_des,
+          &impostazioni_etichette::xf_varie,      &impostazioni_etichette::xf_cl1,
+          &impostazioni_etichette::xf_cl2,        &impostazioni_etichette::xf_cl3,
+          &impostazioni_etichette::copie,         &impostazioni_etichette::prima_etichetta})
+        EXPECT_EQ(x.*t, y.*t);
+    for (bool impostazioni_etichette::*f :
+         {&impostazioni_etichette::chk_angoli_etichetta, &impostazioni_etichette::chk_stampa_cc,
+          &impostazioni_etichette::opt_cc_sotto, &impostazioni_etichette::opt_cc_entro,
+          &impostazioni_etichette::chk_stampa_codifica, &impostazioni_etichette::opt_stampa,
+          &impostazioni_etichette::opt_video})
+        EXPECT_EQ(x.*f, y.*f);
+    EXPECT_EQ(x.regole.tipo_codifica, y.regole.tipo_codifica);
+    EXPECT_EQ(a.stampante, b.stampante);
+    EXPECT_EQ(a.carta, b.carta);
+    EXPECT_EQ(a.font, b.font);
+    EXPECT_EQ(a.dimensione_font, b.dimensione_font);
+    EXPECT_EQ(a.grassetto, b.grassetto);
+    EXPECT_EQ(a.corsivo, b.corsivo);
+    EXPECT_EQ(a.sottolineato, b.sottolineato);
+    EXPECT_EQ(a.barrato, b.barrato);
+    EXPECT_EQ(a.modello, b.modello);
+}
+
+impostazioni_lavoro un_lavoro() {
+    impostazioni_lavoro l;
+    l.etichette = impostazioni_predefinite();
+    impostazioni_etichette& e = l.etichette;
+    e.cbo_tipo = voci_tipo_codifica[1];
+    e.regole = ricava_tipo_codifica(e.cbo_tipo);
+    e.codice = QStringLiteral("0123");
+    e.des = QStringLiteral("Caffè \"scuro\" \\ ; = # [x]");
+    e.cl2 = QStringLiteral("  spazi  ");
+    e.a_e = QStringLiteral("30") + separatore_locale(u"INT_DEC") + QStringLiteral("5");
+    e.opt_cc_sotto = true;
+    e.opt_cc_entro = false;
+    e.chk_angoli_etichetta = false;
+    e.opt_stampa = true;
+    e.opt_video = false;
+    e.prima_etichetta = QStringLiteral("7");
+    l.stampante = QStringLiteral("PDF_margini");
+    l.carta = QStringLiteral("A5");
+    l.font = QStringLiteral("DejaVu Serif");
+    l.dimensione_font = 11.5;
+    l.grassetto = l.barrato = true;
+    l.modello = QStringLiteral("Avery L7160");
+    return l;
+}
+
+} // namespace
+
+TEST(file_lavoro, scritto_e_riletto) {
+    for (const QLocale& locale : {locale_virgola(), locale_punto()}) {
+        con_locale c{locale};
+        const impostazioni_lavoro scritto = un_lavoro();
+        const QByteArray testo = testo_lavoro(scritto);
+        EXPECT_TRUE(testo.contains("altezza-etichetta = 30.5\n")) << testo.toStdString();
+        EXPECT_TRUE(testo.contains("distanza-orizzontale = 2.5\n"));
+        impostazioni_lavoro letto;
+        letto.etichette = impostazioni_predefinite();
+        const lettura_lavoro l = leggi_lavoro(QStringLiteral("/x/l.ini"), testo, letto);
+        EXPECT_EQ(l.errore, u"");
+        EXPECT_TRUE(l.avvisi.isEmpty());
+        uguali(scritto, letto);
+        const qsizetype riga =
+            QString::fromUtf8(testo).split(u'\n').indexOf(QStringLiteral("copie = 3")) + 1;
+        EXPECT_EQ(l.dove(u"copie"), QStringLiteral("l.ini, riga ") + QString::number(riga) +
+                                        QStringLiteral(", copie"));
+        EXPECT_EQ(testo_lavoro(letto), testo);
+    }
+}
+
+TEST(file_lavoro, chiavi_assenti_lasciano_le_impostazioni) {
+    con_locale c{locale_virgola()};
+    impostazioni_lavoro l = un_lavoro();
+    const impostazioni_lavoro prima = l;
+    const lettura_lavoro r = leggi_lavoro(
+        QStringLiteral("l.ini"),
+        "[lavoro]\nversione=1\n[foglio]\nrighe = 4\n[codice]\ntipo = 39\ncodice=ab\n", l);
+    EXPECT_EQ(r.errore, u"");
+    EXPECT_EQ(l.etichette.et_v, u"4");
+    EXPECT_EQ(l.etichette.codice, u"AB"); // upper-cased as Code 39 is typed
+    EXPECT_EQ(l.etichette.a_e, prima.etichette.a_e);
+    EXPECT_EQ(l.font, prima.font);
+}
+
+TEST(file_lavoro, un_errore_non_cambia_nulla) {
+    con_locale c{locale_virgola()};
+    impostazioni_lavoro l = un_lavoro();
+    const QByteArray prima = testo_lavoro(l);
+    const struct {
+        QByteArray file;
+        const char16_t* errore;
+    } casi[] = {
+        {"[lavoro]\nversione = 1\n[foglio]\nrighe = 4\ncolonne = x\n",
+         u"l.ini, riga 5, colonne: numero non valido: x"},
+        {"[lavoro]\nversione = 1\n[foglio]\nrighe = 123\n",
+         u"l.ini, riga 4, righe: al massimo 2 caratteri"},
+        {"[lavoro]\nversione = 1\n[codice]\ntipo = 93\n",
+         u"l.ini, riga 4, tipo: tipo di codifica sconosciuto: 93"},
+        {"[lavoro]\nversione = 1\n[font]\ndimensione = 0\n",
+         u"l.ini, riga 4, dimensione: un numero di punti maggiore di 0 e fino a 500: 0"},
+        {"[lavoro]\nversione = uno\n", u"l.ini, riga 2, versione: numero non valido: uno"},
+        {"[lavoro\nversione = 1\n", u"l.ini, riga 1: sezione senza \"]\""},
+        {"[lavoro]\nversione = 1\n[stampa]\ndestinazione = fax\n",
+         u"l.ini, riga 4, destinazione: atteso video o stampa: fax"},
+        {"[lavoro]\nversione = 1\n[codice]\nposizione-codice = sopra\n",
+         u"l.ini, riga 4, posizione-codice: atteso sotto o entro: sopra"},
+        {"[lavoro]\nversione = 1\n[testi]\nvarie = \"a\" b\n",
+         u"l.ini, riga 4, varie: virgolette non chiuse"},
+        {QByteArray("[lavoro]\nversione = 1\x00\n", 23),
+         u"l.ini, riga 2: testo non leggibile (non in UTF-8)"},
+    };
+    for (const auto& k : casi) {
+        const lettura_lavoro r = leggi_lavoro(QStringLiteral("l.ini"), k.file, l);
+        EXPECT_EQ(r.errore, QString::fromUtf16(k.errore)) << k.file.toStdString();
+        EXPECT_EQ(testo_lavoro(l), prima);
+    }
+    const lettura_lavoro assente = leggi_lavoro(QStringLiteral("/nessuna/cartella/l.ini"), l);
+    EXPECT_EQ(assente.errore,
+              u"Impossibile leggere il file /nessuna/cartella/l.ini: il file non esiste");
+}
+
+TEST(file_lavoro, chiave_del_campo) {
+    EXPECT_EQ(chiave_del_campo(&impostazioni_etichette::a_e), u"altezza-etichetta");
+    EXPECT_EQ(chiave_del_campo(&impostazioni_etichette::xf_cl3), u"font-libero3");
+    EXPECT_EQ(chiave_del_campo(&impostazioni_etichette::cbo_tipo), u"");
+}
