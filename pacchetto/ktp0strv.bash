@@ -48,6 +48,14 @@ _ktp0strv() {
             _filedir png
             return
             ;;
+        --lavoro | --salva-lavoro)
+            _filedir ini
+            return
+            ;;
+        --elenco)
+            _filedir '@(csv|tsv|txt)'
+            return
+            ;;
         -*)
             if [[ $prev == --* ]] && _ktp0strv_opzioni "${words[0]}" valore | grep -qxF -- "$prev"; then
                 return # a number or a text: nothing to offer

@@ -1,5 +1,6 @@
 // Lists of codes: how a file is split into rows and columns, and how the rows are checked.
 #include "lavori/elenco.h"
+#include "lavori/modello_elenco.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +157,24 @@ TEST(elenco, una_domanda_per_le_cifre_di_controllo) {
         leggi_elenco(QStringLiteral("x.csv"), "codice\n4006381333931\n"), regole_di("EAN13"));
     EXPECT_TRUE(cifre_di_controllo_accettate(nessuna));
     EXPECT_EQ(box.chiamate.size(), 2u);
+}
+
+TEST(elenco, modello_per_la_tabella) {
+    modello_elenco m;
+    elenco_codici l = leggi_elenco(QStringLiteral("x.csv"), "codice;copie;varie\nab;2;v\n1#;;\n");
+    esame_elenco e = esamina_elenco(l, regole_di("39"));
+    m.imposta(std::move(l), std::move(e));
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.columnCount(), modello_elenco::colonne);
+    EXPECT_EQ(m.data(m.index(0, modello_elenco::riga)).toInt(), 2);
+    EXPECT_EQ(m.data(m.index(0, modello_elenco::codice)).toString(), u"AB");
+    EXPECT_EQ(m.data(m.index(0, modello_elenco::varie)).toString(), u"v");
+    EXPECT_EQ(m.data(m.index(0, modello_elenco::copie)).toString(), u"2");
+    EXPECT_EQ(m.data(m.index(1, modello_elenco::copie)).toString(), u"1");
+    EXPECT_EQ(m.data(m.index(0, modello_elenco::esito)).toString(), u"");
+    EXPECT_FALSE(m.data(m.index(0, 0), Qt::UserRole).toBool());
+    EXPECT_EQ(m.data(m.index(1, modello_elenco::esito)).toString(),
+              u"codice: Carattere peso 035 non ammesso");
+    EXPECT_TRUE(m.data(m.index(1, 0), Qt::UserRole).toBool());
+    EXPECT_EQ(m.headerData(modello_elenco::esito, Qt::Horizontal).toString(), u"Rifiutata perché");
 }

@@ -1,0 +1,124 @@
+// A list of different codes against one code many times, both to a PDF the way the command
+// line makes it (Qt's PDF writer onto the checked file writer): time per label, and the peak
+// memory of each job (the process's peak is reset before each, /proc/self/clear_refs).
+#include "common/messaggi.h"
+#include "job/lavoro.h"
+#include "lavori/elenco.h"
+#include "platform/schermo.h"
+#include "platform/scrittura_file.h"
+#include "platform/stampante.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class sempre_si : public finestra_messaggi {
+  public:
+    int mostra(const QString&, int, const QString&) override { return risposta_si; }
+};
+
+// The PDF target, no preview, no screen.
+class ambiente_pdf : public ambiente_lavoro {
+  public:
+    explicit ambiente_pdf(stampante_qt& s) : bersaglio(s) {}
+    oggetto_grafico& stampante() override { return bersaglio; }
+    QString stampante_non_disponibile() override { return {}; }
+    QString errore_stampa() override { return bersaglio.errore(); }
+    finestra_anteprima& carica_anteprima() override { std::abort(); }
+    void fuoco_su_codice() override {}
+    stampante_qt& bersaglio;
+};
+
+// The peak resident memory since the last reset, in KiB; the reset itself.
+long picco_kib() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').front().toLong();
+    return -1;
+}
+void azzera_picco() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+impostazioni_etichette lavoro_pieno() {
+    impostazioni_etichette imp = impostazioni_predefinite();
+    imp.codice = QStringLiteral("ABC1234567");
+    imp.des = QStringLiteral("Descrizione dell'articolo");
+    imp.varie = QStringLiteral("Varie in fondo");
+    imp.opt_stampa = true;
+    imp.opt_video = false;
+    return imp;
+}
+
+// One job to a PDF: the labels drawn, the file put in place.
+bool al_pdf(const QString& file, impostazioni_etichette& imp,
+            const std::vector<voce_elenco>* elenco) {
+    file_in_scrittura uscita(file);
+    if (!uscita.apri()) return false;
+    QPdfWriter scrittore(&uscita);
+    prepara_pdf(scrittore, QPageSize::A4, 1200);
+    stampante_qt bersaglio(scrittore);
+    bersaglio.Font(font_predefinito());
+    ambiente_pdf amb(bersaglio);
+    return ok_Click(imp, amb, elenco) == esito_lavoro::completato && uscita.conferma();
+}
+
+void misura(benchmark::State& stato, qint64 etichette, long picco) {
+    stato.counters["etichette"] = double(etichette);
+    stato.counters["s_per_etichetta"] =
+        benchmark::Counter(double(etichette), benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
+    stato.counters["picco_MiB"] = double(picco) / 1024;
+}
+
+// A list of n rows, each its own code and description, one label each; reading and checking
+// the list is part of the job.
+void elenco_pdf(benchmark::State& stato) {
+    sempre_si si;
+    imposta_finestra_messaggi(&si);
+    const int n = int(stato.range(0));
+    QByteArray csv = "codice;descrizione\n";
+    for (int i = 1; i <= n; ++i)
+        csv += QStringLiteral("ABC%1;Articolo numero %1\n").arg(i, 7, 10, QChar(u'0')).toLatin1();
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("elenco.pdf"));
+    long picco = 0;
+    for (auto _ : stato) {
+        azzera_picco();
+        impostazioni_etichette imp = lavoro_pieno();
+        const esame_elenco esame =
+            esamina_elenco(leggi_elenco(QStringLiteral("elenco.csv"), csv), imp.regole);
+        if (!esame.primo_rifiuto.isEmpty() || !al_pdf(file, imp, &esame.voci))
+            stato.SkipWithError("job failed");
+        picco = std::max(picco, picco_kib());
+    }
+    imposta_finestra_messaggi(nullptr);
+    misura(stato, n, picco);
+}
+
+void singolo_999_pdf(benchmark::State& stato) {
+    sempre_si si;
+    imposta_finestra_messaggi(&si);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("singolo.pdf"));
+    long picco = 0;
+    for (auto _ : stato) {
+        azzera_picco();
+        impostazioni_etichette imp = lavoro_pieno();
+        imp.copie = QStringLiteral("999");
+        if (!al_pdf(file, imp, nullptr)) stato.SkipWithError("job failed");
+        picco = std::max(picco, picco_kib());
+    }
+    imposta_finestra_messaggi(nullptr);
+    misura(stato, 999, picco);
+}
+
+} // namespace
+
+BENCHMARK(singolo_999_pdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(elenco_pdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,58 @@
+#include "modello_elenco.h"
+
+void modello_elenco::imposta(elenco_codici elenco, esame_elenco esame) {
+    beginResetModel();
+    letto = std::move(elenco);
+    esaminato = std::move(esame);
+    endResetModel();
+}
+
+int modello_elenco::rowCount(const QModelIndex& genitore) const {
+    return genitore.isValid() ? 0 : int(letto.righe.size());
+}
+
+int modello_elenco::columnCount(const QModelIndex& genitore) const {
+    return genitore.isValid() ? 0 : colonne;
+}
+
+QVariant modello_elenco::data(const QModelIndex& indice, int ruolo) const {
+    if (!indice.isValid() || std::size_t(indice.row()) >= letto.righe.size()) return {};
+    const std::size_t n = std::size_t(indice.row());
+    const riga_elenco& r = letto.righe[n];
+    const bool esaminata = n < esaminato.rifiuti.size();
+    const bool rifiutata = esaminata && !esaminato.rifiuti[n].isEmpty();
+    if (ruolo == Qt::UserRole) return rifiutata;
+    if (ruolo != Qt::DisplayRole && ruolo != Qt::ToolTipRole) return {};
+    switch (indice.column()) {
+    case riga:
+        return qlonglong(r.riga);
+    case codice:
+        // As the job takes it (upper-cased), once checked.
+        return n < esaminato.voci.size() ? esaminato.voci[n].codice
+                                         : r.cella(colonna_elenco::codice);
+    case descrizione:
+        return r.cella(colonna_elenco::descrizione);
+    case varie:
+        return r.cella(colonna_elenco::varie);
+    case libero1:
+        return r.cella(colonna_elenco::libero1);
+    case libero2:
+        return r.cella(colonna_elenco::libero2);
+    case libero3:
+        return r.cella(colonna_elenco::libero3);
+    case copie:
+        return r.cella(colonna_elenco::copie).isEmpty() ? QStringLiteral("1")
+                                                        : r.cella(colonna_elenco::copie);
+    case esito:
+        return rifiutata ? esaminato.rifiuti[n] : QString();
+    }
+    return {};
+}
+
+QVariant modello_elenco::headerData(int sezione, Qt::Orientation verso, int ruolo) const {
+    if (verso != Qt::Horizontal || ruolo != Qt::DisplayRole) return {};
+    static const char* const nomi[colonne] = {"Riga",     "Codice",   "Descrizione",
+                                              "Varie",    "Libero 1", "Libero 2",
+                                              "Libero 3", "Copie",    "Rifiutata perché"};
+    return sezione >= 0 && sezione < colonne ? QString::fromUtf8(nomi[sezione]) : QVariant();
+}

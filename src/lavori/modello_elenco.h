@@ -1,0 +1,30 @@
+#pragma once
+
+#include "elenco.h"
+
+#include <QAbstractTableModel>
+
+// A list of codes as a table for a view: the file's line, the code as the job takes it, the
+// texts, the copies, and whether the row is refused and why. Read only.
+class modello_elenco : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum colonna { riga, codice, descrizione, varie, libero1, libero2, libero3, copie, esito };
+    static constexpr int colonne = esito + 1;
+
+    explicit modello_elenco(QObject* genitore = nullptr) : QAbstractTableModel(genitore) {}
+
+    // The rows of elenco as esame checked them for the job's coding type.
+    void imposta(elenco_codici elenco, esame_elenco esame);
+    const esame_elenco& esame() const { return esaminato; }
+
+    int rowCount(const QModelIndex& genitore = {}) const override;
+    int columnCount(const QModelIndex& genitore = {}) const override;
+    QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
+    QVariant headerData(int sezione, Qt::Orientation verso,
+                        int ruolo = Qt::DisplayRole) const override;
+
+  private:
+    elenco_codici letto;
+    esame_elenco esaminato;
+};
