@@ -6,7 +6,6 @@
 
 #include <QSizeF>
 
-#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -90,7 +89,6 @@ class superficie_pdf : public oggetto_grafico {
     void disegna(const operazione& o, int dx, int dy);
     void esegui(operazione o);
     void riquadro(int x, int y, int larghezza, int altezza, colore_rgb colore);
-    void scarica_attesa();
     void scarica_gruppo();
 
     // Measuring adds the face to the writer's catalogue; it changes nothing drawn.
@@ -106,5 +104,4 @@ class superficie_pdf : public oggetto_grafico {
     colore_rgb colore_fondo = bianco;
     int profondita = 0;
     std::vector<operazione> registrate;
-    std::optional<operazione> in_attesa; // a box outside groups, until the next operation
 };
