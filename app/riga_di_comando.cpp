@@ -7,10 +7,12 @@
 #include "encoding/tipi_codifica.h"
 #include "job/controlli_campi.h"
 #include "job/lavoro.h"
+#include "pdf/superficie_pdf.h"
 #include "platform/applicazione.h"
 #include "platform/immagine.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "platform/stampante.h"
 #include "platform/stampante_programma.h"
 
 #include <QBuffer>
@@ -25,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -51,18 +54,22 @@ class anteprima_senza_finestra : public finestra_anteprima {
     immagine_qt figura;
 };
 
-// The job's surroundings without a window: the document target the caller prepared (a PDF
-// writer, or the program's printer), a preview that is only a picture, no screen and no focus.
+// The job's surroundings without a window: the document target the caller prepared (a PDF, or
+// the page a picture takes its size from) with the reason it refused the document, or the
+// program's printer; a preview that is only a picture, no screen and no focus.
 class ambiente_riga : public ambiente_lavoro {
   public:
-    ambiente_riga(stampante_qt& documento, double risoluzione,
-                  stampante_programma* programma = nullptr)
-        : bersaglio(documento), dpi(risoluzione), stampa(programma) {}
-    oggetto_grafico& stampante() override { return stampa ? stampa->nuovo_documento() : bersaglio; }
+    ambiente_riga(oggetto_grafico& documento, std::function<QString()> errore, double risoluzione)
+        : bersaglio(&documento), errore_documento(std::move(errore)), dpi(risoluzione) {}
+    ambiente_riga(stampante_programma& programma, double risoluzione)
+        : dpi(risoluzione), stampa(&programma) {}
+    oggetto_grafico& stampante() override {
+        return stampa ? stampa->nuovo_documento() : *bersaglio;
+    }
     QString stampante_non_disponibile() override {
         return stampa ? stampa->non_disponibile() : QString();
     }
-    QString errore_stampa() override { return stampa ? stampa->consegna() : bersaglio.errore(); }
+    QString errore_stampa() override { return stampa ? stampa->consegna() : errore_documento(); }
     QString stampante_ferma() override { return stampa ? stampa->avviso() : QString(); }
     finestra_anteprima& carica_anteprima() override {
         anteprima = std::make_unique<anteprima_senza_finestra>(dpi);
@@ -72,9 +79,10 @@ class ambiente_riga : public ambiente_lavoro {
     double altezza_schermo() const override { return altezza_schermo_twip(); }
     void fuoco_su_codice() override {}
 
-    stampante_qt& bersaglio;
+    oggetto_grafico* bersaglio = nullptr;
+    std::function<QString()> errore_documento;
     double dpi;
-    stampante_programma* stampa;
+    stampante_programma* stampa = nullptr;
     std::unique_ptr<anteprima_senza_finestra> anteprima;
 };
 
@@ -210,25 +218,26 @@ int non_scrivibile(const QString& file, const QString& motivo) {
 // PDFs are laid out on a grid of 1200 dots per inch, as Qt's printer has them.
 constexpr int dpi_pdf = 1200;
 
+// Written by the program's own PDF writer, straight into the file: no printer and no print
+// system are asked anything.
 int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
                QPageSize::PageSizeId pagina, double dpi) {
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
-    QPdfWriter scrittore(&uscita);
-    prepara_pdf(scrittore, pagina, dpi_pdf);
-    scrittore.setTitle(QStringLiteral("ktp0strv ") + imp.codice);
-    stampante_qt bersaglio(scrittore);
-    bersaglio.Font(f);
-    ambiente_riga amb(bersaglio, dpi);
+    superficie_pdf documento(uscita, QPageSize(pagina).size(QPageSize::Point), dpi_pdf);
+    documento.Font(f);
+    // A fault of the file itself is the file's to report, in its own words, below.
+    ambiente_riga amb(
+        documento, [&] { return uscita.fallito() ? QString() : documento.errore(); }, dpi);
     imp.opt_stampa = true;
     imp.opt_video = false;
     if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
-    if (!bersaglio.documento_iniziato())
+    if (!documento.disegnato())
         return non_scrivibile(destinazione, QStringLiteral("nessuna pagina prodotta"));
-    if (!bersaglio.documento_completo() && !uscita.fallito())
-        return non_scrivibile(destinazione, bersaglio.errore().isEmpty()
+    if (!uscita.fallito() && !(documento.fine() && documento.scrittore().chiuso()))
+        return non_scrivibile(destinazione, documento.errore().isEmpty()
                                                 ? QStringLiteral("documento incompleto")
-                                                : bersaglio.errore());
+                                                : documento.errore());
     if (!uscita.conferma()) return non_scrivibile(destinazione, uscita.errore());
     return 0;
 }
@@ -262,7 +271,8 @@ int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const c
                                   QString::number(dpi_massimi(w, h)) + QStringLiteral(" dpi"));
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
-    ambiente_riga amb(bersaglio, dpi);
+    ambiente_riga amb(
+        bersaglio, [&] { return bersaglio.errore(); }, dpi);
     imp.opt_stampa = false;
     imp.opt_video = true;
     if (ok_Click(imp, amb) != esito_lavoro::completato) return 1;
@@ -426,7 +436,7 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
 int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d) {
     stampante_programma stampa;
     stampa.bersaglio.Font(d.font);
-    ambiente_riga amb(stampa.bersaglio, d.dpi, &stampa);
+    ambiente_riga amb(stampa, d.dpi);
     imp.opt_stampa = true;
     imp.opt_video = false;
     if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);

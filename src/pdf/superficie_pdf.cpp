@@ -70,6 +70,7 @@ void superficie_pdf::disegna(const operazione& o, int dx, int dy) {
 }
 
 void superficie_pdf::esegui(operazione o) {
+    qualcosa = true;
     if (profondita > 0)
         registrate.push_back(std::move(o));
     else

@@ -65,6 +65,9 @@ class superficie_pdf : public oggetto_grafico {
     void inizia_gruppo() override;
     void fine_gruppo() override;
 
+    // Whether anything has been drawn in the document (a printer has nothing to print
+    // otherwise).
+    bool disegnato() const { return qualcosa; }
     bool fine() const { return pdf.fine(); }
     QString errore() const { return pdf.errore(); }
     const scrittore_pdf& scrittore() const { return pdf; }
@@ -103,5 +106,6 @@ class superficie_pdf : public oggetto_grafico {
     colore_rgb colore_testo = nero;
     colore_rgb colore_fondo = bianco;
     int profondita = 0;
+    bool qualcosa = false;
     std::vector<operazione> registrate;
 };
