@@ -380,6 +380,11 @@ TEST(pdf_strumenti, il_lavoro_di_999_etichette_letto_senza_lamentele) {
         QStringLiteral("pdftoppm"), {"-r", "72", "-f", "50", pdf, c.file(QStringLiteral("p"))});
     EXPECT_EQ(r.stato, 0);
     EXPECT_TRUE(r.uscita.isEmpty()) << r.uscita.toStdString();
+    // A PostScript queue turns it into PostScript first.
+    const esito_strumento s =
+        esegui_strumento(QStringLiteral("pdftops"), {pdf, c.file(QStringLiteral("p.ps"))});
+    EXPECT_EQ(s.stato, 0);
+    EXPECT_TRUE(s.uscita.isEmpty()) << s.uscita.toStdString();
     const esito_strumento g = esegui_strumento(
         QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage", pdf});
     EXPECT_EQ(g.stato, 0);
