@@ -12,12 +12,14 @@
 #include "job/lavoro.h"
 #include "lavori/elenco.h"
 #include "lavori/file_lavoro.h"
+#include "pdf/superficie_pdf.h"
 #include "platform/ambiente_programma.h"
 #include "platform/applicazione.h"
 #include "platform/immagine.h"
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "platform/stampante.h"
 #include "platform/stampante_programma.h"
 #include "platform/verifica.h"
 
@@ -35,6 +37,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
@@ -178,26 +181,27 @@ struct lavoro_in_corso {
     avanzamento_lavoro* avanzamento = nullptr;
 };
 
+// Written by the program's own PDF writer, straight into the file: no printer and no print
+// system are asked anything.
 int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
                QPageSize::PageSizeId pagina, double dpi, const lavoro_in_corso& l) {
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
-    QPdfWriter scrittore(&uscita);
-    prepara_pdf(scrittore, pagina, dpi_pdf);
-    scrittore.setTitle(QStringLiteral("ktp0strv ") + imp.codice);
-    stampante_qt bersaglio(scrittore);
-    bersaglio.Font(f);
+    superficie_pdf documento(uscita, QPageSize(pagina).size(QPageSize::Point), dpi_pdf);
+    documento.Font(f);
+    // A fault of the file itself is the file's to report, in its own words, below.
     ambiente_programma amb(
-        bersaglio, [&bersaglio] { return bersaglio.errore(); }, senza_finestra(dpi));
+        documento, [&] { return uscita.fallito() ? QString() : documento.errore(); },
+        senza_finestra(dpi));
     imp.opt_stampa = true;
     imp.opt_video = false;
     if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
-    if (!bersaglio.documento_iniziato())
+    if (!documento.disegnato())
         return non_scrivibile(destinazione, QStringLiteral("nessuna pagina prodotta"));
-    if (!bersaglio.documento_completo() && !uscita.fallito())
-        return non_scrivibile(destinazione, bersaglio.errore().isEmpty()
+    if (!uscita.fallito() && !(documento.fine() && documento.scrittore().chiuso()))
+        return non_scrivibile(destinazione, documento.errore().isEmpty()
                                                 ? QStringLiteral("documento incompleto")
-                                                : bersaglio.errore());
+                                                : documento.errore());
     if (!uscita.conferma()) return non_scrivibile(destinazione, uscita.errore());
     return 0;
 }
@@ -421,8 +425,8 @@ int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d,
     qint64 etichette = 0;
     for (const voce_elenco& v : *elenco) {
         etichette += v.copie;
-        const QString chiave = v.codice + u'\n' + v.des + u'\n' + v.varie + u'\n' + v.cl1 +
-                               u'\n' + v.cl2 + u'\n' + v.cl3;
+        const QString chiave = v.codice + u'\n' + v.des + u'\n' + v.varie + u'\n' + v.cl1 + u'\n' +
+                               v.cl2 + u'\n' + v.cl3;
         if (lette.contains(chiave)) continue;
         lette.insert(chiave);
         impostazioni_etichette riga = imp;
@@ -448,7 +452,6 @@ int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d,
               stile_informativo);
     return 0;
 }
-
 
 // d comes with the paper, printer and font of the job file, or the defaults; the options given
 // replace them. Saving a job file alone needs no destination.

@@ -1,5 +1,5 @@
-// One Code 39 symbol of 20 characters with its text, at 1200 dpi, on the printer (PDF) with
-// and without merged lines, and on the picture.
+// One Code 39 symbol of 20 characters with its text, at 1200 dpi, on Qt's PDF writer and on
+// the picture.
 #include "encoding/codifica.h"
 #include "platform/immagine.h"
 #include "platform/stampante.h"
@@ -24,7 +24,7 @@ void un_simbolo(oggetto_grafico& o, double x_mm, double y_mm) {
 }
 
 // Each iteration writes a whole PDF of simboli symbols, so the time includes writing the file.
-void pdf(benchmark::State& stato, bool unisci) {
+void pdf(benchmark::State& stato) {
     constexpr int simboli = 40;
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("b.pdf"));
@@ -33,7 +33,6 @@ void pdf(benchmark::State& stato, bool unisci) {
         QPrinter printer(QPrinter::HighResolution);
         prepara_pdf(printer, file, 1200);
         stampante_qt o(printer);
-        o.unisci_rettangoli(unisci);
         o.ScaleMode(unita_pixel);
         for (int i = 0; i < simboli; ++i)
             un_simbolo(o, 10 + 100 * (i % 2), 5 + 14 * (i / 2));
@@ -58,6 +57,5 @@ void figura(benchmark::State& stato) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(pdf, stampante_unita, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pdf, stampante_non_unita, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(pdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(figura)->Unit(benchmark::kMicrosecond);

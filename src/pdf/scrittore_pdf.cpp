@@ -508,7 +508,6 @@ int scrittore_pdf::fine_gruppo() {
     const auto gia = moduli_scritti.find(chiave);
     if (gia != moduli_scritti.end()) return gia->second;
 
-    const int n_risorse = oggetto_risorse(f);
     const int n = nuovo_oggetto();
     QByteArray d("/Type/XObject/Subtype/Form/BBox[");
     aggiungi(d, std::floor(f.riquadro[0]));
@@ -518,8 +517,10 @@ int scrittore_pdf::fine_gruppo() {
     aggiungi(d, std::ceil(f.riquadro[2]));
     d.append(' ');
     aggiungi(d, std::ceil(f.riquadro[3]));
-    d.append("]/Resources ");
-    riferimento(d, n_risorse);
+    // Its own resources, written in it: poppler's PostScript output takes a resource
+    // dictionary shared by two forms for a loop.
+    d.append("]/Resources");
+    d.append(r);
     scrivi_flusso(n, d, f.byte);
     const int id = int(oggetti_moduli.size());
     oggetti_moduli.push_back(n);

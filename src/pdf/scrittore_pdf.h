@@ -36,8 +36,8 @@ struct misure_testo {
 //
 // Identical content is written once: a group (inizia_gruppo ... fine_gruppo) becomes a Form
 // XObject, and a group of the same bytes and resources as one already written is that one;
-// pages of the same content share one content stream, and equal resource dictionaries are one
-// object. Text stays text: each face used is embedded at the end as a subset (HarfBuzz) of
+// pages of the same content share one content stream, and the pages' equal resource
+// dictionaries are one object (a form holds its own). Text stays text: each face used is embedded at the end as a subset (HarfBuzz) of
 // the glyphs used, with their widths and a ToUnicode map.
 //
 // Every write is checked; the first failure is kept (fine() false, errore() its reason) and

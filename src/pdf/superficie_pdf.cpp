@@ -70,35 +70,14 @@ void superficie_pdf::disegna(const operazione& o, int dx, int dy) {
 }
 
 void superficie_pdf::esegui(operazione o) {
-    if (profondita > 0) {
+    qualcosa = true;
+    if (profondita > 0)
         registrate.push_back(std::move(o));
-        return;
-    }
-    scarica_attesa();
-    if (o.t == operazione::tipo::riquadro)
-        in_attesa = std::move(o);
     else
         disegna(o, 0, 0);
 }
 
-void superficie_pdf::scarica_attesa() {
-    if (!in_attesa) return;
-    disegna(*in_attesa, 0, 0);
-    in_attesa.reset();
-}
-
 void superficie_pdf::riquadro(int x, int y, int l, int a, colore_rgb colore) {
-    // Adjacent boxes of the same rows and colour (a bar drawn as one-pixel lines) are one box
-    // covering the same pixels, as on the Qt targets.
-    operazione* ultima = profondita > 0 ? (registrate.empty() ? nullptr : &registrate.back())
-                                        : (in_attesa ? &*in_attesa : nullptr);
-    if (ultima && ultima->t == operazione::tipo::riquadro && ultima->colore == colore &&
-        ultima->y1 == y && ultima->y2 == a && x <= ultima->x1 + ultima->x2 && x + l >= ultima->x1) {
-        const int da = std::min(ultima->x1, x);
-        ultima->x2 = std::max(ultima->x1 + ultima->x2, x + l) - da;
-        ultima->x1 = da;
-        return;
-    }
     esegui({operazione::tipo::riquadro, x, y, l, a, 0, colore, {}, {}});
 }
 
@@ -182,20 +161,18 @@ double superficie_pdf::ScaleHeight() const {
 }
 
 void superficie_pdf::NewPage() {
-    scarica_attesa();
     scarica_gruppo();
     pdf.inizia_pagina(larghezza, altezza);
 }
 
 void superficie_pdf::EndDoc() {
-    scarica_attesa();
     scarica_gruppo();
     profondita = 0;
     pdf.chiudi();
 }
 
 void superficie_pdf::inizia_gruppo() {
-    if (profondita++ == 0) scarica_attesa();
+    ++profondita;
 }
 
 void superficie_pdf::fine_gruppo() {

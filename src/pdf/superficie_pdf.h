@@ -6,7 +6,6 @@
 
 #include <QSizeF>
 
-#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -66,6 +65,9 @@ class superficie_pdf : public oggetto_grafico {
     void inizia_gruppo() override;
     void fine_gruppo() override;
 
+    // Whether anything has been drawn in the document (a printer has nothing to print
+    // otherwise).
+    bool disegnato() const { return qualcosa; }
     bool fine() const { return pdf.fine(); }
     QString errore() const { return pdf.errore(); }
     const scrittore_pdf& scrittore() const { return pdf; }
@@ -90,7 +92,6 @@ class superficie_pdf : public oggetto_grafico {
     void disegna(const operazione& o, int dx, int dy);
     void esegui(operazione o);
     void riquadro(int x, int y, int larghezza, int altezza, colore_rgb colore);
-    void scarica_attesa();
     void scarica_gruppo();
 
     // Measuring adds the face to the writer's catalogue; it changes nothing drawn.
@@ -105,6 +106,6 @@ class superficie_pdf : public oggetto_grafico {
     colore_rgb colore_testo = nero;
     colore_rgb colore_fondo = bianco;
     int profondita = 0;
+    bool qualcosa = false;
     std::vector<operazione> registrate;
-    std::optional<operazione> in_attesa; // a box outside groups, until the next operation
 };

@@ -19,7 +19,7 @@ immagine_qt::~immagine_qt() {
 
 void immagine_qt::ridimensiona(int larghezza, int altezza) {
     if (pittore_qt.isActive()) pittore_qt.end();
-    dimentica_in_attesa();
+    dispositivo_cambiato();
     figura = QImage(larghezza, altezza, QImage::Format_RGB32);
     figura.fill(Qt::white);
     figura.setDotsPerMeterX(int(std::round(dpi_x() / 0.0254)));
@@ -42,7 +42,6 @@ QPainter* immagine_qt::pittore() {
 }
 
 const QImage& immagine_qt::immagine() {
-    scarica();
     if (pittore_qt.isActive()) pittore_qt.end();
     return figura;
 }

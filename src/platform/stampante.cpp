@@ -21,6 +21,7 @@ QPrinter* stampante_qt::come_printer() const {
 void stampante_qt::usa_dispositivo(QPagedPaintDevice* d) {
     if (pittore_qt.isActive()) EndDoc();
     pagine = d;
+    dispositivo_cambiato();
     iniziato = completo = rifiutato = false;
     motivo_errore.clear();
     if (QPrinter* p = come_printer()) p->setFullPage(true);
@@ -68,7 +69,6 @@ QSizeF stampante_qt::pixel_superficie() const {
 }
 
 void stampante_qt::NewPage() {
-    scarica();
     if (QPainter* p = pittore(); p && !pagine->newPage()) {
         rifiutato = true;
         QPrinter* printer = come_printer();
@@ -78,7 +78,6 @@ void stampante_qt::NewPage() {
 }
 
 void stampante_qt::EndDoc() {
-    scarica();
     if (pittore_qt.isActive()) completo = pittore_qt.end() && !rifiutato;
     // The next document starts afresh, whatever happened to this one.
     rifiutato = false;

@@ -70,32 +70,25 @@ QString stampante_programma::nel_file() {
     return QStringLiteral("impossibile scrivere ") + nome + QStringLiteral(": ") + file.errore();
 }
 
-stampante_qt& stampante_programma::nuovo_documento() {
-    bersaglio.usa_dispositivo(nullptr);
-    scrittore.reset();
+superficie_pdf& stampante_programma::nuovo_documento() {
+    pdf.reset();
     dati.clear();
     nota.clear();
     documento = std::make_unique<QBuffer>(&dati);
     documento->open(QIODevice::WriteOnly);
-    scrittore = std::make_unique<QPdfWriter>(documento.get());
     // The whole paper, as the printer's settings have it, on the grid of its own dots.
-    const QPageLayout impaginazione = printer.pageLayout();
-    scrittore->setResolution(printer.resolution());
-    scrittore->setPageLayout(
-        QPageLayout(impaginazione.pageSize(), impaginazione.orientation(), QMarginsF(0, 0, 0, 0)));
-    scrittore->setTitle(printer.docName());
-    scrittore->setCreator(QStringLiteral("ktp0strv"));
-    bersaglio.usa_dispositivo(scrittore.get());
-    return bersaglio;
+    const QSizeF carta = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    pdf = std::make_unique<superficie_pdf>(*documento, carta, printer.resolution());
+    pdf->Font(bersaglio.Font());
+    return *pdf;
 }
 
 QString stampante_programma::consegna() {
     nota.clear();
-    if (!bersaglio.errore().isEmpty()) return bersaglio.errore();
-    if (!bersaglio.documento_iniziato()) return {}; // nothing was drawn: nothing to print
+    if (!pdf || !pdf->disegnato()) return {}; // nothing was drawn: nothing to print
     const QString nome = printer.printerName();
-    if (!bersaglio.documento_completo())
-        return nome + a_capo + QStringLiteral("documento incompleto");
+    if (!pdf->fine()) return nome + a_capo + pdf->errore();
+    if (!pdf->scrittore().chiuso()) return nome + a_capo + QStringLiteral("documento incompleto");
     documento->close();
     if (printer.outputFormat() == QPrinter::PdfFormat) return nel_file();
     QBuffer lettura(&dati);

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "stampante.h"
+#include "stampante.h" // prepara_pdf for the printer
+
+#include "pdf/superficie_pdf.h"
+#include "render/oggetto_grafico.h"
 
 #include <QBuffer>
-#include <QPdfWriter>
 #include <QPrinter>
 
 #include <memory>
@@ -11,8 +13,8 @@
 // The program's one printer, held for its whole run: the system's default printer through
 // CUPS, or the one chosen by name or in the print dialog. Qt's printer only holds the settings
 // (printer, paper, orientation, copies, duplex) and answers the dialog; the program makes each
-// document itself, whole, in memory, and hands it to CUPS, checking every answer. Create it
-// after the application object.
+// document itself, whole, in memory with its own PDF writer (identical labels stored once), and
+// hands it to CUPS, checking every answer. Create it after the application object.
 class stampante_programma {
   public:
     stampante_programma();
@@ -27,16 +29,27 @@ class stampante_programma {
     // printing system's reason, for the "Stampante non disponibile" message.
     QString non_disponibile() const;
 
-    // The target of the next job: a fresh document on the printer's paper, at its resolution.
-    stampante_qt& nuovo_documento();
+    // The target of the next job: a fresh document on the printer's paper, at its resolution,
+    // in the font of bersaglio.
+    superficie_pdf& nuovo_documento();
     // Hands the finished document to CUPS. Empty when CUPS took all of it (or there was
     // nothing to print); otherwise the printer's name and the scheduler's own message.
     QString consegna();
     // After a consegna that CUPS took: empty, or why the job waits (a stopped queue).
     const QString& avviso() const { return nota; }
 
+    // The font every document starts from (the font dialog's choice).
+    class font_documenti {
+      public:
+        carattere_font Font() const { return font; }
+        void Font(const carattere_font& f) { font = f; }
+
+      private:
+        carattere_font font = font_predefinito();
+    };
+
     QPrinter printer{QPrinter::HighResolution};
-    stampante_qt bersaglio;
+    font_documenti bersaglio;
 
   private:
     // The print dialog's "print to file": the document goes to that file instead.
@@ -45,6 +58,6 @@ class stampante_programma {
     QString richiesta;
     QByteArray dati;
     std::unique_ptr<QBuffer> documento;
-    std::unique_ptr<QPdfWriter> scrittore;
+    std::unique_ptr<superficie_pdf> pdf;
     QString nota;
 };

@@ -24,6 +24,11 @@ std::pair<int, int> intervallo(int a, int b) {
     return a <= b ? std::pair{a, b} : std::pair{b + 1, a + 1};
 }
 
+bool stesso_font(const carattere_font& a, const carattere_font& b) {
+    return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic &&
+           a.Underline == b.Underline && a.Strikethrough == b.Strikethrough;
+}
+
 } // namespace
 
 superficie_qpainter::superficie_qpainter() : font(font_predefinito()) {}
@@ -62,28 +67,7 @@ double superficie_qpainter::da_pixel_y(double v) const {
 
 void superficie_qpainter::riempi(const QRect& r, colore_rgb colore) {
     if (r.isEmpty()) return;
-    if (unisci && in_attesa && colore == colore_in_attesa &&
-        r.top() == rettangolo_in_attesa.top() && r.bottom() == rettangolo_in_attesa.bottom() &&
-        r.left() <= rettangolo_in_attesa.right() + 1 &&
-        r.right() + 1 >= rettangolo_in_attesa.left()) {
-        rettangolo_in_attesa.setLeft(std::min(rettangolo_in_attesa.left(), r.left()));
-        rettangolo_in_attesa.setRight(std::max(rettangolo_in_attesa.right(), r.right()));
-        return;
-    }
-    scarica();
-    if (unisci) {
-        in_attesa = true;
-        rettangolo_in_attesa = r;
-        colore_in_attesa = colore;
-        return;
-    }
     if (QPainter* p = pittore()) p->fillRect(r, qt(colore));
-}
-
-void superficie_qpainter::scarica() {
-    if (!in_attesa) return;
-    in_attesa = false;
-    if (QPainter* p = pittore()) p->fillRect(rettangolo_in_attesa, qt(colore_in_attesa));
 }
 
 void superficie_qpainter::Line(double x1, double y1, double x2, double y2, colore_rgb colore) {
@@ -106,7 +90,6 @@ void superficie_qpainter::Line(double x1, double y1, double x2, double y2, color
         riempi(QRect(da, r1 - prima_fetta, a - da, spessore), colore);
         return;
     }
-    scarica();
     if (QPainter* p = pittore()) {
         p->setRenderHint(QPainter::Antialiasing, false);
         p->setPen(QPen(qt(colore), spessore));
@@ -125,7 +108,12 @@ void superficie_qpainter::LineBF(double x1, double y1, double x2, double y2, col
     riempi(QRect(std::min(c1, c2), std::min(r1, r2), std::abs(c2 - c1), std::abs(r2 - r1)), colore);
 }
 
-QFont superficie_qpainter::font_qt() const {
+const superficie_qpainter::font_misurato& superficie_qpainter::font_qt() const {
+    const QPaintDevice* d = dispositivo();
+    const double x = dpi_x(), y = dpi_y();
+    if (misure && stesso_font(misure->impostato, font) && misure->dispositivo == d &&
+        misure->dpi_x == x && misure->dpi_y == y)
+        return *misure;
     QFont f(font.Name);
     f.setPointSizeF(font.Size > 0 ? font.Size : 1);
     f.setBold(font.Bold);
@@ -133,31 +121,32 @@ QFont superficie_qpainter::font_qt() const {
     f.setUnderline(font.Underline);
     f.setStrikeOut(font.Strikethrough);
     f.setStyleStrategy(QFont::PreferMatch);
-    return f;
+    misure.reset();
+    misure.emplace(font_misurato{font, d, x, y, f, QFontMetricsF(f, const_cast<QPaintDevice*>(d))});
+    return *misure;
 }
 
 double superficie_qpainter::TextWidth(const QString& testo) const {
     if (!(font.Size > 0)) return 0;
-    return da_pixel_x(QFontMetricsF(font_qt(), dispositivo()).horizontalAdvance(testo));
+    return da_pixel_x(font_qt().metriche.horizontalAdvance(testo));
 }
 
 double superficie_qpainter::TextHeight(const QString&) const {
     if (!(font.Size > 0)) return 0;
-    return da_pixel_y(QFontMetricsF(font_qt(), dispositivo()).height());
+    return da_pixel_y(font_qt().metriche.height());
 }
 
 void superficie_qpainter::Print(const QString& testo, forma_print forma) {
     // A font of no size draws nothing and takes no room.
     if (font.Size > 0 && !testo.isEmpty()) {
         pagina_usata(true);
-        scarica();
         if (QPainter* p = pittore()) {
-            const QFont f = font_qt();
-            p->setFont(f);
+            const font_misurato& f = font_qt();
+            if (p->font() != f.qt) p->setFont(f.qt);
             p->setPen(qt(colore_testo));
-            const QFontMetricsF misure(f, dispositivo());
-            p->drawText(QPointF(in_pixel_x(corrente_x), in_pixel_y(corrente_y) + misure.ascent()),
-                        testo);
+            p->drawText(
+                QPointF(in_pixel_x(corrente_x), in_pixel_y(corrente_y) + f.metriche.ascent()),
+                testo);
         }
     }
     if (forma == forma_print::continua) {
@@ -169,7 +158,6 @@ void superficie_qpainter::Print(const QString& testo, forma_print forma) {
 }
 
 void superficie_qpainter::Cls() {
-    dimentica_in_attesa();
     if (QPainter* p = pittore()) {
         const QSizeF pixel = pixel_superficie();
         p->fillRect(QRectF(QPointF(0, 0), pixel), qt(colore_fondo));

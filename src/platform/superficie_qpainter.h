@@ -4,8 +4,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRect>
+
+#include <optional>
 
 class QPaintDevice;
 
@@ -51,10 +54,6 @@ class superficie_qpainter : public oggetto_grafico {
     double ScaleWidth() const override;
     double ScaleHeight() const override;
 
-    // Runs of adjacent one-pixel rectangles of the same rows and colour are drawn as one
-    // rectangle covering the same pixels (on by default).
-    void unisci_rettangoli(bool si) { unisci = si; }
-
     // The device's resolution, read afresh each time: a printer's may change between jobs.
     virtual double dpi_x() const = 0;
     virtual double dpi_y() const = 0;
@@ -66,16 +65,24 @@ class superficie_qpainter : public oggetto_grafico {
     virtual QSizeF pixel_superficie() const = 0;
     virtual QPaintDevice* dispositivo() const = 0;
 
-    // Draws the rectangle still waiting to be merged.
-    void scarica();
-    void dimentica_in_attesa() { in_attesa = false; }
+    // The device, or its resolution, has changed: the font's metrics are taken again.
+    void dispositivo_cambiato() { misure.reset(); }
 
   private:
     double in_pixel_x(double v) const;
     double in_pixel_y(double v) const;
     double da_pixel_x(double v) const;
     double da_pixel_y(double v) const;
-    QFont font_qt() const;
+    // The Qt font of the current setting and its metrics on the device, made once per
+    // setting and device.
+    struct font_misurato {
+        carattere_font impostato;
+        const QPaintDevice* dispositivo;
+        double dpi_x, dpi_y;
+        QFont qt;
+        QFontMetricsF metriche;
+    };
+    const font_misurato& font_qt() const;
     void riempi(const QRect& pixel, colore_rgb colore);
 
     int scala = unita_twip;
@@ -85,9 +92,5 @@ class superficie_qpainter : public oggetto_grafico {
     carattere_font font;
     colore_rgb colore_testo = nero;
     colore_rgb colore_fondo = bianco;
-
-    bool unisci = true;
-    bool in_attesa = false;
-    QRect rettangolo_in_attesa;
-    colore_rgb colore_in_attesa = nero;
+    mutable std::optional<font_misurato> misure;
 };

@@ -1,6 +1,7 @@
 #include "disegna_barre.h"
 
 #include "oggetto_grafico.h"
+#include "regole_pixel.h"
 
 #include "encoding/barre.h"
 
@@ -11,16 +12,58 @@
 
 namespace {
 
-// One vertical line a unit step, from the strip's left edge to its right edge, the end
-// included. Only the steps that can reach the surface are drawn, so no module width, however
-// large, makes the loop run for long; the lines drawn are the same.
+// A position of the target's current unit in its device pixels, as the targets convert it.
+double in_pixel_x(const oggetto_grafico& o, double v) {
+    return o.ScaleMode() == unita_pixel ? v : o.ScaleX(v, o.ScaleMode(), unita_pixel);
+}
+double in_pixel_y(const oggetto_grafico& o, double v) {
+    return o.ScaleMode() == unita_pixel ? v : o.ScaleY(v, o.ScaleMode(), unita_pixel);
+}
+
+// A filled box of whole device pixels, [c1, c2) x [r1, r2), whatever the current unit.
+void riquadro_in_pixel(oggetto_grafico& o, int c1, int r1, int c2, int r2) {
+    const int scala = o.ScaleMode();
+    if (scala != unita_pixel) o.ScaleMode(unita_pixel);
+    o.LineBF(c1, r1, c2, r2, nero);
+    if (scala != unita_pixel) o.ScaleMode(scala);
+}
+
+// A bar from the strip's left edge to its right edge, the end included, as one filled box (or,
+// in a unit coarser than a pixel, one box per run of touching columns): the device pixels of
+// one vertical line DrawWidth wide a unit step. Only the steps that can reach the surface
+// count, so no module width, however large, makes it cost more.
 void disegna_barra(oggetto_grafico& o, double x, double xe, double y0, double altezza) {
     if (!(xe >= x)) return; // a negative width, or not a number
     const double margine = 2;
     const double primo = std::max(0.0, std::ceil(-margine - x));
     const double ultimo = std::floor(std::min(xe, o.ScaleWidth() + margine) - x);
-    for (double k = primo; k <= ultimo; ++k)
-        o.Line(x + k, y0, x + k, y0 + altezza, nero);
+    if (!(primo <= ultimo)) return;
+
+    const int spessore = std::max(1, o.DrawWidth());
+    const int prima_fetta = (spessore - 1) / 2; // the pen's pixels left of the line
+    const auto [r1, r2] =
+        intervallo_pixel(al_pixel(in_pixel_y(o, y0)), al_pixel(in_pixel_y(o, y0 + altezza)));
+    const auto colonna = [&](double k) { return al_pixel(in_pixel_x(o, x + k)) - prima_fetta; };
+    const bool fine = o.ScaleMode() == unita_pixel || o.ScaleX(1, o.ScaleMode(), unita_pixel) <= 1;
+    if (fine) {
+        // Steps of a pixel or less: the lines' columns touch, from the first to the last.
+        riquadro_in_pixel(o, colonna(primo), r1, colonna(ultimo) + spessore, r2);
+    } else {
+        int da = colonna(primo);
+        int a = da + spessore;
+        for (double k = primo + 1; k <= ultimo; ++k) {
+            const int c = colonna(k);
+            if (c > a) {
+                riquadro_in_pixel(o, da, r1, a, r2);
+                da = c;
+            }
+            a = c + spessore;
+        }
+        riquadro_in_pixel(o, da, r1, a, r2);
+    }
+    // Where the last line would have left the current position.
+    o.CurrentX(x + ultimo);
+    o.CurrentY(y0 + altezza);
 }
 
 void stampa_in(oggetto_grafico& o, double x, double y, const QString& testo) {

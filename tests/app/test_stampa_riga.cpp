@@ -128,10 +128,10 @@ TEST(stampa_riga, scheduler_perso_a_meta_lavoro) {
     cartella_temporanea cartella;
     const QString presa = cartella.file(QStringLiteral("proxy.sock"));
     QProcess proxy;
-    // Cut once the client has sent 20,000 bytes: the job is created, the document is not
-    // all there.
+    // Cut once the client has sent 4,000 bytes: the job is created, the document (some 15 KB
+    // for 999 labels, each distinct content stored once) is not all there.
     proxy.start(QStringLiteral(KTP_PROXY_TAGLIA),
-                {presa, QString::fromLocal8Bit(qgetenv("CUPS_SERVER")), QStringLiteral("20000")});
+                {presa, QString::fromLocal8Bit(qgetenv("CUPS_SERVER")), QStringLiteral("4000")});
     ASSERT_TRUE(proxy.waitForReadyRead(30000)) << proxy.readAllStandardError().toStdString();
     const QString codice =
         QStringLiteral("P") + QString::number(QCoreApplication::applicationPid());
@@ -145,8 +145,10 @@ TEST(stampa_riga, scheduler_perso_a_meta_lavoro) {
     proxy.waitForFinished();
     EXPECT_EQ(r.uscita, 1);
     EXPECT_TRUE(r.errori.startsWith(u"Stampante non disponibile\nPDF\n")) << r.errori.toStdString();
-    // Nothing of it waits in the queue.
-    for (const lavoro_cups& l :
-         lavori_con_titolo(QStringLiteral("PDF"), QStringLiteral("ktp0strv ") + codice, true))
+    // The job was made, and nothing of it waits in the queue.
+    const auto lavori =
+        lavori_con_titolo(QStringLiteral("PDF"), QStringLiteral("ktp0strv ") + codice, true);
+    EXPECT_FALSE(lavori.empty());
+    for (const lavoro_cups& l : lavori)
         EXPECT_EQ(l.stato, 7) << "job " << l.id << " left in state " << l.stato;
 }

@@ -2,6 +2,7 @@
 // pixels a character wide and 20 high).
 #include "common/numeri.h"
 #include "job/lavoro.h"
+#include "render/regole_pixel.h"
 #include "support/ambiente_finto.h"
 #include "support/finti.h"
 
@@ -261,6 +262,7 @@ TEST_F(lavoro, domanda_sulle_dimensioni) {
     EXPECT_EQ(esegui(), esito_lavoro::dimensioni_rifiutate);
     EXPECT_EQ(amb.anteprima->mostrata, 1);
     EXPECT_TRUE(amb.figura_registrata().di_tipo(tipo::linea).empty());
+    EXPECT_TRUE(amb.figura_registrata().di_tipo(tipo::riquadro).empty()); // no bars either
 
     // Yes draws.
     box.chiamate.clear();
@@ -316,11 +318,14 @@ TEST_F(lavoro, contenuto_centrato_e_testi) {
         esegui();
         const double X0 = X + (WE - (WB + c.WL)) / 2;
         const double Y0 = Y + (HE - (HB + c.T)) / 2;
-        const auto linee = amb.stampa.di_tipo(tipo::linea);
-        ASSERT_FALSE(linee.empty());
-        EXPECT_DOUBLE_EQ(linee[0].x1, X0);
-        EXPECT_DOUBLE_EQ(linee[0].y1, Y0);
-        EXPECT_DOUBLE_EQ(linee[0].y2, Y0 + HB);
+        // The first bar, one box, on the pixels its first line from (X0, Y0) to (X0, Y0 + HB)
+        // covered.
+        const auto barre = amb.stampa.di_tipo(tipo::riquadro);
+        ASSERT_FALSE(barre.empty());
+        EXPECT_EQ(barre[0].colore, nero);
+        EXPECT_DOUBLE_EQ(barre[0].x1, al_pixel(X0));
+        EXPECT_DOUBLE_EQ(barre[0].y1, al_pixel(Y0));
+        EXPECT_DOUBLE_EQ(barre[0].y2, al_pixel(Y0 + HB));
         double riga = Y0;
         for (const char* libero : {c.cl1, c.cl2, c.cl3}) {
             const QString t = QString::fromUtf8(libero);

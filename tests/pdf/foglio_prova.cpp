@@ -55,7 +55,7 @@ foglio_prova disegna_foglio_prova(oggetto_grafico& o, bool gruppi) {
     o.LineBF(180.7, 200, 150.4, 60.3, nero); // corners given the other way round
     o.LineBF(200, 40, 260, 120, 0x3366CC);
     if (gruppi) o.fine_gruppo();
-    // A symbol as the renderer draws it: runs of one-pixel lines, twice at different
+    // A symbol as the renderer draws it: one box a bar, twice at different
     // fractions of a pixel.
     for (const double x : {300.0, 1000.37}) {
         if (gruppi) o.inizia_gruppo();

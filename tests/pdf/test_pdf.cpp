@@ -1,5 +1,6 @@
 // The PDF writer and its drawing target, without external tools.
 #include "foglio_prova.h"
+#include "lavoro_prova.h"
 
 #include "pdf/scrittore_pdf.h"
 #include "pdf/superficie_pdf.h"
@@ -89,7 +90,44 @@ QByteArray flussi_gonfiati(const QByteArray& pdf) {
     return r;
 }
 
+// The label job's document: copie labels of Code 39 "ABC1234567" with every part of the default
+// sheet, at 1200 dpi.
+QByteArray lavoro(int copie, scrittore_pdf::conteggio& c) {
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    superficie_pdf o(b, a4(), 1200);
+    EXPECT_TRUE(
+        esegui_lavoro(o, {QStringLiteral("ABC1234567"), copie, true}, [&] { return o.errore(); }));
+    EXPECT_TRUE(o.fine()) << o.errore().toStdString();
+    c = o.scrittore().conta();
+    return b.data();
+}
+
 } // namespace
+
+TEST(superficie_pdf, il_lavoro_di_etichette_uguali_le_scrive_una_volta) {
+    scrittore_pdf::conteggio c49, c50, c999;
+    const QByteArray p49 = lavoro(49 * 20, c49);
+    const QByteArray p50 = lavoro(50 * 20, c50);
+    const QByteArray p999 = lavoro(999, c999);
+    EXPECT_EQ(c50.pagine, 50);
+    // Each further full page of the same labels: at most 200 bytes.
+    EXPECT_LE(p50.size() - p49.size(), 200) << p49.size() << " -> " << p50.size();
+    // One content stream for every full page, one for the last of 19 labels; the code's parts
+    // and the fixed parts of a label are forms, a few for the fractions of a pixel where the
+    // labels fall.
+    EXPECT_EQ(c50.contenuti, 1);
+    EXPECT_EQ(contenuti_distinti(p50), 1);
+    EXPECT_EQ(c999.contenuti, 2);
+    EXPECT_GE(c50.moduli, 2);
+    EXPECT_LE(c50.moduli, 2 * 20);
+    EXPECT_EQ(p50.count("/Subtype/Form"), c50.moduli);
+    EXPECT_EQ(c50.facce, 1);
+    EXPECT_LT(p999.size(), 65000);
+    std::printf("lavoro: 49 pagine %lld byte, 50 pagine %lld byte, 999 etichette %lld byte, "
+                "%d moduli\n",
+                (long long)p49.size(), (long long)p50.size(), (long long)p999.size(), c999.moduli);
+}
 
 TEST(scrittore_pdf, pagine_piene_uguali_aggiungono_al_piu_200_byte) {
     scrittore_pdf::conteggio c49, c50;

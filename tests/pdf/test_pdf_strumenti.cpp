@@ -1,15 +1,19 @@
 // PDFs of the writer read by qpdf, poppler and ghostscript, and rasterised against Qt.
 #include "foglio_prova.h"
+#include "lavoro_prova.h"
 
 #include "job/lavoro.h"
 #include "pdf/superficie_pdf.h"
 #include "platform/immagine.h"
+#include "platform/stampante.h"
+#include "support/decodifica.h"
 #include "support/finti.h"
 #include "support/pdf.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 namespace {
@@ -278,4 +282,118 @@ TEST(pdf_strumenti, il_lavoro_di_etichette_sul_pdf) {
     QString letto = t.uscita;
     letto.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_EQ(letto.count(QStringLiteral("ABC1234567")), 45) << t.uscita.left(200).toStdString();
+}
+
+namespace {
+
+// A default sheet by the label job on the program's PDF target and on Qt's PDF engine (the
+// way the program wrote its PDFs before), both on a grid of dpi dots, rasterised at dpi.
+QString foglio_del_lavoro(const cartella_temporanea& c, const QString& nome, bool qt,
+                          const lavoro_prova& l, int griglia = dpi) {
+    const QString percorso = c.file(nome);
+    QFile f(percorso);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    if (qt) {
+        QPdfWriter scrittore(&f);
+        prepara_pdf(scrittore, QPageSize::A4, griglia);
+        stampante_qt o(scrittore);
+        EXPECT_TRUE(esegui_lavoro(o, l, [&] { return o.errore(); }));
+    } else {
+        superficie_pdf o(f, QPageSize(QPageSize::A4).size(QPageSize::Point), griglia);
+        EXPECT_TRUE(esegui_lavoro(o, l, [&] { return o.errore(); }));
+        EXPECT_TRUE(o.fine()) << o.errore().toStdString();
+    }
+    return percorso;
+}
+
+QImage pagina_grigia_di(const QString& pdf, int risoluzione, int pagina) {
+    return rasterizza_pdf(pdf, risoluzione, pagina).convertToFormat(QImage::Format_Grayscale8);
+}
+QImage pagina_grigia(const QString& pdf, int risoluzione = dpi) {
+    return pagina_grigia_di(pdf, risoluzione, 1);
+}
+
+} // namespace
+
+TEST(pdf_strumenti, il_foglio_predefinito_con_i_pixel_di_qt_a_600_dpi) {
+    cartella_temporanea c;
+    // Bars and corner marks alone: the same pixels, exactly.
+    const lavoro_prova barre{QStringLiteral("ABC1234567"), 20, false};
+    const QImage qt_barre = pagina_grigia(foglio_del_lavoro(c, "qt_barre.pdf", true, barre));
+    const QImage pdf_barre = pagina_grigia(foglio_del_lavoro(c, "barre.pdf", false, barre));
+    ASSERT_FALSE(qt_barre.isNull());
+    ASSERT_EQ(pdf_barre.size(), qt_barre.size());
+    int diversi = 0, nere = 0;
+    for (int y = 0; y < qt_barre.height(); ++y)
+        for (int x = 0; x < qt_barre.width(); ++x) {
+            diversi += scuro(qt_barre, x, y) != scuro(pdf_barre, x, y);
+            nere += scuro(qt_barre, x, y);
+        }
+    EXPECT_EQ(diversi, 0);
+    EXPECT_GT(nere, 20 * 50000); // twenty labels of bars
+
+    // With the code in clear and the caption: the texts within what anti-aliasing and hinting
+    // move.
+    const lavoro_prova pieno{QStringLiteral("ABC1234567"), 20, true};
+    const QImage qt = pagina_grigia(foglio_del_lavoro(c, "qt.pdf", true, pieno));
+    const QImage pdf = pagina_grigia(foglio_del_lavoro(c, "pieno.pdf", false, pieno));
+    ASSERT_EQ(pdf.size(), qt.size());
+    int inchiostro = 0;
+    for (int y = 0; y < qt.height(); ++y)
+        for (int x = 0; x < qt.width(); ++x)
+            inchiostro += scuro(qt, x, y);
+    const int solo_qt = lontani(qt, pdf, 0, qt.height());
+    const int solo_pdf = lontani(pdf, qt, 0, qt.height());
+    EXPECT_LT(solo_qt, inchiostro / 1000);
+    EXPECT_LT(solo_pdf, inchiostro / 1000);
+    std::printf("foglio: %d pixel scuri, %d solo in Qt, %d solo nel PDF\n", inchiostro, solo_qt,
+                solo_pdf);
+}
+
+TEST(pdf_strumenti, ogni_etichetta_del_foglio_si_legge) {
+    cartella_temporanea c;
+    const QString pdf = foglio_del_lavoro(c, "foglio.pdf", false, {}, 1200);
+    const QImage pagina = pagina_grigia(pdf, 300);
+    ASSERT_FALSE(pagina.isNull());
+    const std::vector<cella> celle = celle_del_foglio(impostazioni_predefinite(), 300);
+    ASSERT_EQ(celle.size(), 20u);
+    for (const cella& k : celle)
+        EXPECT_EQ(leggi_cella(pagina, k), "ABC123") << k.x << ' ' << k.y;
+}
+
+TEST(pdf_strumenti, il_lavoro_di_999_etichette_letto_senza_lamentele) {
+    cartella_temporanea c;
+    const QString pdf =
+        foglio_del_lavoro(c, "etichette.pdf", false, {QStringLiteral("ABC1234567"), 999}, 1200);
+    EXPECT_EQ(pagine_pdf(pdf), 50);
+    const esito_strumento q = esegui_strumento(QStringLiteral("qpdf"), {"--check", pdf});
+    EXPECT_EQ(q.stato, 0) << q.uscita.toStdString();
+    EXPECT_FALSE(q.uscita.contains(QStringLiteral("WARNING"), Qt::CaseInsensitive))
+        << q.uscita.toStdString();
+    EXPECT_TRUE(q.uscita.contains(QStringLiteral("No syntax or stream encoding errors")));
+    const esito_strumento i = esegui_strumento(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_EQ(i.stato, 0);
+    EXPECT_FALSE(i.uscita.contains(QStringLiteral("Error"))) << i.uscita.toStdString();
+    const esito_strumento r = esegui_strumento(
+        QStringLiteral("pdftoppm"), {"-r", "72", "-f", "50", pdf, c.file(QStringLiteral("p"))});
+    EXPECT_EQ(r.stato, 0);
+    EXPECT_TRUE(r.uscita.isEmpty()) << r.uscita.toStdString();
+    // A PostScript queue turns it into PostScript first.
+    const esito_strumento s =
+        esegui_strumento(QStringLiteral("pdftops"), {pdf, c.file(QStringLiteral("p.ps"))});
+    EXPECT_EQ(s.stato, 0);
+    EXPECT_TRUE(s.uscita.isEmpty()) << s.uscita.toStdString();
+    const esito_strumento g = esegui_strumento(
+        QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage", pdf});
+    EXPECT_EQ(g.stato, 0);
+    EXPECT_TRUE(g.uscita.trimmed().isEmpty()) << g.uscita.toStdString();
+    // The code is wider than its label: the labels of the first column run off the paper's
+    // edge, those of the second read with their neighbourhood up to half the gap.
+    const std::vector<cella> celle = celle_del_foglio(impostazioni_predefinite(), 300);
+    const int mezzo_spazio = int(1.25 / 25.4 * 300);
+    for (const int pagina : {1, 50}) {
+        const QImage immagine = pagina_grigia_di(pdf, 300, pagina);
+        EXPECT_EQ(leggi_cella(immagine, celle[1], mezzo_spazio), "ABC1234567") << pagina;
+        EXPECT_EQ(leggi_cella(immagine, celle[17], mezzo_spazio), "ABC1234567") << pagina;
+    }
 }

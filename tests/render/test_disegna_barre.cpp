@@ -2,6 +2,8 @@
 // text 7 pixels a character wide and 20 high).
 #include "encoding/codifica.h"
 #include "render/disegna_barre.h"
+#include "render/regole_pixel.h"
+#include "support/barre_di_prima.h"
 #include "support/registrato.h"
 #include "support/simbolo.h"
 
@@ -20,11 +22,20 @@ class renderer : public ::testing::Test {
         disegna_da_testo(o, pattern, codice, tipo_codice, h, m, opzioni);
     }
 
-    std::vector<double> ascisse_linee() const {
-        std::vector<double> x;
-        for (const auto& c : o.di_tipo(tipo::linea))
-            x.push_back(c.x1);
-        return x;
+    // The bars: black filled boxes.
+    std::vector<oggetto_registrato::chiamata> barre() const {
+        std::vector<oggetto_registrato::chiamata> b;
+        for (const auto& c : o.di_tipo(tipo::riquadro))
+            if (c.colore == nero) b.push_back(c);
+        return b;
+    }
+
+    // The pixel columns each bar covers, as [first, past the last).
+    std::vector<std::pair<int, int>> colonne_barre() const {
+        std::vector<std::pair<int, int>> c;
+        for (const auto& b : barre())
+            c.push_back(intervallo_pixel(al_pixel(b.x1), al_pixel(b.x2)));
+        return c;
     }
 
     // Texts printed, as (x, text), skipping the empty ones at fixed EAN positions.
@@ -35,10 +46,11 @@ class renderer : public ::testing::Test {
         return t;
     }
 
+    // The white bands under the code text.
     std::vector<std::pair<double, double>> riquadri() const {
         std::vector<std::pair<double, double>> r;
         for (const auto& c : o.di_tipo(tipo::riquadro))
-            r.push_back({c.x1, c.x2});
+            if (c.colore == bianco) r.push_back({c.x1, c.x2});
         return r;
     }
 
@@ -47,35 +59,37 @@ class renderer : public ::testing::Test {
 
 } // namespace
 
-TEST_F(renderer, barre_una_linea_per_passo_fine_compresa) {
+TEST_F(renderer, barre_un_riquadro_per_barra_sui_pixel_di_una_linea_per_passo) {
+    // Each bar is one box on the pixel columns that one line a unit step from its left edge
+    // to its right edge, the end included, covers.
     struct caso {
         const char16_t* pattern;
         double m;
-        std::vector<double> linee;
+        std::vector<std::pair<int, int>> colonne; // per bar
     };
     const caso casi[] = {
-        // A 2-module bar from 100 to 106, a space to 109, a bar to 112; the suffix is not drawn.
-        {u"2A1/CD=7/", 3, {100, 101, 102, 103, 104, 105, 106, 109, 110, 111, 112}},
-        {u"1a1", 1, {100, 101}},      // "a" is not a strip: the bars end there
-        {u"1", 2.5, {100, 101, 102}}, // the next strip would start at 102.5
-        {u"1A1", 0, {100, 100}},      // module 0: one line per bar, all at X0
-        {u"1A1", -2, {}},             // a negative module draws nothing
+        // A 2-module bar from 100 to 106 (lines 100..106), a space to 109, a bar to 112
+        // (lines 109..112); the suffix is not drawn.
+        {u"2A1/CD=7/", 3, {{100, 107}, {109, 113}}},
+        {u"1a1", 1, {{100, 102}}},             // "a" is not a strip: the bars end there
+        {u"1", 2.5, {{100, 103}}},             // lines 100, 101, 102; the next strip at 102.5
+        {u"1A1", 0, {{100, 101}, {100, 101}}}, // module 0: one line's column per bar, at X0
+        {u"1A1", -2, {}},                      // a negative module draws nothing
         {u"", 3, {}},
         {u"/ERRORE=N/", 3, {}},
-        {u"A1", 1.5, {101.5, 102.5}}, // fractional edges are used as they are
+        {u"A1", 1.5, {{102, 104}}}, // lines at 101.5 and 102.5 round up to 102 and 103
     };
     for (const caso& c : casi) {
         o.chiamate.clear();
         disegna(c.pattern, u"X", u"39", 40, c.m, 0);
-        EXPECT_EQ(ascisse_linee(), c.linee) << QString::fromUtf16(c.pattern).toStdString();
-        for (const auto& l : o.di_tipo(tipo::linea)) {
-            EXPECT_EQ(l.x1, l.x2);
-            EXPECT_EQ(l.y1, 50);
-            EXPECT_EQ(l.y2, 90);
-            EXPECT_EQ(l.colore, nero);
+        EXPECT_EQ(colonne_barre(), c.colonne) << QString::fromUtf16(c.pattern).toStdString();
+        for (const auto& b : barre()) {
+            EXPECT_EQ(b.y1, 50); // rows 50 to 89, as the lines from 50 to 90
+            EXPECT_EQ(b.y2, 90);
         }
+        EXPECT_TRUE(o.di_tipo(tipo::linea).empty());
         EXPECT_TRUE(o.di_tipo(tipo::testo).empty());
-        EXPECT_TRUE(o.di_tipo(tipo::riquadro).empty());
+        EXPECT_TRUE(riquadri().empty());
     }
 }
 
@@ -85,6 +99,11 @@ TEST_F(renderer, ean13_sotto_e_entro_le_barre) {
     const std::vector<std::pair<double, double>> fasce = {{106, 190}, {200, 284}};
     EXPECT_EQ(riquadri(), fasce);
     for (const auto& r : o.di_tipo(tipo::riquadro)) {
+        if (r.colore == nero) { // a bar, on the bars' rows
+            EXPECT_EQ(r.y1, 50);
+            EXPECT_EQ(r.y2, 150);
+            continue;
+        }
         EXPECT_EQ(r.y1, 150); // below the bars: from Y0 + h
         EXPECT_EQ(r.y2, 170); // to Y0 + h + TH
         EXPECT_EQ(r.colore, bianco);
@@ -103,7 +122,8 @@ TEST_F(renderer, ean13_sotto_e_entro_le_barre) {
     disegna(p, u"4006381333931", u"EAN13", 100, 2, db_stampa_codice);
     EXPECT_EQ(riquadri(), fasce);
     for (const auto& r : o.di_tipo(tipo::riquadro)) {
-        EXPECT_EQ(r.y1, 140); // straddling the bars' bottom: Y0 + h - TH/2
+        if (r.colore == nero) continue; // a bar
+        EXPECT_EQ(r.y1, 140);           // straddling the bars' bottom: Y0 + h - TH/2
         EXPECT_EQ(r.y2, 160);
     }
 }
@@ -180,13 +200,13 @@ TEST_F(renderer, ean8_posizioni_fisse_anche_con_un_testo_corto) {
 TEST_F(renderer, opzioni_e_tipi_senza_testo) {
     const QString p = codifica_barre(u"39", u"AB");
     disegna(p, u"AB", u"39", 100, 2, db_sotto); // placement given, printing not
-    EXPECT_FALSE(o.di_tipo(tipo::linea).empty());
+    EXPECT_FALSE(barre().empty());
     EXPECT_TRUE(o.di_tipo(tipo::testo).empty());
-    EXPECT_TRUE(o.di_tipo(tipo::riquadro).empty());
+    EXPECT_TRUE(riquadri().empty());
 
     o.chiamate.clear();
     disegna(p, u"AB", u"93", 100, 2, db_stampa_codice); // an unknown type prints no text
-    EXPECT_FALSE(o.di_tipo(tipo::linea).empty());
+    EXPECT_FALSE(barre().empty());
     EXPECT_TRUE(o.di_tipo(tipo::testo).empty());
 }
 
@@ -198,6 +218,7 @@ TEST_F(renderer, industrial_il_testo_resta_nella_fascia) {
     for (const auto& s : o.di_tipo(tipo::testo))
         EXPECT_EQ(s.y1, 140);
     for (const auto& r : o.di_tipo(tipo::riquadro)) {
+        if (r.colore != bianco) continue;
         EXPECT_EQ(r.y1, 140);
         EXPECT_EQ(r.y2, 160);
     }
@@ -214,24 +235,25 @@ TEST_F(renderer, ingressi_cattivi) {
     for (int i = 0; i < 5000; ++i)
         lungo += QStringLiteral("1A");
     disegna(lungo, u"", u"39", 100, 0.1, db_stampa_codice);
-    EXPECT_EQ(o.di_tipo(tipo::linea).size(), 5000u);
+    EXPECT_EQ(barre().size(), 5000u);
     EXPECT_TRUE(testi().empty());
 
     o.chiamate.clear();
     disegna(u"1A1", QString(500, QChar(u'Z')), u"39", 0, 1, db_stampa_codice);
-    EXPECT_EQ(o.di_tipo(tipo::linea).size(), 4u);
+    // The four columns of the four lines, two a bar.
+    EXPECT_EQ(colonne_barre(), (std::vector<std::pair<int, int>>{{100, 102}, {102, 104}}));
     EXPECT_EQ(testi().size(), 500u);
 
     o.chiamate.clear();
     disegna(u"1", u"Z", u"39", 100, 1e12, 0);
-    const auto linee = o.di_tipo(tipo::linea);
-    EXPECT_LT(linee.size(), 3000u);
-    for (const auto& l : linee) {
-        EXPECT_GE(l.x1, 100);
-        EXPECT_LE(l.x1, o.ScaleWidth() + 2);
-    }
+    const auto colonne = colonne_barre();
+    ASSERT_EQ(colonne.size(), 1u);
+    EXPECT_GE(colonne[0].first, 100);
+    EXPECT_LE(colonne[0].second - 1, o.ScaleWidth() + 2); // the last line 2 past the page
+    EXPECT_TRUE(o.di_tipo(tipo::linea).empty());
 
     o.chiamate.clear();
     disegna(u"11", u"", u"39", 100, std::nan(""), db_stampa_codice);
+    EXPECT_TRUE(barre().empty());
     EXPECT_TRUE(o.di_tipo(tipo::linea).empty());
 }

@@ -4,6 +4,8 @@
 #include "platform/immagine.h"
 #include "platform/stampante.h"
 #include "render/disegna_barre.h"
+#include "render/regole_pixel.h"
+#include "support/barre_di_prima.h"
 #include "support/decodifica.h"
 #include "support/pdf.h"
 #include "support/simbolo.h"
@@ -89,6 +91,53 @@ TEST(figura, colonne_nere_di_alcuni_pattern) {
         EXPECT_EQ(f.riga(25, 8, 31), std::string(23, '.')); // below: 20 rows from row 5
         EXPECT_TRUE(f.nero_in(10, 5));
         EXPECT_TRUE(f.nero_in(10, 24));
+    }
+}
+
+TEST(figura, barre_sugli_stessi_pixel_delle_linee_di_prima_a_600_dpi) {
+    // Every type, several modules, fractions of a pixel and units: the renderer's boxes cover
+    // the pixels that the one-line-a-step drawing covered, exactly.
+    const struct {
+        const char16_t* tipo;
+        const char16_t* codice;
+    } tipi[] = {{u"39", u"ABC-123"},      {u"32", u"012345676"},        {u"128B", u"Hi-5 ok"},
+                {u"2/5INT", u"12345678"}, {u"2/5IND", u"1234"},         {u"2/5BARRE", u"1234"},
+                {u"EAN8", u"96385074"},   {u"EAN13", u"4006381333931"}, {u"UPC/A", u"03600029145"}};
+    const double moduli_mm[] = {0.19, 0.254, 0.33, 0.5};
+    const double frazioni[] = {0, 0.3, 0.5, 0.77};
+    const int unita[] = {unita_pixel, unita_twip, unita_punti}; // finer and coarser than a pixel
+    for (const auto& t : tipi) {
+        const risultato_codifica simbolo = codifica(*riga_del_codice(t.tipo), t.codice);
+        ASSERT_FALSE(simbolo.strisce.isEmpty());
+        for (const double m : moduli_mm)
+            for (const double f : frazioni)
+                for (const int u : unita) {
+                    const auto disegna = [&](bool di_prima) {
+                        immagine_qt o(600, 600);
+                        o.Width(60 / 25.4 * 1440);
+                        o.Height(8 / 25.4 * 1440);
+                        o.ScaleMode(u);
+                        o.DrawWidth(1);
+                        o.CurrentX(o.ScaleX(40 + f, unita_pixel, u));
+                        o.CurrentY(o.ScaleY(10 + f, unita_pixel, u));
+                        const double h = o.ScaleY(5, unita_millimetri, u);
+                        const double modulo = o.ScaleX(m, unita_millimetri, u);
+                        if (di_prima)
+                            disegna_barre_di_prima(o, simbolo, h, modulo);
+                        else
+                            disegna_barre(o, simbolo, u"", nullptr, h, modulo, 0);
+                        return o.immagine().copy();
+                    };
+                    const QImage prima = disegna(true);
+                    const QImage adesso = disegna(false);
+                    EXPECT_TRUE(prima == adesso)
+                        << QString::fromUtf16(t.tipo).toStdString() << " modulo " << m
+                        << " mm, frazione " << f << ", unita " << u;
+                    int nere = 0; // the bars are there
+                    for (int x = 0; x < prima.width(); ++x)
+                        nere += qGray(prima.pixel(x, 20)) < 128;
+                    EXPECT_GT(nere, 5);
+                }
     }
 }
 
@@ -228,7 +277,8 @@ TEST(stampante, unita_dalla_risoluzione_del_dispositivo) {
 namespace {
 
 // A full default sheet (20 labels of Code 39 with their code text, caption and corner marks)
-// printed by the label job, with merging on or off.
+// printed by the label job, its bars as the renderer draws them (one box each) or split into
+// one-pixel lines over the same pixels.
 class ambiente_pdf : public ambiente_lavoro {
   public:
     explicit ambiente_pdf(stampante_qt& documento) : o(documento) {}
@@ -240,12 +290,29 @@ class ambiente_pdf : public ambiente_lavoro {
     stampante_qt& o;
 };
 
-void foglio(const QString& file, int dpi, bool unisci) {
+// A printer that draws every black box, in pixels, as one line a pixel column.
+class stampante_a_linee : public stampante_qt {
+  public:
+    using stampante_qt::stampante_qt;
+    void LineBF(double x1, double y1, double x2, double y2, colore_rgb colore) override {
+        if (colore != nero || ScaleMode() != unita_pixel) {
+            stampante_qt::LineBF(x1, y1, x2, y2, colore);
+            return;
+        }
+        const int c1 = al_pixel(x1), c2 = al_pixel(x2);
+        for (int c = std::min(c1, c2); c < std::max(c1, c2); ++c)
+            Line(c, std::min(y1, y2), c, std::max(y1, y2), nero);
+        CurrentX(x2);
+        CurrentY(y2);
+    }
+};
+
+void foglio(const QString& file, int dpi, bool a_linee) {
     QPrinter printer(QPrinter::HighResolution);
     prepara_pdf(printer, file, dpi);
-    stampante_qt o(printer);
-    o.unisci_rettangoli(unisci);
-    ambiente_pdf amb(o);
+    std::unique_ptr<stampante_qt> o = a_linee ? std::make_unique<stampante_a_linee>(printer)
+                                              : std::make_unique<stampante_qt>(printer);
+    ambiente_pdf amb(*o);
     impostazioni_etichette imp = impostazioni_predefinite();
     imp.codice = QStringLiteral("ABC123");
     imp.copie = QStringLiteral("20");
@@ -256,12 +323,12 @@ void foglio(const QString& file, int dpi, bool unisci) {
 
 } // namespace
 
-TEST(stampante, linee_unite_stessi_pixel_e_documento_piu_piccolo) {
+TEST(stampante, barre_in_un_riquadro_stessi_pixel_e_documento_piu_piccolo) {
     cartella_temporanea cartella;
     const QString unito = cartella.file(QStringLiteral("unito.pdf"));
     const QString diviso = cartella.file(QStringLiteral("diviso.pdf"));
-    foglio(unito, 600, true);
-    foglio(diviso, 600, false);
+    foglio(unito, 600, false);
+    foglio(diviso, 600, true);
     const QImage a = rasterizza_pdf(unito, 600);
     const QImage b = rasterizza_pdf(diviso, 600);
     ASSERT_FALSE(a.isNull());
@@ -269,6 +336,7 @@ TEST(stampante, linee_unite_stessi_pixel_e_documento_piu_piccolo) {
     EXPECT_TRUE(a == b); // pixel for pixel
     EXPECT_FALSE(a == QImage(a.size(), a.format()));
 
+    // Qt's PDF engine writes a path per box or line.
     const long operazioni_unito = operazioni_pdf(unito);
     const long operazioni_diviso = operazioni_pdf(diviso);
     ASSERT_GT(operazioni_unito, 0);

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# ktp0strv beside other label programs on the same job: 999 labels of Code 39 "ABC1234567" on
+# the default sheet (2 x 10 labels of 72 x 23 mm on A4, 50 pages), as a PDF. Each program runs
+# GIRI times, interleaved; the table gives the median wall time, its ratio to GNU barcode +
+# ps2pdf's, the bytes, and whether page 1 reads (ZXing, through build/bench/leggi_pagina).
+# Then the 1-label job, and the same 999 labels through the cups-pdf queue of the tests'
+# scheduler until its file is complete, beside lp of GNU barcode's PostScript.
+#
+#   bench/confronta.sh [CARTELLA_BUILD]      (GIRI=5, KTP_PRIMA=another ktp0strv to compare)
+#
+# It installs the Debian packages it needs (barcode, ghostscript, libpostscriptbarcode,
+# glabels), with sudo when not root. The test suite does not use it.
+set -euo pipefail
+radice=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$radice/build"}
+giri=${GIRI:-5}
+ktp="$build/app/ktp0strv"
+lettore="$build/bench/leggi_pagina"
+prima=${KTP_PRIMA:-}
+[ -x "$ktp" ] && [ -x "$lettore" ] || { echo "manca $ktp o $lettore: ./scripts/build.sh" >&2; exit 1; }
+
+mancanti=()
+for p in barcode ghostscript libpostscriptbarcode glabels poppler-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || mancanti+=("$p")
+done
+if [ ${#mancanti[@]} -gt 0 ]; then
+  su=""; [ "$(id -u)" -ne 0 ] && su=sudo
+  $su env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${mancanti[@]}"
+fi
+bwipp=/usr/share/libpostscriptbarcode/barcode.ps
+
+lavoro=$(mktemp -d /tmp/ktp-confronta-XXXXXX)
+trap 'rm -rf "$lavoro"' EXIT
+cd "$lavoro"
+export QT_QPA_PLATFORM=offscreen
+
+# --- The inputs, made once ---
+for i in $(seq 999); do echo ABC1234567; done > codici.txt
+echo ABC1234567 > codice.txt
+
+# BWIPP (its resources read first, then this): the same sheet drawn by PostScript, 0.39 mm modules, 12 mm bars, the code in clear.
+bwipp_ps() { # $1 labels
+  cat <<EOF
+%!PS
+/mm { 72 mul 25.4 div } def
+/etichetta { % column row
+  /r exch def /c exch def
+  gsave
+  1 74.5 c mul add 1.5 add mm  297 1 sub 25 r mul sub 23 sub 4 add mm translate
+  0.39 mm dup scale
+  0 0 moveto (ABC1234567) (includetext height=1.2 textsize=8) /code39 /uk.co.terryburton.bwipp findresource exec
+  grestore
+} def
+0 1 $(($1 - 1)) { /k exch def
+  k 0 gt k 20 mod 0 eq and { showpage } if
+  k 20 mod 2 mod  k 20 mod 2 idiv etichetta
+} for
+showpage
+EOF
+}
+bwipp_ps 999 > bwipp.ps
+bwipp_ps 1 > bwipp1.ps
+
+# glabels: a document of one Code 39 barcode on a template of the default sheet.
+cat > foglio.glabels <<'EOF'
+<?xml version="1.0"?>
+<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
+  <Template brand="KTP" part="2x10" size="A4" description="72 x 23 mm, 2 x 10">
+    <Meta category="label"/>
+    <Label-rectangle id="0" width="72mm" height="23mm" round="0mm" x_waste="0mm" y_waste="0mm">
+      <Markup-margin size="0mm"/>
+      <Layout nx="2" ny="10" x0="1mm" y0="1mm" dx="74.5mm" dy="25mm"/>
+    </Label-rectangle>
+  </Template>
+  <Objects id="0" rotate="False">
+    <Object-barcode x="0mm" y="4mm" w="72mm" h="15mm" backend="built-in" style="Code39"
+      data="ABC1234567" text="True" checksum="False" color="0x000000ff"
+      a0="1" a1="0" a2="0" a3="1" a4="0" a5="0"/>
+  </Objects>
+</Glabels-document>
+EOF
+
+# --- The programs, each writing $1 (a PDF) for $2 labels ---
+ktp0strv() { "$ktp" --codice ABC1234567 --copie "$2" --procedi --pdf "$1" 2>/dev/null; }
+ktp0strv_prima() { "$prima" --codice ABC1234567 --copie "$2" --procedi --pdf "$1" 2>/dev/null; }
+gnu_barcode() {
+  local c=codici.txt; [ "$2" = 1 ] && c=codice.txt
+  barcode -e 39 -c -u mm -t 2x10+1+1 -p a4 -i "$c" -o "$1.ps" && ps2pdf "$1.ps" "$1"
+}
+bwipp() {
+  local p=bwipp.ps; [ "$2" = 1 ] && p=bwipp1.ps
+  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile="$1" "$bwipp" "$p"
+}
+# Its batch printer takes whole sheets (999 labels: 50 sheets, 1000 labels) or copies of one.
+glabels() {
+  local quanti=(-c 1); [ "$2" != 1 ] && quanti=(-s $(( ($2 + 19) / 20 )))
+  glabels-3-batch "${quanti[@]}" -o "$1" foglio.glabels >/dev/null 2>&1
+}
+
+adesso() { date +%s%N; }
+mediana() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+programmi=(ktp0strv gnu_barcode bwipp glabels)
+[ -n "$prima" ] && programmi=(ktp0strv ktp0strv_prima gnu_barcode bwipp glabels)
+
+declare -A tempi
+for etichette in 999 1; do
+  for g in $(seq "$giri"); do
+    for p in "${programmi[@]}"; do
+      rm -f "$p-$etichette.pdf"
+      t0=$(adesso)
+      "$p" "$p-$etichette.pdf" "$etichette"
+      t1=$(adesso)
+      tempi[$p-$etichette]+="$(( (t1 - t0) / 1000 )) "
+    done
+  done
+done
+
+riga() { printf '%-22s %12s %8s %10s %8s %-s\n' "$@"; }
+riferimento=$(echo ${tempi[gnu_barcode-999]} | tr ' ' '\n' | mediana)
+byte_riferimento=$(stat -c %s gnu_barcode-999.pdf)
+echo "999 etichette di Code 39 ABC1234567, foglio 2 x 10 su A4; mediana di $giri giri alternati"
+riga programma "ms (mediana)" "× GNU" byte "× GNU" "pagina 1 letta (celle)"
+for p in "${programmi[@]}"; do
+  m=$(echo ${tempi[$p-999]} | tr ' ' '\n' | mediana)
+  b=$(stat -c %s "$p-999.pdf")
+  pdftoppm -r 300 -gray -f 1 -l 1 -singlefile "$p-999.pdf" pag
+  letto=$("$lettore" pag.pgm 300 || true)
+  riga "$p" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1000 }')" \
+    "$(awk -v m="$m" -v r="$riferimento" 'BEGIN { printf "%.3f", m / r }')" "$b" \
+    "$(awk -v b="$b" -v r="$byte_riferimento" 'BEGIN { printf "%.3f", b / r }')" "$letto"
+done
+echo
+echo "Una etichetta"
+riga programma "ms (mediana)" "× 999" byte "" ""
+for p in "${programmi[@]}"; do
+  m1=$(echo ${tempi[$p-1]} | tr ' ' '\n' | mediana)
+  m=$(echo ${tempi[$p-999]} | tr ' ' '\n' | mediana)
+  riga "$p" "$(awk -v m="$m1" 'BEGIN { printf "%.1f", m / 1000 }')" \
+    "$(awk -v m="$m" -v u="$m1" 'BEGIN { printf "%.2f", m / u }')" "$(stat -c %s "$p-1.pdf")" "" ""
+done
+if [ -n "$prima" ]; then
+  m1=$(echo ${tempi[ktp0strv-1]} | tr ' ' '\n' | mediana)
+  p1=$(echo ${tempi[ktp0strv_prima-1]} | tr ' ' '\n' | mediana)
+  echo "1 etichetta: ktp0strv / ktp0strv_prima = $(awk -v a="$m1" -v b="$p1" 'BEGIN { printf "%.2f", a / b }')"
+fi
+
+# --- Through the cups-pdf queue of the tests' scheduler ---
+echo
+presa=$("$radice/scripts/cups.sh" --server 2>/dev/null || true)
+if [ -z "$presa" ] || ! "$radice/scripts/cups.sh" >/dev/null 2>&1; then
+  echo "coda cups-pdf: scheduler delle prove non disponibile"
+  exit 0
+fi
+export CUPS_SERVER=$presa
+uscita=$(getent passwd "$(id -un)" | cut -d: -f6)/PDF
+# Waits until cups-pdf's file for the title is there and whole (pdfinfo reads it).
+attendi() {
+  local fine=$(( $(date +%s) + 120 ))
+  while [ "$(date +%s)" -lt "$fine" ]; do
+    for f in "$uscita/$1"*.pdf; do
+      [ -e "$f" ] && pdfinfo "$f" >/dev/null 2>&1 && { echo "$f"; return 0; }
+    done
+    sleep 0.02
+  done
+  return 1
+}
+barcode -e 39 -c -u mm -t 2x10+1+1 -p a4 -i codici.txt -o gnu.ps
+declare -A coda
+for g in $(seq "$giri"); do
+  for p in ktp0strv lp_gnu; do
+    titolo="ktpconf$$-$p-$g"
+    t0=$(adesso)
+    if [ "$p" = ktp0strv ]; then
+      # The job's title is "ktp0strv CODE": the code carries the run's name.
+      "$ktp" --codice "K$$-$g" --copie 999 --procedi --stampante PDF 2>/dev/null
+      titolo="ktp0strv_K$$-$g"
+    else
+      lp -d PDF -t "$titolo" gnu.ps >/dev/null
+    fi
+    f=$(attendi "$titolo") || { echo "coda cups-pdf: il file di $p non è arrivato"; exit 1; }
+    t1=$(adesso)
+    coda[$p]+="$(( (t1 - t0) / 1000 )) "
+    rm -f "$f"
+  done
+done
+echo "999 etichette sulla coda cups-pdf (PDF) fino al file completo; mediana di $giri giri"
+for p in ktp0strv lp_gnu; do
+  m=$(echo ${coda[$p]} | tr ' ' '\n' | mediana)
+  riga "$p" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1000 }')" "" "" "" ""
+done
