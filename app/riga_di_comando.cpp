@@ -516,7 +516,7 @@ int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
 class avanzamento_su_terminale : public avanzamento_lavoro {
   public:
     ~avanzamento_su_terminale() override {
-        if (scritta) std::fputc('\n', stderr);
+        if (scritta) std::fputc('\n', stderr); // a job that stopped short
     }
     void inizio(qint64 etichette, qint64 fogli) override {
         totale = etichette;
@@ -528,8 +528,10 @@ class avanzamento_su_terminale : public avanzamento_lavoro {
         ultimo_foglio = fogli;
         std::fprintf(stderr, "\rfoglio %lld di %lld, etichette %lld di %lld", fogli, fogli_totali,
                      etichette, totale);
+        // The last label ends the line: a message after the job starts on a line of its own.
+        scritta = etichette != totale;
+        if (!scritta) std::fputc('\n', stderr);
         std::fflush(stderr);
-        scritta = true;
         return true;
     }
 

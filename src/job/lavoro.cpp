@@ -93,7 +93,7 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
     qint64 fogli = 1;
     if (avanzamento) {
         const double per_foglio = std::max(1.0, numero(imp.et_v) * numero(imp.et_o));
-        const double n = solo_primo_foglio ? std::min(s.N, per_foglio - (prima - 1)) : s.N;
+        const double n = solo_primo_foglio ? std::clamp(per_foglio - (prima - 1), 0.0, s.N) : s.N;
         avanzamento->inizio(qint64(n), fogli_per(n, prima, imp));
     }
     for (double k = 1; k <= s.N; ++k) {

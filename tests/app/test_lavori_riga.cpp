@@ -316,3 +316,22 @@ TEST(file_lavoro_riga, file_rifiutati) {
     EXPECT_EQ(assente.errori, QStringLiteral("ktp0strv: Impossibile leggere il file ") +
                                   c.file("nessuno.ini") + QStringLiteral(": il file non esiste\n"));
 }
+
+// On a terminal (script(1) gives one) standard error shows the sheet and label reached; the
+// other runs above, with standard error a pipe, show nothing.
+TEST(elenco_riga, avanzamento_solo_su_un_terminale) {
+    if (QProcess::execute(QStringLiteral("sh"), {"-c", "command -v script >/dev/null"}) != 0)
+        GTEST_SKIP() << "script(1) not installed";
+    cartella_temporanea c;
+    const QString csv = c.file(QStringLiteral("t.csv"));
+    const QString pdf = c.file(QStringLiteral("t.pdf"));
+    scrivi(csv, "codice\nA\nB\nC\n");
+    const QString comando = QStringLiteral("'%1' --elenco '%2' --righe 1 --colonne 2 --pdf '%3'")
+                                .arg(QStringLiteral(KTP_ESEGUIBILE), csv, pdf);
+    const esecuzione e = esegui_programma(QStringLiteral("script"), {"-qec", comando, "/dev/null"},
+                                          ambiente_di_esecuzione());
+    EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_TRUE(e.uscita_normale.contains(QStringLiteral("\rfoglio 2 di 2, etichette 3 di 3")))
+        << e.uscita_normale.toStdString();
+    EXPECT_EQ(pagine_pdf(pdf), 2);
+}

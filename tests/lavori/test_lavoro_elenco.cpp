@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 // Readable QStrings in the failures.
 inline void PrintTo(const QString& s, std::ostream* o) {
     *o << '"' << s.toStdString() << '"';
@@ -29,8 +31,10 @@ class avanzamento_registrato : public avanzamento_lavoro {
     }
     bool avanza(qint64 f, qint64 e) override {
         passi.push_back({f, e});
+        if (ad_ogni_passo) ad_ogni_passo();
         return e != ferma_a;
     }
+    std::function<void()> ad_ogni_passo;
     qint64 etichette = -1, fogli = -1;
     std::vector<std::pair<qint64, qint64>> passi;
     qint64 ferma_a = -1;
@@ -155,8 +159,13 @@ TEST_F(lavoro_elenco, annullato_nessun_file) {
             } amb_pdf(bersaglio);
             avanzamento_registrato a;
             a.ferma_a = 3;
+            std::vector<qint64> scritti;
+            a.ad_ogni_passo = [&] { scritti.push_back(uscita.scritti()); };
             ASSERT_EQ(ok_Click(imp, amb_pdf, &voci, &a), esito_lavoro::annullato);
-            EXPECT_GT(uscita.scritti(), 0); // the pages went out as they were finished
+            // The first sheet went out to the file when the second began, not at the end.
+            ASSERT_EQ(scritti.size(), 3u);
+            EXPECT_EQ(scritti[0], scritti[1]);
+            EXPECT_GT(scritti[2], scritti[1]);
         }                                   // not confirmed: dropped
         QFile f(pdf);
         EXPECT_EQ(f.exists(), esistente);
