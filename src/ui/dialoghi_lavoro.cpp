@@ -1,0 +1,80 @@
+#include "dialoghi_lavoro.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+dialogo_elenco::dialogo_elenco(const QString& file, const regole_codifica& regole,
+                               QWidget* genitore)
+    : QDialog(genitore), modello(this) {
+    setWindowTitle(QStringLiteral("Elenco di codici"));
+    const elenco_codici elenco = leggi_elenco(file);
+    errore_file = elenco.errore;
+    esame_elenco esame = esamina_elenco(elenco, regole);
+    const QString primo = esame.primo_rifiuto;
+    const qint64 etichette = esame.etichette;
+    const std::size_t righe = esame.voci.size();
+    QStringList avvisi = elenco.avvisi;
+    modello.imposta(elenco, std::move(esame));
+
+    tabella = new QTableView(this);
+    tabella->setModel(&modello);
+    tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabella->horizontalHeader()->setStretchLastSection(true);
+    tabella->verticalHeader()->hide();
+    tabella->resizeColumnsToContents();
+
+    nota = new QLabel(this);
+    nota->setWordWrap(true);
+    QString testo = errore_file;
+    if (testo.isEmpty())
+        testo = primo.isEmpty() ? QStringLiteral("%1 righe, %2 etichette").arg(righe).arg(etichette)
+                                : primo;
+    if (!avvisi.isEmpty()) testo += u'\n' + avvisi.join(u'\n');
+    nota->setText(testo);
+
+    auto* pulsanti = new QDialogButtonBox(this);
+    procedi = pulsanti->addButton(QStringLiteral("&Procedi"), QDialogButtonBox::AcceptRole);
+    annulla = pulsanti->addButton(QStringLiteral("&Annulla"), QDialogButtonBox::RejectRole);
+    procedi->setEnabled(errore_file.isEmpty() && primo.isEmpty() && righe > 0);
+    connect(pulsanti, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(tabella);
+    colonna->addWidget(nota);
+    colonna->addWidget(pulsanti);
+    resize(720, 420);
+}
+
+avanzamento_in_finestra::avanzamento_in_finestra(QWidget* genitore) : dialogo(genitore) {
+    dialogo.setWindowTitle(QStringLiteral("Etichette in corso"));
+    dialogo.setCancelButtonText(QStringLiteral("Annulla"));
+    dialogo.setWindowModality(Qt::WindowModal);
+    dialogo.setMinimumDuration(500); // short jobs show nothing
+    dialogo.setAutoClose(true);
+    dialogo.setAutoReset(false);
+}
+
+void avanzamento_in_finestra::inizio(qint64 etichette, qint64 fogli) {
+    etichette_totali = etichette;
+    fogli_totali = fogli;
+    dialogo.setRange(0, int(std::min<qint64>(etichette, 1 << 30)));
+    dialogo.setValue(0);
+}
+
+bool avanzamento_in_finestra::avanza(qint64 fogli, qint64 etichette) {
+    if (dialogo.wasCanceled()) return false;
+    dialogo.setLabelText(QStringLiteral("Foglio %1 di %2, etichetta %3 di %4")
+                             .arg(fogli)
+                             .arg(fogli_totali)
+                             .arg(etichette)
+                             .arg(etichette_totali));
+    // setValue lets the dialog answer its button while the job runs.
+    dialogo.setValue(int(std::min<qint64>(etichette, 1 << 30)));
+    return !dialogo.wasCanceled();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "job/avanzamento.h"
+#include "lavori/modello_elenco.h"
+
+#include <QDialog>
+#include <QProgressDialog>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// "Elenco di codici…": the rows of a list file in a table, with the ones refused and why;
+// "Procedi" runs the list job with the window's other settings, "Annulla" closes the dialog.
+class dialogo_elenco : public QDialog {
+    Q_OBJECT
+  public:
+    dialogo_elenco(const QString& file, const regole_codifica& regole, QWidget* genitore);
+
+    // Why the file could not be read; empty when it was.
+    const QString& errore() const { return errore_file; }
+    const esame_elenco& esame() const { return modello.esame(); }
+
+    QTableView* tabella;
+    QLabel* nota;
+    QPushButton* procedi;
+    QPushButton* annulla;
+
+  private:
+    modello_elenco modello;
+    QString errore_file;
+};
+
+// The progress of a long job in the window: the sheets and labels done, and "Annulla", which
+// stops the job with nothing printed and no file written. Shown only when the job lasts.
+class avanzamento_in_finestra : public avanzamento_lavoro {
+  public:
+    explicit avanzamento_in_finestra(QWidget* genitore);
+    void inizio(qint64 etichette, qint64 fogli) override;
+    bool avanza(qint64 fogli, qint64 etichette) override;
+
+    QProgressDialog dialogo;
+
+  private:
+    qint64 etichette_totali = 0, fogli_totali = 0;
+};
