@@ -179,6 +179,7 @@ constexpr int dpi_pdf = 1200;
 struct lavoro_in_corso {
     const std::vector<voce_elenco>* elenco = nullptr;
     avanzamento_lavoro* avanzamento = nullptr;
+    double dpi_punti = 0; // a PDF's module on whole dots of a device of this resolution
 };
 
 // Written by the program's own PDF writer, straight into the file: no printer and no print
@@ -193,6 +194,7 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
     ambiente_programma amb(
         documento, [&] { return uscita.fallito() ? QString() : documento.errore(); },
         senza_finestra(dpi));
+    amb.imposta_dpi_destinazione(l.dpi_punti);
     imp.opt_stampa = true;
     imp.opt_video = false;
     if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
@@ -318,6 +320,10 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
                  QStringLiteral("rilegge le etichette prima di usare la carta, alla risoluzione "
                                 "della destinazione (la stampante, --dpi o 300): da sola, o prima "
                                 "della destinazione, che si fa solo se tutte si leggono")});
+    p.addOption({QStringLiteral("modulo-sui-punti"),
+                 QStringLiteral("arrotonda il modulo a punti interi della destinazione (la "
+                                "stampante, --dpi o 300 per un PDF, il PNG stesso) e mette ogni "
+                                "barra sui suoi punti")});
     p.addOption({QStringLiteral("procedi"),
                  QStringLiteral("risponde Sì alle domande (dimensioni, cifra di controllo); "
                                 "altrimenti la risposta è No")});
@@ -351,6 +357,7 @@ std::optional<int> leggi_impostazioni(const QCommandLineParser& p, impostazioni_
     }
     if (p.isSet(QStringLiteral("codice-sotto")) && p.isSet(QStringLiteral("codice-entro")))
         return malformata(QStringLiteral("--codice-sotto e --codice-entro insieme"));
+    if (p.isSet(QStringLiteral("modulo-sui-punti"))) imp.modulo_sui_punti = true;
     if (p.isSet(QStringLiteral("codice-sotto"))) {
         imp.opt_cc_sotto = true;
         imp.opt_cc_entro = false;
@@ -589,6 +596,14 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
         const int letta = verifica_etichette(imp, d, l.elenco);
         if (letta != 0 || !d.ha_destinazione()) return letta;
         imposta_finestra_messaggi(&senza_domande);
+    }
+    if (imp.modulo_sui_punti) {
+        // The module that will really print, said before the job.
+        double dpi = d.dpi;
+        if (!d.pdf.isEmpty()) dpi = l.dpi_punti = d.dpi_dato ? d.dpi : 300;
+        if (d.stampa) dpi = risoluzione_cups(d.stampante);
+        if (dpi > 0)
+            messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi), stile_informativo);
     }
     avanzamento_su_terminale avanzamento;
     if (isatty(STDERR_FILENO)) l.avanzamento = &avanzamento;

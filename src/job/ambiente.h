@@ -37,6 +37,9 @@ class ambiente_lavoro {
     // Where the printer puts things against where they should go, for the document about to
     // be made; none for a preview.
     virtual correzione_stampante correzione() { return {}; }
+    // The resolution of the device the document is for, when it is not the target's own (a
+    // PDF printed elsewhere); 0 for the target's own. The module on whole dots uses it.
+    virtual double dpi_destinazione() { return 0; }
     // The preview window, loaded (made anew) for this job.
     virtual finestra_anteprima& carica_anteprima() = 0;
     // The focus back on the code field at the end of every job.

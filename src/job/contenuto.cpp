@@ -5,6 +5,8 @@
 #include "render/disegna_barre.h"
 #include "render/oggetto_grafico.h"
 
+#include <cmath>
+
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -82,12 +84,15 @@ void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& 
     // text, description and bottom text centred down it.
     o.CurrentX(X + (s.WE - (s.WB + s.WL)) / 2);
     o.CurrentY(Y + (s.HE - (s.HB + T + s.HD + s.HV)) / 2);
+    // On whole dots the symbol starts on the destination's dot grid.
+    if (s.punto > 0) o.CurrentX(std::round(o.CurrentX() / s.punto) * s.punto);
     const double X0 = o.CurrentX();
     const double Y0 = o.CurrentY();
     o.FontSize(s.F);
-    const int opzioni = !imp.chk_stampa_cc
-                            ? 0
-                            : (imp.opt_cc_sotto ? db_stampa_codice | db_sotto : db_stampa_codice);
+    int opzioni = !imp.chk_stampa_cc
+                      ? 0
+                      : (imp.opt_cc_sotto ? db_stampa_codice | db_sotto : db_stampa_codice);
+    if (s.punto > 0) opzioni |= db_sui_punti;
     disegna_barre(o, s.simbolo, imp.codice, s.riga, s.HB, s.wn, opzioni);
     const double YB = Y0 + s.HB + T;
 

@@ -19,6 +19,9 @@ struct impostazioni_etichette {
     bool opt_cc_sotto = false;
     bool opt_cc_entro = false;
     bool chk_stampa_codifica = false;
+    // The module on whole dots of the destination: every narrow bar and space the same number
+    // of dots, every wide one exactly the type's ratio of it.
+    bool modulo_sui_punti = false;
     // The texts.
     QString codice, des, varie, cl1, cl2, cl3;
     QString xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3;

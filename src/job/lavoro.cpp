@@ -9,6 +9,8 @@
 #include "encoding/barre.h"
 #include "encoding/codifica.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -132,6 +134,21 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
 
 } // namespace
 
+modulo_sui_punti modulo_effettivo(double modulo_mm, double dpi) {
+    modulo_sui_punti m;
+    m.punti = std::max(1, int(std::lround(modulo_mm * dpi / 25.4)));
+    m.mm = m.punti * 25.4 / dpi;
+    return m;
+}
+
+QString testo_modulo_effettivo(double modulo_mm, double dpi) {
+    const modulo_sui_punti m = modulo_effettivo(modulo_mm, dpi);
+    return QStringLiteral("modulo effettivo ") + QLocale().toString(m.mm, 'f', 3) +
+           QStringLiteral(" mm = ") + QString::number(m.punti) +
+           (m.punti == 1 ? QStringLiteral(" punto a ") : QStringLiteral(" punti a ")) +
+           QString::number(dpi) + QStringLiteral(" dpi");
+}
+
 int cifra_controllo_attesa(QStringView tipo, QStringView codice) {
     const riga_tipo_codifica* riga = riga_del_codice(tipo);
     return riga ? riga->cifra_attesa(codice) : -1;
@@ -185,6 +202,11 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     s.F = o.Font().Size;
     s.HE = arrotonda(o.ScaleY(numero(imp.a_e), unita_millimetri, unita_pixel), -4);
     s.WE = arrotonda(o.ScaleX(numero(imp.l_e), unita_millimetri, unita_pixel), -4);
+    if (imp.modulo_sui_punti) {
+        // The destination's dot in the target's pixels: one pixel on the device itself.
+        const double dpi = ambiente.dpi_destinazione();
+        s.punto = dpi > 0 ? o.ScaleX(1, unita_pollici, unita_pixel) / dpi : 1;
+    }
     o.CurrentX(0);
     o.CurrentY(0);
 

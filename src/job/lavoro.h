@@ -26,10 +26,19 @@ esito_lavoro ok_Click(impostazioni_etichette& impostazioni, ambiente_lavoro& amb
                       const std::vector<voce_elenco>* elenco = nullptr,
                       avanzamento_lavoro* avanzamento = nullptr);
 
+// The module on whole dots of a device of that resolution: how many dots, and the width in
+// mm that makes (at least one dot); and the text that shows it ("modulo effettivo 0,169 mm =
+// 2 punti a 300 dpi").
+struct modulo_sui_punti {
+    int punti = 1;
+    double mm = 0;
+};
+modulo_sui_punti modulo_effettivo(double modulo_mm, double dpi);
+QString testo_modulo_effettivo(double modulo_mm, double dpi);
+
 // The check digit a code of that type should end with, or -1 when the type carries none typed
 // by the user ("EAN8", "EAN13", "32"). The code is the one the encoder accepted.
 int cifra_controllo_attesa(QStringView tipo, QStringView codice);
-
 
 // Starts a new page on the printer when the current one is not empty; closes the document.
 void nuova_pagina(oggetto_grafico& o);

@@ -16,6 +16,7 @@ struct stato_lavoro {
     double HC = 0;         // code text height, 0 when it is not printed
     double HB = 0, wn = 0; // bar height, module width
     double d = 0;          // one millimetre, the corner marks' length
+    double punto = 0;      // a dot of the destination, with the module on whole dots
 
     const riga_tipo_codifica* riga = nullptr; // the coding type, nullptr when not known
     risultato_codifica simbolo;               // the encoder's strips and check digit

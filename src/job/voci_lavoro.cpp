@@ -1,5 +1,8 @@
 #include "voci_lavoro.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/numeri.h"
 #include "encoding/codifica.h"
 
@@ -7,8 +10,11 @@ void misura_simbolo(oggetto_grafico& o, const impostazioni_etichette& imp, stato
     s.M = larghezza_in_moduli(s.simbolo.strisce);
     s.HC = imp.chk_stampa_cc ? o.TextHeight(imp.codice) : 0;
     s.HB = o.ScaleY(numero(imp.altezza_barre), unita_millimetri, unita_pixel);
-    s.WB = o.ScaleX(numero(imp.larghezza_barre) * s.M, unita_millimetri, unita_pixel);
     s.wn = o.ScaleX(numero(imp.larghezza_barre), unita_millimetri, unita_pixel);
+    // On whole dots: the module the destination really prints, which the size check compares.
+    if (s.punto > 0) s.wn = std::max(1.0, std::round(s.wn / s.punto)) * s.punto;
+    s.WB = s.punto > 0 ? s.wn * s.M
+                       : o.ScaleX(numero(imp.larghezza_barre) * s.M, unita_millimetri, unita_pixel);
 }
 
 voci_lavoro::voci_lavoro(const std::vector<voce_elenco>& voci, impostazioni_etichette& i)

@@ -27,6 +27,9 @@ class ambiente_programma : public ambiente_lavoro {
     QString stampante_ferma() override;
     finestra_anteprima& carica_anteprima() override;
     void fuoco_su_codice() override;
+    double dpi_destinazione() override { return dpi_punti; }
+    // The device the document is for, when it is not the target itself.
+    void imposta_dpi_destinazione(double dpi) { dpi_punti = dpi; }
 
     // The preview window of the last preview job, while it is loaded.
     finestra_anteprima* anteprima() const { return finestra.get(); }
@@ -38,4 +41,5 @@ class ambiente_programma : public ambiente_lavoro {
     crea_anteprima crea;
     std::function<void()> fuoco;
     std::unique_ptr<finestra_anteprima> finestra;
+    double dpi_punti = 0;
 };

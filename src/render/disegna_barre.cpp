@@ -84,7 +84,13 @@ void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStrin
         const int w = moduli_striscia(c);
         if (w == 0) break; // the first character that is not a strip ends the bars
         const double xe = x + w * modulo;
-        if (e_barra(c)) disegna_barra(o, x, xe, y0, altezza);
+        if (e_barra(c)) {
+            if (opzioni & db_sui_punti)
+                // On the destination's dots the bar covers exactly its own.
+                o.LineBF(x, y0, xe, y0 + altezza, nero);
+            else
+                disegna_barra(o, x, xe, y0, altezza);
+        }
         x = xe;
     }
 
