@@ -56,6 +56,8 @@ class ambiente_lavoro {
     // Where the printer puts things against where they should go, for the document about to
     // be made; none for a preview.
     virtual correzione_stampante correzione() { return {}; }
+    // The same for a preview job's picture: none, unless a picture file was asked to have one.
+    virtual correzione_stampante correzione_anteprima() { return {}; }
     // The preview window, loaded (made anew) for this job.
     virtual finestra_anteprima& carica_anteprima() = 0;
     // The screen's size in twips.

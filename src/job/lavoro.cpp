@@ -223,8 +223,8 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente) {
     o.CurrentX(0);
     o.CurrentY(0);
 
-    const bool disegnato =
-        ciclo_etichette(o, imp, s, anteprima ? correzione_stampante{} : ambiente.correzione());
+    const bool disegnato = ciclo_etichette(
+        o, imp, s, anteprima ? ambiente.correzione_anteprima() : ambiente.correzione());
     o.FontSize(s.F);
     chiudi_stampa(o);
     esito_lavoro esito = disegnato ? esito_lavoro::completato : esito_lavoro::dimensioni_rifiutate;
