@@ -18,3 +18,7 @@ double ambiente_qt::larghezza_schermo() const {
 double ambiente_qt::altezza_schermo() const {
     return altezza_schermo_twip();
 }
+
+correzione_stampante ambiente_qt::correzione() {
+    return archivio_correzioni().leggi(stampa.printer.printerName());
+}

@@ -19,6 +19,8 @@ class ambiente_qt : public ambiente_lavoro {
     QString stampante_non_disponibile() override { return stampa.non_disponibile(); }
     QString errore_stampa() override { return stampa.consegna(); }
     QString stampante_ferma() override { return stampa.avviso(); }
+    // The correction stored for the printer the job goes to.
+    correzione_stampante correzione() override;
     finestra_anteprima& carica_anteprima() override;
     double larghezza_schermo() const override;
     double altezza_schermo() const override;
