@@ -18,23 +18,6 @@ namespace {
 
 constexpr int dpi = 300;
 
-QStringList righe(const QString& testo) {
-    return testo.split(u'\n', Qt::SkipEmptyParts);
-}
-
-// Where position p (from 1, along the rows) of a template's sheet starts, in mm.
-QPointF posto_mm(const modello_etichette& m, int p) {
-    const int r = (p - 1) / m.colonne, c = (p - 1) % m.colonne;
-    return {m.margine_sinistro + c * (m.larghezza + m.distanza_orizzontale),
-            m.margine_alto + r * (m.altezza + m.distanza_verticale)};
-}
-
-// How far the pixel whose centre is at c lies from the true place t, in pixels: 0 when t is
-// inside it.
-double scarto(double c, double t) {
-    return std::max({0.0, (c - 0.5) - t, t - (c + 0.5)});
-}
-
 // A raster of a paper of that size in mm: the PDF's page is in whole points, and pdftoppm
 // rounds its pixels up.
 bool misura_della_carta(const QImage& pagina, double larghezza_mm, double altezza_mm) {
@@ -42,23 +25,8 @@ bool misura_della_carta(const QImage& pagina, double larghezza_mm, double altezz
            std::abs(pagina.height() - in_pixel(altezza_mm, dpi)) <= 2;
 }
 
-// The positions of a page that hold a label, each checked within a device pixel of where the
-// sheet says (moved and scaled as the correction says).
-std::vector<int> posti_con_etichetta(const QImage& pagina, const modello_etichette& m,
-                                     double sx = 0, double sy = 0, double kx = 100,
-                                     double ky = 100) {
-    std::vector<int> posti;
-    for (int p = 1; p <= m.righe * m.colonne; ++p) {
-        const QPointF mm = posto_mm(m, p);
-        const QPointF atteso(in_pixel(mm.x() * kx / 100 + sx, dpi),
-                             in_pixel(mm.y() * ky / 100 + sy, dpi));
-        const auto trovato = angolo_vicino(pagina, atteso);
-        if (!trovato) continue;
-        posti.push_back(p);
-        EXPECT_LE(scarto(trovato->x(), atteso.x()), 1.0) << "position " << p;
-        EXPECT_LE(scarto(trovato->y(), atteso.y()), 1.0) << "position " << p;
-    }
-    return posti;
+QStringList righe(const QString& testo) {
+    return testo.split(u'\n', Qt::SkipEmptyParts);
 }
 
 std::vector<int> da_a(int primo, int ultimo) {
@@ -197,8 +165,8 @@ TEST_F(riga_modelli, etichette_dove_il_modello_dice_dalla_quinta) {
     ASSERT_FALSE(prima.isNull());
     // The template's paper: A4, at 300 dpi.
     EXPECT_TRUE(misura_della_carta(prima, 210, 297));
-    EXPECT_EQ(posti_con_etichetta(prima, *l7160), da_a(5, 21));
-    EXPECT_EQ(posti_con_etichetta(seconda, *l7160), da_a(1, 3));
+    EXPECT_EQ(posti_con_etichetta(prima, *l7160, dpi), da_a(5, 21));
+    EXPECT_EQ(posti_con_etichetta(seconda, *l7160, dpi), da_a(1, 3));
     EXPECT_EQ(leggi(in_grigio(seconda), lettore::code39), "ABC123");
 }
 
@@ -215,7 +183,7 @@ TEST_F(riga_modelli, le_opzioni_date_valgono_piu_del_modello) {
     modello_etichette m = *l7160;
     m.righe = 5;
     m.margine_sinistro = 10;
-    EXPECT_EQ(posti_con_etichetta(pagina, m), da_a(1, 15));
+    EXPECT_EQ(posti_con_etichetta(pagina, m, dpi), da_a(1, 15));
 }
 
 TEST_F(riga_modelli, carta_propria_del_modello) {
@@ -253,7 +221,7 @@ TEST_F(riga_modelli, carta_propria_del_modello) {
     m.margine_alto = 10;
     m.distanza_orizzontale = 5;
     m.distanza_verticale = 2;
-    EXPECT_EQ(posti_con_etichetta(pagina, m), da_a(1, 12));
+    EXPECT_EQ(posti_con_etichetta(pagina, m, dpi), da_a(1, 12));
 }
 
 TEST_F(riga_modelli, correzione_solo_se_data_e_barre_uguali) {
@@ -270,8 +238,8 @@ TEST_F(riga_modelli, correzione_solo_se_data_e_barre_uguali) {
         scrivi(QStringLiteral("con.pdf"), {"--correzione-x", "1.5", "--correzione-y", "-2",
                                            "--scala-x", "101", "--scala-y", "99"});
     // No correction unless asked; with one, every label moved and its place scaled.
-    EXPECT_EQ(posti_con_etichetta(senza, *l7160), da_a(1, 21));
-    EXPECT_EQ(posti_con_etichetta(con, *l7160, 1.5, -2, 101, 99), da_a(1, 21));
+    EXPECT_EQ(posti_con_etichetta(senza, *l7160, dpi), da_a(1, 21));
+    EXPECT_EQ(posti_con_etichetta(con, *l7160, dpi, {1.5, -2, 101, 99}), da_a(1, 21));
     // The bars keep their widths: the same row of the first label's bars, moved.
     const auto larghezze = [](const QImage& pagina, QPointF angolo_mm) {
         // Across the label's middle, through its bars.
