@@ -400,7 +400,9 @@ void KTF0STRV::adatta_allo_schermo() {
     resize(dimensione);
     // The designed place when the window lies inside the free area there; otherwise the
     // nearest place inside it.
-    const QSize fuori = dimensione.grownBy(cornice);
+    // A pixel in hand: at a fractional scale a logical pixel rounds to a device pixel more or
+    // less, and a window manager may put the frame a pixel off the place asked for.
+    const QSize fuori = dimensione.grownBy(cornice) + QSize(1, 1);
     QPoint angolo(int(std::lround(2445 * dpi_schermo_x() / 1440)),
                   int(std::lround(2175 * dpi_schermo_y() / 1440)));
     angolo.setX(std::clamp(angolo.x(), area.left(),

@@ -6,11 +6,16 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -43,12 +48,17 @@ dialogo_modelli::dialogo_modelli(const archivio_modelli& archivio, QWidget* geni
     lbl_filtro->setBuddy(filtro);
     elenco = new QListWidget(this);
     elenco->setUniformItemSizes(true);
-    // Room for a whole line of the list at the window's font.
-    elenco->setMinimumSize(QFontMetrics(elenco->font())
-                                   .horizontalAdvance(QStringLiteral(
-                                       "Avery L7160 — 63,99 × 38,10 mm, 3 × 7, US Letter   ")) +
-                               40,
-                           320);
+    // Room for the longest line, reasons included, as far as the screen allows; a longer one
+    // scrolls across and shows whole in its tip.
+    const QFontMetrics fm(elenco->font());
+    int piu_lunga = 0;
+    for (const modello_etichette& m : archivio.modelli())
+        piu_lunga = std::max(piu_lunga, fm.horizontalAdvance(testo_elenco(m)));
+    const QScreen* schermo = genitore ? genitore->screen() : QGuiApplication::primaryScreen();
+    const int massima = schermo ? schermo->availableGeometry().width() * 9 / 10 - 40 : 900;
+    const int barra = elenco->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    elenco->setMinimumSize(std::min(piu_lunga + barra + 2 * elenco->frameWidth() + 8, massima),
+                           std::min(18 * fm.height(), 320));
     pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
     pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Annulla"));
@@ -74,6 +84,7 @@ void dialogo_modelli::riempi() {
     elenco->clear();
     for (const modello_etichette* m : modelli.filtra(filtro->text())) {
         auto* voce = new QListWidgetItem(testo_elenco(*m), elenco);
+        voce->setToolTip(voce->text());
         voce->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(m)));
         // Shown, greyed, with the reason; never chosen.
         if (!m->utilizzabile()) voce->setFlags(Qt::NoItemFlags);
