@@ -182,13 +182,14 @@ TEST(stampa_riga, correzione_conservata_e_sostituita_sulla_coda_pdf) {
     std::vector<int> barre_prima;
     for (const auto& c : casi) {
         SCOPED_TRACE(c.opzioni.join(u' ').toStdString());
-        const QString codice = QStringLiteral("C") +
-                               QString::number(QCoreApplication::applicationPid()) +
-                               QString::number(&c - casi);
-        const risultato r = stampa_con(QStringList{"--modello", "Avery L7160", "--copie", "21",
-                                                   "--codice", codice, "--stampante", coda} +
-                                           c.opzioni,
-                                       a);
+        // One code a job, that no other job's name begins with.
+        const QString codice =
+            QStringLiteral("C%1X%2").arg(QCoreApplication::applicationPid()).arg(&c - casi);
+        const risultato r =
+            stampa_con(QStringList{"--modello", "Avery L7160", "--copie", "21", "--codice", codice,
+                                   "--modulo", "0.25", "--stampante", coda} +
+                           c.opzioni,
+                       a);
         ASSERT_EQ(r.uscita, 0) << r.errori.toStdString();
         const QString pdf = attendi_pdf(coda, QStringLiteral("ktp0strv*") + codice);
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived from the queue";
