@@ -39,14 +39,23 @@ std::vector<int> da_a(int primo, int ultimo) {
 class riga_modelli : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The user's own templates (in the configuration folder) stay out: only the package's.
+        qputenv("XDG_CONFIG_HOME", cartella.file(QStringLiteral("config")).toUtf8());
         archivio = archivio_modelli::leggi();
         ASSERT_TRUE(archivio.letto()) << archivio.errore().toStdString();
         l7160 = archivio.trova(u"Avery L7160");
         ASSERT_NE(l7160, nullptr);
     }
+    void TearDown() override {
+        if (configurazione.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configurazione);
+    }
+    const QByteArray configurazione = qgetenv("XDG_CONFIG_HOME");
+    cartella_temporanea cartella;
     archivio_modelli archivio;
     const modello_etichette* l7160 = nullptr;
-    cartella_temporanea cartella;
 };
 
 } // namespace
