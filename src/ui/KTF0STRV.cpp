@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -144,7 +146,7 @@ namespace {
 class membro_controllo {
   public:
     template <class T>
-    membro_controllo(T*& membro) // NOLINT: rows name their member as it is
+    membro_controllo(T*& membro) // implicit: a row names its member as it is
         : crea_([&membro](QWidget* genitore) {
               membro = new T(genitore);
               return static_cast<QWidget*>(membro);
