@@ -243,3 +243,30 @@ TEST(stampa_riga, pagina_di_prova_sulla_coda_pdf) {
     ASSERT_GE(scuro, 0);
     EXPECT_LE(scarto(scuro + 0.5, in_pixel(10, 300)), 1.0);
 }
+
+// A template's paper goes to the printer: a US Letter sheet comes out of the queue as Letter,
+// its labels where the sheet says.
+TEST(stampa_riga, carta_del_modello_alla_stampante) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString coda = QStringLiteral("PDF");
+    ASSERT_TRUE(coda_pronta(coda).isEmpty());
+    const archivio_modelli archivio = archivio_modelli::leggi();
+    const modello_etichette* m = archivio.trova(u"Avery 5160");
+    ASSERT_NE(m, nullptr) << archivio.errore().toStdString();
+    const QString codice = QStringLiteral("L%1X").arg(QCoreApplication::applicationPid());
+    const risultato r = stampa_con({"--modello", "avery 5160", "--copie", "30", "--codice", codice,
+                                    "--modulo", "0.2", "--stampante", coda},
+                                   ambiente_riga());
+    ASSERT_EQ(r.uscita, 0) << r.errori.toStdString();
+    const QString pdf = attendi_pdf(coda, QStringLiteral("ktp0strv*") + codice);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived from the queue";
+    const QImage pagina = rasterizza_pdf(pdf, 300);
+    QFile::remove(pdf);
+    // 8.5 x 11 in at 300 dpi.
+    EXPECT_LE(std::abs(pagina.width() - 2550), 2);
+    EXPECT_LE(std::abs(pagina.height() - 3300), 2);
+    std::vector<int> tutte;
+    for (int p = 1; p <= 30; ++p)
+        tutte.push_back(p);
+    EXPECT_EQ(posti_con_etichetta(pagina, *m, 300), tutte);
+}
