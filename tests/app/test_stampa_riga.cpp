@@ -254,9 +254,13 @@ TEST(stampa_riga, carta_del_modello_alla_stampante) {
     const modello_etichette* m = archivio.trova(u"Avery 5160");
     ASSERT_NE(m, nullptr) << archivio.errore().toStdString();
     const QString codice = QStringLiteral("L%1X").arg(QCoreApplication::applicationPid());
+    // No correction stored for the queue: the user's own settings stay out.
+    cartella_temporanea cartella;
+    QProcessEnvironment a = ambiente_riga();
+    a.insert(QStringLiteral("XDG_CONFIG_HOME"), cartella.cartella());
     const risultato r = stampa_con({"--modello", "avery 5160", "--copie", "30", "--codice", codice,
                                     "--modulo", "0.2", "--stampante", coda},
-                                   ambiente_riga());
+                                   a);
     ASSERT_EQ(r.uscita, 0) << r.errori.toStdString();
     const QString pdf = attendi_pdf(coda, QStringLiteral("ktp0strv*") + codice);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived from the queue";
