@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <cmath>
@@ -373,4 +375,57 @@ TEST_F(menu, correzione_mostrata_controllata_e_pagina_di_prova) {
     EXPECT_EQ(box.chiamate[2].testo,
               u"Nessuna stampante scelta: la correzione non si può conservare");
     EXPECT_EQ(pagine_pdf(cartella.file(QStringLiteral("lavoro.pdf"))), 1);
+}
+
+namespace {
+
+// Every caption of a dialog shown at its own size fits the room its control leaves it.
+void ogni_testo_entra(QDialog& d) {
+    d.show();
+    d.adjustSize();
+    QCoreApplication::processEvents();
+    int controllati = 0;
+    for (QWidget* c : d.findChildren<QWidget*>()) {
+        QString testo;
+        QRect spazio;
+        if (auto* l = qobject_cast<QLabel*>(c)) {
+            testo = l->text();
+            spazio = l->contentsRect();
+        } else if (auto* b = qobject_cast<QPushButton*>(c)) {
+            QStyleOptionButton o;
+            o.initFrom(b);
+            o.rect = b->rect();
+            testo = b->text();
+            spazio = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+            if (!b->icon().isNull()) spazio.setWidth(spazio.width() - b->iconSize().width() - 4);
+        } else {
+            continue;
+        }
+        testo.remove(u'&');
+        if (testo.isEmpty()) continue;
+        const QFontMetrics fm(c->font());
+        for (const QString& riga : testo.split(u'\n'))
+            EXPECT_LE(fm.horizontalAdvance(riga), spazio.width()) << riga.toStdString();
+        ++controllati;
+    }
+    EXPECT_GE(controllati, 3);
+    d.hide();
+}
+
+} // namespace
+
+TEST_F(menu, i_testi_dei_dialoghi_entrano) {
+    const archivio_modelli archivio = archivio_modelli::leggi();
+    ASSERT_TRUE(archivio.letto());
+    dialogo_modelli m(archivio, w.get());
+    ogni_testo_entra(m);
+    // The list is as wide as its longest line, the unusable ones' reasons included.
+    m.show();
+    const QFontMetrics fm(m.elenco->font());
+    for (int i = 0; i < m.elenco->count(); ++i)
+        EXPECT_LE(fm.horizontalAdvance(m.elenco->item(i)->text()), m.elenco->viewport()->width())
+            << m.elenco->item(i)->text().toStdString();
+    m.hide();
+    dialogo_correzione c(QStringLiteral("Una stampante dal nome lungo"), {}, w.get());
+    ogni_testo_entra(c);
 }
