@@ -3,15 +3,20 @@
 #include "common/messaggi.h"
 #include "common/numeri.h"
 #include "common/testo.h"
+#include "correzione/correzione.h"
 #include "encoding/barre.h"
 #include "encoding/catalogo.h"
 #include "encoding/codifica.h"
 #include "encoding/controlli_codice.h"
 #include "encoding/tipi_codifica.h"
+#include "job/campi_del_modello.h"
 #include "job/controlli_campi.h"
 #include "job/lavoro.h"
+#include "job/pagina_di_prova.h"
 #include "lavori/elenco.h"
 #include "lavori/file_lavoro.h"
+#include "modelli/modelli.h"
+#include "modelli/pagina_modello.h"
 #include "pdf/superficie_pdf.h"
 #include "platform/ambiente_programma.h"
 #include "platform/applicazione.h"
@@ -22,6 +27,7 @@
 #include "platform/stampante.h"
 #include "platform/stampante_programma.h"
 #include "platform/verifica.h"
+#include "ui/dialoghi_menu.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -92,6 +98,9 @@ const campo_testo campi[] = {
     {"font-libero3", "X", "moltiplicatore del font del testo libero 3",
      &impostazioni_etichette::xf_cl3, 3},
     {"copie", "N", "numero delle copie/etichette", &impostazioni_etichette::copie, 3},
+    {"prima-etichetta", "N",
+     "posto della prima etichetta libera del primo foglio, contando lungo le righe",
+     &impostazioni_etichette::prima_etichetta, 4},
 };
 
 // An on/off setting with its two options.
@@ -112,6 +121,39 @@ const campo_scelta scelte[] = {
      "nessun tipo di codifica stampato in piccolo (font/2)"},
 };
 
+// The printer's correction, one option a value.
+struct correzione_da_riga {
+    const char* opzione;
+    const char* valore;
+    const char* descrizione;
+    double correzione_stampante::*campo;
+    bool segno;
+    double minimo, massimo;
+};
+const correzione_da_riga correzioni[] = {
+    {"correzione-x", "MM",
+     "sposta la stampa di MM verso destra (negativo: verso sinistra); per la stampante al posto "
+     "del valore conservato, per PDF e PNG solo se data",
+     &correzione_stampante::spostamento_x, true, -spostamento_massimo, spostamento_massimo},
+    {"correzione-y", "MM", "sposta la stampa di MM verso il basso (negativo: verso l'alto)",
+     &correzione_stampante::spostamento_y, true, -spostamento_massimo, spostamento_massimo},
+    {"scala-x", "PERCENTO", "scala in orizzontale i posti sulla pagina (100: come sono)",
+     &correzione_stampante::scala_x, false, scala_minima, scala_massima},
+    {"scala-y", "PERCENTO", "scala in verticale i posti sulla pagina (100: come sono)",
+     &correzione_stampante::scala_y, false, scala_minima, scala_massima},
+};
+
+// The correction values given on the command line, in the table's order.
+struct correzione_data {
+    std::optional<double> valori[std::size(correzioni)];
+    // The base with the values given in place of its own.
+    correzione_stampante su(correzione_stampante base) const {
+        for (std::size_t i = 0; i < std::size(correzioni); ++i)
+            if (valori[i]) base.*correzioni[i].campo = *valori[i];
+        return base;
+    }
+};
+
 // The first refusal, as the window would give it when each field is left in turn. A list job
 // takes its codes and copies from the list, a job file may be saved without a code: then those
 // fields are not checked.
@@ -129,7 +171,8 @@ QString primo_rifiuto(const impostazioni_etichette& imp, bool senza_codice = fal
         const QString rifiuto = rifiuto_del_campo(c, imp.*c.campo);
         if (!rifiuto.isEmpty()) return rifiuto;
     }
-    return {};
+    // The window's new row comes after the designed fields.
+    return rifiuto_prima_etichetta(imp);
 }
 
 std::optional<QString> voce_del_tipo(const QString& tipo) {
@@ -145,12 +188,12 @@ QString codici_dei_tipi() {
     return codici.join(QStringLiteral(", "));
 }
 
-std::optional<QPageSize::PageSizeId> pagina_di_nome(const QString& nome) {
+std::optional<QPageSize> pagina_di_nome(const QString& nome) {
     for (int i = 0; i <= int(QPageSize::LastPageSize); ++i) {
         const auto id = QPageSize::PageSizeId(i);
         if (QPageSize::key(id).compare(nome, Qt::CaseInsensitive) == 0 ||
             QPageSize::name(id).compare(nome, Qt::CaseInsensitive) == 0)
-            return id;
+            return QPageSize(id);
     }
     return std::nullopt;
 }
@@ -179,22 +222,24 @@ constexpr int dpi_pdf = 1200;
 struct lavoro_in_corso {
     const std::vector<voce_elenco>* elenco = nullptr;
     avanzamento_lavoro* avanzamento = nullptr;
-    double dpi_punti = 0; // a PDF's module on whole dots of a device of this resolution
+    double dpi_punti = 0;            // a PDF's module on whole dots of a device of this resolution
+    correzione_stampante correzione; // for a file: only the one asked for
 };
 
 // Written by the program's own PDF writer, straight into the file: no printer and no print
 // system are asked anything.
 int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
-               QPageSize::PageSizeId pagina, double dpi, const lavoro_in_corso& l) {
+               const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
-    superficie_pdf documento(uscita, QPageSize(pagina).size(QPageSize::Point), dpi_pdf);
+    superficie_pdf documento(uscita, pagina.size(QPageSize::Point), dpi_pdf);
     documento.Font(f);
     // A fault of the file itself is the file's to report, in its own words, below.
     ambiente_programma amb(
         documento, [&] { return uscita.fallito() ? QString() : documento.errore(); },
         senza_finestra(dpi));
     amb.imposta_dpi_destinazione(l.dpi_punti);
+    amb.imposta_correzione(l.correzione, {});
     imp.opt_stampa = true;
     imp.opt_video = false;
     if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
@@ -218,7 +263,7 @@ int dpi_massimi(double larghezza_twip, double altezza_twip) {
 }
 
 int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
-               QPageSize::PageSizeId pagina, double dpi, const lavoro_in_corso& l) {
+               const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
     // The picture has the page's size, all of it; the writer only gives that size.
     QBuffer nulla;
     QPdfWriter scrittore(&nulla);
@@ -239,6 +284,7 @@ int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const c
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
     ambiente_programma amb(
         bersaglio, [] { return QString(); }, senza_finestra(dpi));
+    amb.imposta_correzione({}, l.correzione);
     imp.opt_stampa = false;
     imp.opt_video = true;
     if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
@@ -327,6 +373,21 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
     p.addOption({QStringLiteral("procedi"),
                  QStringLiteral("risponde Sì alle domande (dimensioni, cifra di controllo); "
                                 "altrimenti la risposta è No")});
+    p.addOption({QStringLiteral("modello"),
+                 QStringLiteral("foglio di etichette di un modello dell'archivio (marca e "
+                                "codice, come \"Avery L7160\"): righe, colonne, misure e carta; "
+                                "le opzioni date lo correggono"),
+                 QStringLiteral("NOME")});
+    p.addOption({QStringLiteral("modelli"),
+                 QStringLiteral("elenca i modelli la cui marca, codice o descrizione contiene "
+                                "il filtro, uno per riga (\"\" li elenca tutti), ed esce"),
+                 QStringLiteral("FILTRO")});
+    for (const correzione_da_riga& c : correzioni)
+        p.addOption({QString::fromUtf8(c.opzione), QString::fromUtf8(c.descrizione),
+                     QString::fromUtf8(c.valore)});
+    p.addOption({QStringLiteral("pagina-di-prova"),
+                 QStringLiteral("stampa la pagina di prova per misurare la correzione della "
+                                "stampante (o la scrive con --pdf FILE), ed esce")});
 }
 
 // The label settings the options give; the exit status when one is malformed.
@@ -386,7 +447,9 @@ std::optional<int> leggi_impostazioni(const QCommandLineParser& p, impostazioni_
 struct destinazione {
     QString pdf, png;  // a file, or empty
     QString stampante; // the printer by name; empty: the system's
-    QPageSize::PageSizeId pagina = QPageSize::A4;
+    QPageSize pagina{QPageSize::A4};
+    std::optional<QPageSize> carta_modello; // the template's paper, for the printer too
+    correzione_data correzione;
     double dpi = 96; // the PNG's resolution
     carattere_font font = font_predefinito();
     bool procedi = false;  // questions answered Yes
@@ -462,7 +525,52 @@ int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d,
 
 // d comes with the paper, printer and font of the job file, or the defaults; the options given
 // replace them. Saving a job file alone needs no destination.
+std::optional<int> leggi_correzioni(const QCommandLineParser& p, destinazione& d) {
+    for (std::size_t i = 0; i < std::size(correzioni); ++i) {
+        const correzione_da_riga& c = correzioni[i];
+        const QString opzione = QString::fromUtf8(c.opzione);
+        if (!p.isSet(opzione)) continue;
+        const QString valore = p.value(opzione);
+        const auto letto = numero_rigoroso(valore, false, c.segno);
+        if (!letto) return numero_non_valido(opzione, valore);
+        const double v = numero(*letto);
+        if (!(v >= c.minimo && v <= c.massimo))
+            return malformata(QStringLiteral("--") + opzione + QStringLiteral(": un numero da ") +
+                              QString::number(c.minimo) + QStringLiteral(" a ") +
+                              QString::number(c.massimo));
+        d.correzione.valori[i] = v;
+    }
+    return std::nullopt;
+}
+
+// The template's sheet into the settings and its paper into the destination; the exit status
+// when it cannot be had.
+std::optional<int> leggi_modello(const QCommandLineParser& p, impostazioni_etichette& imp,
+                                 destinazione& d) {
+    if (!p.isSet(QStringLiteral("modello"))) return std::nullopt;
+    const archivio_modelli archivio = archivio_modelli::leggi();
+    if (!archivio.letto()) {
+        errori() << archivio.errore() << '\n';
+        errori().flush();
+        return 1;
+    }
+    const QString nome = p.value(QStringLiteral("modello"));
+    const modello_etichette* m = archivio.trova(nome);
+    if (!m)
+        return malformata(QStringLiteral("modello sconosciuto: ") + nome +
+                          QStringLiteral(" (l'elenco: ktp0strv --modelli FILTRO)"));
+    if (!m->utilizzabile()) {
+        errori() << "Modello non utilizzabile: " << m->nome() << ": " << m->motivo << '\n';
+        errori().flush();
+        return 1;
+    }
+    applica_modello(imp, *m);
+    d.carta_modello = pagina_del_modello(m->carta);
+    return std::nullopt;
+}
+
 std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione& d) {
+    if (const auto uscita = leggi_correzioni(p, d)) return *uscita;
     const int destinazioni =
         int(p.isSet(QStringLiteral("pdf"))) + int(p.isSet(QStringLiteral("png"))) +
         int(p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante")));
@@ -481,6 +589,9 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
             return malformata(QStringLiteral("formato di pagina sconosciuto: ") +
                               p.value(QStringLiteral("pagina")));
         d.pagina = *pagina;
+    } else if (d.carta_modello) {
+        // The template's paper, unless a page is given.
+        d.pagina = *d.carta_modello;
     }
     d.dpi = dpi_schermo_x();
     if (p.isSet(QStringLiteral("dpi"))) {
@@ -507,6 +618,12 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
     return std::nullopt;
 }
 
+// The printer chosen by name, on the template's paper when there is one.
+void prepara_stampante(stampante_programma& stampa, const destinazione& d) {
+    if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);
+    if (d.carta_modello) stampa.printer.setPageSize(*d.carta_modello);
+}
+
 int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
                         const lavoro_in_corso& l) {
     stampante_programma stampa;
@@ -514,7 +631,10 @@ int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
     ambiente_programma amb(stampa, senza_finestra(d.dpi));
     imp.opt_stampa = true;
     imp.opt_video = false;
-    if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);
+    prepara_stampante(stampa, d);
+    // The printer's stored correction, with the values given for this job in its place.
+    amb.imposta_correzione(
+        d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName())), {});
     stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
     return ok_Click(imp, amb, l.elenco, l.avanzamento) == esito_lavoro::completato ? 0 : 1;
 }
@@ -607,6 +727,8 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
     }
     avanzamento_su_terminale avanzamento;
     if (isatty(STDERR_FILENO)) l.avanzamento = &avanzamento;
+    // For a file, only the correction asked for.
+    l.correzione = d.correzione.su({});
     if (!d.pdf.isEmpty()) return scrivi_pdf(imp, d.pdf, d.font, d.pagina, d.dpi, l);
     if (!d.png.isEmpty()) return scrivi_png(imp, d.png, d.font, d.pagina, d.dpi, l);
     return stampa_su_stampante(imp, d, l);
@@ -704,7 +826,7 @@ std::optional<int> salva_lavoro(const QCommandLineParser& p, const impostazioni_
         l.etichette.opt_video = true;
     }
     l.stampante = d.stampante;
-    l.carta = QPageSize::key(d.pagina);
+    l.carta = d.pagina.key();
     l.font = d.font.Name;
     l.dimensione_font = d.font.Size;
     l.grassetto = d.font.Bold;
@@ -717,6 +839,54 @@ std::optional<int> salva_lavoro(const QCommandLineParser& p, const impostazioni_
     uscita.write(testo_lavoro(l));
     if (!uscita.conferma()) return non_scrivibile(file, uscita.errore());
     return std::nullopt;
+}
+
+// The calibration page, drawn without correction, on the printer or into a PDF.
+int esegui_pagina_di_prova(const destinazione& d) {
+    messaggi_su_terminale terminale(false, d.procedi);
+    imposta_finestra_messaggi(&terminale);
+    struct rimetti {
+        ~rimetti() { imposta_finestra_messaggi(nullptr); }
+    } alla_fine;
+    if (!d.png.isEmpty())
+        return malformata(QStringLiteral("--pagina-di-prova va con --pdf o --stampa"));
+    if (d.pdf.isEmpty()) {
+        stampante_programma stampa;
+        prepara_stampante(stampa, d);
+        const QString motivo = stampa_pagina_di_prova(stampa);
+        if (motivo.isEmpty()) return 0;
+        avviso(QStringLiteral("Stampante non disponibile") + a_capo + motivo);
+        return 1;
+    }
+    file_in_scrittura uscita(d.pdf);
+    if (!uscita.apri()) return non_scrivibile(d.pdf, uscita.errore());
+    QPdfWriter scrittore(&uscita);
+    prepara_pdf(scrittore, d.pagina, dpi_pdf);
+    scrittore.setTitle(QStringLiteral("ktp0strv pagina di prova"));
+    stampante_qt bersaglio(scrittore);
+    disegna_pagina_di_prova(bersaglio);
+    bersaglio.EndDoc();
+    if (!bersaglio.documento_completo() && !uscita.fallito())
+        return non_scrivibile(d.pdf, bersaglio.errore().isEmpty()
+                                         ? QStringLiteral("documento incompleto")
+                                         : bersaglio.errore());
+    if (!uscita.conferma()) return non_scrivibile(d.pdf, uscita.errore());
+    return 0;
+}
+
+// The templates that match the filter, one a line.
+int elenca_modelli(const QString& filtro) {
+    const archivio_modelli archivio = archivio_modelli::leggi();
+    if (!archivio.letto()) {
+        errori() << archivio.errore() << '\n';
+        errori().flush();
+        return 1;
+    }
+    QTextStream uscita(stdout);
+    for (const modello_etichette* m : archivio.filtra(filtro))
+        uscita << testo_elenco(*m) << '\n';
+    uscita.flush();
+    return uscita.status() == QTextStream::Ok ? 0 : 1;
 }
 
 } // namespace
@@ -754,15 +924,29 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         return malformata(QStringLiteral("argomento non previsto: ") +
                           p.positionalArguments().front());
 
+    // One action a run: the label job, the list of templates or the calibration page.
+    const bool elenca = p.isSet(QStringLiteral("modelli"));
+    const bool prova = p.isSet(QStringLiteral("pagina-di-prova"));
+    if (elenca && prova) return malformata(QStringLiteral("--modelli e --pagina-di-prova insieme"));
+    if (elenca) {
+        for (const char* altra : {"pdf", "png", "stampa", "stampante", "modello"})
+            if (p.isSet(QString::fromLatin1(altra)))
+                return malformata(QStringLiteral("--modelli e --") + QLatin1String(altra) +
+                                  QStringLiteral(" insieme"));
+        return elenca_modelli(p.value(QStringLiteral("modelli")));
+    }
+
     impostazioni_lavoro lavoro = lavoro_predefinito(predefinite);
     if (p.isSet(QStringLiteral("lavoro")))
         if (const auto uscita = apri_lavoro(p.value(QStringLiteral("lavoro")), lavoro))
             return *uscita;
     impostazioni_etichette imp = lavoro.etichette;
-    if (const auto uscita = leggi_impostazioni(p, imp)) return *uscita;
     destinazione d;
     destinazione_del_lavoro(lavoro, d);
+    if (const auto uscita = leggi_modello(p, imp, d)) return *uscita;
+    if (const auto uscita = leggi_impostazioni(p, imp)) return *uscita;
     if (const auto uscita = leggi_destinazione(p, d)) return *uscita;
+    if (prova) return esegui_pagina_di_prova(d);
     if (p.isSet(QStringLiteral("salva-lavoro"))) {
         const bool solo = d.pdf.isEmpty() && d.png.isEmpty() &&
                           !p.isSet(QStringLiteral("stampa")) &&

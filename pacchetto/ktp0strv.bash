@@ -1,6 +1,7 @@
 # bash completion for ktp0strv.
 # The options are read from the program's own --help, so that a new option is offered as soon
-# as the program has it; the coding types and the page sizes are the program's fixed lists.
+# as the program has it; the coding types and the page sizes are the program's fixed lists, the
+# templates the program's own listing.
 
 # The long options in the --help listing, one a line; with "valore", only those that take one.
 _ktp0strv_opzioni() {
@@ -30,6 +31,11 @@ _ktp0strv() {
             ;;
         --pagina)
             _ktp0strv_offri < <(printf '%s\n' A3 A4 A5 A6 B4 B5 Letter Legal)
+            return
+            ;;
+        --modello)
+            # The names the program lists, brand and part, before their description.
+            _ktp0strv_offri < <("${words[0]}" --modelli '' 2>/dev/null | sed -n 's/ — .*//p')
             return
             ;;
         --stampante)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts ktp0strv in a real X server (Xvfb) and uses it as a person would: types a code,
-# presses Alt+K, waits for the preview, clicks the picture, closes the main window and answers
-# the closing message. Screenshots of the main window, the preview and the closing message go
-# to the folder given (default: out/schermate).
+# opens the template dialog (Alt+M, a filter typed) and the correction dialog (Alt+R), presses
+# Alt+K, waits for the preview, clicks the picture, closes the main window and answers the
+# closing message. Screenshots of the main window, the two dialogs, the preview and the closing
+# message go to the folder given (default: out/schermate).
 #
 # Then the same again on a 1024x600 screen under a window manager (openbox), whose frames take
 # room, at Qt's scale 1 and 1.25: first a code too wide for the label, whose question (buttons
@@ -129,6 +130,27 @@ fi
 xdotool type --delay 50 'abc123'
 sleep 0.3
 schermata "$principale" "$uscita/principale.png"
+
+# The menu's dialogs: the templates, filtered, and the printer's correction, both closed with
+# Escape so the job below runs on the window's own sheet.
+xdotool key alt+m
+modelli=$(attendi_finestra '^Modelli di fogli di etichette$')
+sleep 0.3
+xdotool type --delay 30 'avery l71'
+sleep 0.5
+schermata "$modelli" "$uscita/modelli.png"
+[ -z "$gestore" ] || nello_schermo "$modelli" "template dialog"
+xdotool key Escape
+attendi_chiusura "$modelli"
+xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+xdotool key alt+r
+correzione=$(attendi_finestra '^Correzione della stampante$')
+sleep 0.5
+schermata "$correzione" "$uscita/correzione.png"
+[ -z "$gestore" ] || nello_schermo "$correzione" "correction dialog"
+xdotool key Escape
+attendi_chiusura "$correzione"
+xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
 
 xdotool key alt+k
 anteprima=$(attendi_anteprima)

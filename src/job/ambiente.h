@@ -40,6 +40,8 @@ class ambiente_lavoro {
     // The resolution of the device the document is for, when it is not the target's own (a
     // PDF printed elsewhere); 0 for the target's own. The module on whole dots uses it.
     virtual double dpi_destinazione() { return 0; }
+    // The same for a preview job's picture: none, unless a picture file was asked to have one.
+    virtual correzione_stampante correzione_anteprima() { return {}; }
     // The preview window, loaded (made anew) for this job.
     virtual finestra_anteprima& carica_anteprima() = 0;
     // The focus back on the code field at the end of every job.

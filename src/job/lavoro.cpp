@@ -212,9 +212,9 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
 
     std::optional<voci_lavoro> voci;
     if (elenco) voci.emplace(*elenco, imp);
-    const fine_ciclo fine =
-        ciclo_etichette(o, imp, s, anteprima ? correzione_stampante{} : ambiente.correzione(),
-                        voci ? &*voci : nullptr, avanzamento);
+    const fine_ciclo fine = ciclo_etichette(
+        o, imp, s, anteprima ? ambiente.correzione_anteprima() : ambiente.correzione(),
+        voci ? &*voci : nullptr, avanzamento);
     voci.reset();
     o.FontSize(s.F);
     chiudi_stampa(o);

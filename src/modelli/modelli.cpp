@@ -392,7 +392,9 @@ bool contiene(const QString& testo, QStringView filtro) {
 } // namespace
 
 cartelle_modelli cartelle_predefinite() {
-    return {QStringLiteral("/usr/share/libglabels-3.0/templates"),
+    // KTP0STRV_MODELLI names another folder of the package's layout (a copy, or none at all).
+    const QString altra = qEnvironmentVariable("KTP0STRV_MODELLI");
+    return {altra.isEmpty() ? QStringLiteral("/usr/share/libglabels-3.0/templates") : altra,
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                 QStringLiteral("/libglabels/templates"),
             QStringLiteral("/usr/share/locale/it/LC_MESSAGES/glabels-3.0.mo")};

@@ -18,8 +18,9 @@ struct cartelle_modelli {
     QString traduzioni; // the Italian catalogue of the package (a gettext .mo file); may be missing
 };
 
-// /usr/share/libglabels-3.0/templates, $XDG_CONFIG_HOME/libglabels/templates (where glabels 3
-// saves the user's templates) and /usr/share/locale/it/LC_MESSAGES/glabels-3.0.mo.
+// /usr/share/libglabels-3.0/templates (or the folder $KTP0STRV_MODELLI names),
+// $XDG_CONFIG_HOME/libglabels/templates (where glabels 3 saves the user's templates) and
+// /usr/share/locale/it/LC_MESSAGES/glabels-3.0.mo.
 cartelle_modelli cartelle_predefinite();
 
 // A paper size of paper-sizes.xml, or "Other" with the template's own size.

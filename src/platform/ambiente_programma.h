@@ -28,6 +28,15 @@ class ambiente_programma : public ambiente_lavoro {
     finestra_anteprima& carica_anteprima() override;
     void fuoco_su_codice() override;
     double dpi_destinazione() override { return dpi_punti; }
+    correzione_stampante correzione() override { return correzione_documento; }
+    correzione_stampante correzione_anteprima() override { return correzione_figura; }
+    // Where the document's things go against where they should (a printer's stored correction,
+    // or the one asked for a file), and the same for a picture file.
+    void imposta_correzione(const correzione_stampante& del_documento,
+                            const correzione_stampante& della_figura) {
+        correzione_documento = del_documento;
+        correzione_figura = della_figura;
+    }
     // The device the document is for, when it is not the target itself.
     void imposta_dpi_destinazione(double dpi) { dpi_punti = dpi; }
 
@@ -42,4 +51,6 @@ class ambiente_programma : public ambiente_lavoro {
     std::function<void()> fuoco;
     std::unique_ptr<finestra_anteprima> finestra;
     double dpi_punti = 0;
+    correzione_stampante correzione_documento;
+    correzione_stampante correzione_figura;
 };

@@ -84,19 +84,19 @@ void stampante_qt::EndDoc() {
 }
 
 namespace {
-void pagina_intera(QPagedPaintDevice& d, QPageSize::PageSizeId pagina) {
-    d.setPageSize(QPageSize(pagina));
+void pagina_intera(QPagedPaintDevice& d, const QPageSize& pagina) {
+    d.setPageSize(pagina);
     d.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 } // namespace
 
-void prepara_pdf(QPdfWriter& scrittore, QPageSize::PageSizeId pagina, int dpi) {
+void prepara_pdf(QPdfWriter& scrittore, const QPageSize& pagina, int dpi) {
     scrittore.setResolution(dpi);
     pagina_intera(scrittore, pagina);
     scrittore.setCreator(QStringLiteral("ktp0strv"));
 }
 
-void prepara_pdf(QPrinter& stampante, const QString& file, int dpi, QPageSize::PageSizeId pagina) {
+void prepara_pdf(QPrinter& stampante, const QString& file, int dpi, const QPageSize& pagina) {
     stampante.setOutputFormat(QPrinter::PdfFormat);
     stampante.setOutputFileName(file);
     stampante.setResolution(dpi);

@@ -62,6 +62,6 @@ class stampante_qt : public superficie_qpainter {
 
 // A PDF at a resolution and page size of our choosing, the page all of it: written by Qt's PDF
 // writer onto a device, or by a printer into a file (the print dialog's "print to file").
-void prepara_pdf(QPdfWriter& scrittore, QPageSize::PageSizeId pagina, int dpi);
+void prepara_pdf(QPdfWriter& scrittore, const QPageSize& pagina, int dpi);
 void prepara_pdf(QPrinter& stampante, const QString& file, int dpi,
-                 QPageSize::PageSizeId pagina = QPageSize::A4);
+                 const QPageSize& pagina = QPageSize(QPageSize::A4));

@@ -3,8 +3,11 @@
 #include "common/messaggi.h"
 #include "common/numeri.h"
 #include "common/versione.h"
+#include "dialoghi_menu.h"
 #include "encoding/controlli_codice.h"
+#include "job/campi_del_modello.h"
 #include "job/controlli_campi.h"
+#include "modelli/pagina_modello.h"
 #include "platform/applicazione.h"
 #include "platform/schermo.h"
 
@@ -21,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -116,6 +121,7 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
                                    r.height() / 2 + 1);
     });
     crea_controlli();
+    crea_menu();
     convalida = new convalida_uscita(this);
     collega();
     fattore = scala_che_basta();
@@ -130,183 +136,198 @@ KTF0STRV::~KTF0STRV() {
     disconnect(in_vista);
 }
 
-QLineEdit* KTF0STRV::casella(QWidget* genitore, int limite) {
-    auto* e = new QLineEdit(genitore);
-    e->setMaxLength(limite);
-    e->setAlignment(Qt::AlignCenter);
-    return e;
-}
-
-QLabel* KTF0STRV::etichetta(QWidget* genitore, const QString& testo, bool centrata) {
-    auto* l = new QLabel(testo, genitore);
-    l->setAlignment((centrata ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    return l;
-}
-
 void KTF0STRV::posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza) {
     posizioni.push_back({w, sinistra, alto, larghezza, altezza});
 }
 
+namespace {
+
+// The member a row's control is kept in, whatever its class: the row makes one of that class.
+class membro_controllo {
+  public:
+    template <class T>
+    membro_controllo(T*& membro) // implicit: a row names its member as it is
+        : crea_([&membro](QWidget* genitore) {
+              membro = new T(genitore);
+              return static_cast<QWidget*>(membro);
+          }) {}
+    QWidget* crea(QWidget* genitore) const { return crea_(genitore); }
+
+  private:
+    std::function<QWidget*(QWidget*)> crea_;
+};
+
+// How a control's text is shown: centred (a label), in the regular weight of the font.
+constexpr int a_sinistra = 0;
+constexpr int centrata = 1;
+constexpr int leggero = 2;
+
+// One control of the window: where it lies (in twips, in its frame or on the sheet), its
+// caption, its place in the Tab order (0: it takes no focus), a text box's length limit.
+struct riga_controllo {
+    membro_controllo controllo;
+    QGroupBox* KTF0STRV::*genitore; // nullptr: the sheet
+    const char* testo;
+    int sinistra, alto, larghezza, altezza;
+    int tab;
+    int limite;
+    int aspetto;
+};
+
+// The sheet of the designed controls (7365 x 6060 twips) with the new row below it.
+constexpr int larghezza_progetto = 7365;
+constexpr int alto_nuova_riga = 6135;
+constexpr int altezza_con_nuova_riga = 6480;
+
+// One command of the menu bar: its caption, with its access key, and its handler.
+struct voce_menu {
+    const char* testo;
+    void (KTF0STRV::*azione)();
+};
+
+} // namespace
+
 void KTF0STRV::crea_controlli() {
-    frm_etichette = new QGroupBox(contenuto);
-    posto(frm_etichette, 0, 0, 7350, 2085);
-    const struct {
-        QLineEdit*& campo;
-        QLabel*& lbl;
-        const char* testo;
-        int limite, sinistra, alto, l_sinistra, l_alto, l_larghezza;
-        bool centrata;
-    } righe[] = {
-        {et_v, lbl_et_v, "&Numero delle etichette in verticale (righe) per foglio", 2, 6705, 135,
-         90, 180, 6360, false},
-        {et_o, lbl_et_o, "N&umero delle etichette in orizzontale (colonne) per foglio", 2, 6705,
-         405, 90, 450, 6360, false},
-        {a_e, lbl_a_e, "&Altezza (mm)", 5, 4590, 675, 3375, 720, 1185, true},
-        {l_e, lbl_l_e, "&Larghezza (mm)", 5, 6705, 675, 5220, 720, 1410, true},
-        {d_alto, lbl_d_alto,
-         "Distanza della prima riga di etichette dal bordo sup&eriore del foglio (mm)", 5, 6705,
-         945, 90, 990, 6360, false},
-        {d_sinistra, lbl_d_sinistra,
-         "Distanza della prima colonna di etichette dal bordo &sinistro del foglio (mm)", 5, 6705,
-         1215, 90, 1260, 6360, false},
-        {d_e_v, lnl_d_e_v, "Distanza fra un'etichetta e l'altra in &verticale (riga)", 5, 6705,
-         1485, 90, 1530, 6360, false},
-        {d_e_o, lbl_d_e_o, "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 5, 6705,
-         1755, 90, 1800, 6360, false},
-    };
-    lbl_dim_e = etichetta(frm_etichette, QStringLiteral("Dimensione di un'etichetta:"), false);
-    posto(lbl_dim_e, 90, 720, 2625, 195);
-    for (const auto& r : righe) {
-        r.lbl = etichetta(frm_etichette, QString::fromUtf8(r.testo), r.centrata);
-        r.campo = casella(frm_etichette, r.limite);
-        r.lbl->setBuddy(r.campo);
-        posto(r.lbl, r.l_sinistra, r.l_alto, r.l_larghezza, 195);
-        posto(r.campo, r.sinistra, r.alto, 600, 285);
-    }
+    using K = KTF0STRV;
+    const riga_controllo righe[] = {
+        {frm_etichette, nullptr, "", 0, 0, 7350, 2085, 0, 0, a_sinistra},
+        {lbl_dim_e, &K::frm_etichette, "Dimensione di un'etichetta:", 90, 720, 2625, 195, 0, 0,
+         a_sinistra},
+        {lbl_et_v, &K::frm_etichette, "&Numero delle etichette in verticale (righe) per foglio", 90,
+         180, 6360, 195, 0, 0, a_sinistra},
+        {et_v, &K::frm_etichette, "", 6705, 135, 600, 285, 1, 2, centrata},
+        {lbl_et_o, &K::frm_etichette, "N&umero delle etichette in orizzontale (colonne) per foglio",
+         90, 450, 6360, 195, 0, 0, a_sinistra},
+        {et_o, &K::frm_etichette, "", 6705, 405, 600, 285, 2, 2, centrata},
+        {lbl_a_e, &K::frm_etichette, "&Altezza (mm)", 3375, 720, 1185, 195, 0, 0, centrata},
+        {a_e, &K::frm_etichette, "", 4590, 675, 600, 285, 3, 5, centrata},
+        {lbl_l_e, &K::frm_etichette, "&Larghezza (mm)", 5220, 720, 1410, 195, 0, 0, centrata},
+        {l_e, &K::frm_etichette, "", 6705, 675, 600, 285, 4, 5, centrata},
+        {lbl_d_alto, &K::frm_etichette,
+         "Distanza della prima riga di etichette dal bordo sup&eriore del foglio (mm)", 90, 990,
+         6360, 195, 0, 0, a_sinistra},
+        {d_alto, &K::frm_etichette, "", 6705, 945, 600, 285, 5, 5, centrata},
+        {lbl_d_sinistra, &K::frm_etichette,
+         "Distanza della prima colonna di etichette dal bordo &sinistro del foglio (mm)", 90, 1260,
+         6360, 195, 0, 0, a_sinistra},
+        {d_sinistra, &K::frm_etichette, "", 6705, 1215, 600, 285, 6, 5, centrata},
+        {lnl_d_e_v, &K::frm_etichette, "Distanza fra un'etichetta e l'altra in &verticale (riga)",
+         90, 1530, 6360, 195, 0, 0, a_sinistra},
+        {d_e_v, &K::frm_etichette, "", 6705, 1485, 600, 285, 7, 5, centrata},
+        {lbl_d_e_o, &K::frm_etichette,
+         "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 90, 1800, 6360, 195, 0, 0,
+         a_sinistra},
+        {d_e_o, &K::frm_etichette, "", 6705, 1755, 600, 285, 8, 5, centrata},
 
-    lbl_cbo_tipo = etichetta(contenuto, QStringLiteral("Tipo di codifica del Cod.a Barre"), true);
-    posto(lbl_cbo_tipo, 45, 2205, 3120, 195);
-    cbo_tipo = new QComboBox(contenuto);
-    cbo_tipo->setEditable(false);
-    posto(cbo_tipo, 3195, 2160, 4155, 315);
-    lbl_larghezza_barre =
-        etichetta(contenuto, QStringLiteral("Larghezza barre strette/Modulo(mm)"), true);
-    posto(lbl_larghezza_barre, 45, 2565, 3120, 195);
-    larghezza_barre = casella(contenuto, 5);
-    posto(larghezza_barre, 3195, 2520, 600, 285);
-    lbl_altezza_barre = etichetta(contenuto, QStringLiteral("Altezza barre(mm)"), true);
-    posto(lbl_altezza_barre, 3825, 2565, 1545, 195);
-    altezza_barre = casella(contenuto, 5);
-    posto(altezza_barre, 5400, 2520, 600, 285);
-    chk_angoli_etichetta = new QCheckBox(QStringLiteral("Angoli etich."), contenuto);
-    chk_angoli_etichetta->setFont(font_finestra(false));
-    posto(chk_angoli_etichetta, 6075, 2520, 1230, 285);
-    chk_stampa_cc = new QCheckBox(QStringLiteral("Stampa anche il codice in chiaro"), contenuto);
-    posto(chk_stampa_cc, 45, 2880, 3120, 195);
-    frm_zona_codice =
-        new QGroupBox(QStringLiteral("Il codice in chiaro viene esposto:"), contenuto);
-    posto(frm_zona_codice, 3195, 2880, 4155, 555);
-    opt_cc_sotto = new QRadioButton(QStringLiteral("Sotto alle barre"), frm_zona_codice);
-    posto(opt_cc_sotto, 90, 270, 1635, 195);
-    opt_cc_entro = new QRadioButton(QStringLiteral("Entro le barre, in basso"), frm_zona_codice);
-    posto(opt_cc_entro, 1800, 270, 2310, 195);
-    chk_stampa_codifica =
-        new QCheckBox(QStringLiteral("Stampa anche codifica (font/2)"), contenuto);
-    posto(chk_stampa_codifica, 45, 3150, 3120, 195);
-    lbl_codice = etichetta(contenuto, QStringLiteral("Codice da stampare in Cod.Barre"), true);
-    posto(lbl_codice, 45, 3510, 3120, 195);
-    codice = casella(contenuto, 99);
-    posto(codice, 3195, 3465, 4155, 285);
-    lbl_info_codice = etichetta(contenuto, QString(), true);
+        {lbl_cbo_tipo, nullptr, "Tipo di codifica del Cod.a Barre", 45, 2205, 3120, 195, 0, 0,
+         centrata},
+        {cbo_tipo, nullptr, "", 3195, 2160, 4155, 315, 9, 0, a_sinistra},
+        {lbl_larghezza_barre, nullptr, "Larghezza barre strette/Modulo(mm)", 45, 2565, 3120, 195, 0,
+         0, centrata},
+        {larghezza_barre, nullptr, "", 3195, 2520, 600, 285, 10, 5, centrata},
+        {lbl_altezza_barre, nullptr, "Altezza barre(mm)", 3825, 2565, 1545, 195, 0, 0, centrata},
+        {altezza_barre, nullptr, "", 5400, 2520, 600, 285, 11, 5, centrata},
+        {chk_angoli_etichetta, nullptr, "Angoli etich.", 6075, 2520, 1230, 285, 12, 0, leggero},
+        {chk_stampa_cc, nullptr, "Stampa anche il codice in chiaro", 45, 2880, 3120, 195, 13, 0,
+         a_sinistra},
+        {frm_zona_codice, nullptr, "Il codice in chiaro viene esposto:", 3195, 2880, 4155, 555, 0,
+         0, a_sinistra},
+        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, 14, 0,
+         a_sinistra},
+        {opt_cc_entro, &K::frm_zona_codice, "Entro le barre, in basso", 1800, 270, 2310, 195, 15, 0,
+         a_sinistra},
+        {chk_stampa_codifica, nullptr, "Stampa anche codifica (font/2)", 45, 3150, 3120, 195, 16, 0,
+         a_sinistra},
+        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, 0, 0,
+         centrata},
+        {codice, nullptr, "", 3195, 3465, 4155, 285, 17, 99, centrata},
+        {lbl_info_codice, nullptr, "", 3240, 3780, 3480, 195, 0, 0, centrata},
+
+        {lbl_xf, nullptr, "Font x", 6795, 3825, 555, 195, 0, 0, centrata},
+        {lbl_des, nullptr, "Descrizione (sotto al cod.barre)", 45, 4095, 3120, 195, 0, 0, centrata},
+        {des, nullptr, "", 3195, 4050, 3525, 285, 18, 99, centrata},
+        {xf_des, nullptr, "", 6795, 4050, 555, 285, 19, 3, centrata},
+        {lbl_varie, nullptr, "Varie (in fondo all'etichetta)", 45, 4365, 3120, 195, 0, 0, centrata},
+        {varie, nullptr, "", 3195, 4320, 3525, 285, 20, 99, centrata},
+        {xf_varie, nullptr, "", 6795, 4320, 555, 285, 21, 3, centrata},
+        {lbl_cl1, nullptr, "Libero 1 (a destra delle barre)", 45, 4635, 3120, 195, 0, 0, centrata},
+        {cl1, nullptr, "", 3195, 4590, 3525, 285, 22, 99, centrata},
+        {xf_cl1, nullptr, "", 6795, 4590, 555, 285, 23, 3, centrata},
+        {lbl_cl2, nullptr, "Libero 2 (a destra delle barre)", 45, 4905, 3120, 195, 0, 0, centrata},
+        {cl2, nullptr, "", 3195, 4860, 3525, 285, 24, 99, centrata},
+        {xf_cl2, nullptr, "", 6795, 4860, 555, 285, 25, 3, centrata},
+        {lbl_cl3, nullptr, "Libero 3 (a destra delle barre)", 45, 5175, 3120, 195, 0, 0, centrata},
+        {cl3, nullptr, "", 3195, 5130, 3525, 285, 26, 99, centrata},
+        {xf_cl3, nullptr, "", 6795, 5130, 555, 285, 27, 3, centrata},
+
+        {lbl_copie, nullptr, "Numero delle &copie/etichette", 45, 5535, 2580, 195, 0, 0, centrata},
+        {copie, nullptr, "", 2655, 5490, 465, 285, 28, 3, centrata},
+        {frm_destinazione, nullptr, "", 3195, 5400, 1995, 645, 0, 0, a_sinistra},
+        {btn_printer, &K::frm_destinazione, "Stampante", 45, 135, 915, 240, 29, 0, leggero},
+        {btn_font, &K::frm_destinazione, "Font", 1035, 135, 915, 240, 30, 0, leggero},
+        {opt_video, &K::frm_destinazione, "Video", 45, 405, 825, 195, 31, 0, a_sinistra},
+        {opt_stampa, &K::frm_destinazione, "Stampa", 990, 405, 960, 195, 32, 0, a_sinistra},
+        {ok, nullptr, "O&K Procedi", 5265, 5490, 1455, 555, 33, 0, a_sinistra},
+        {fine, nullptr, "&< Fine", 6795, 5490, 555, 555, 34, 0, leggero},
+
+        // The row below the designed controls, after them in the Tab order.
+        {lbl_prima_etichetta, nullptr, "&Prima etichetta libera sul primo foglio", 45,
+         alto_nuova_riga + 45, 3120, 195, 0, 0, centrata},
+        {prima_etichetta, nullptr, "", 3195, alto_nuova_riga, 600, 285, 35, 4, centrata},
+        {lbl_info_prima, nullptr, "", 3870, alto_nuova_riga + 45, 3480, 195, 0, 0, a_sinistra},
+    };
+
+    std::vector<std::pair<int, QWidget*>> ordine;
+    // A label with an access key takes the focus to the control of the next row.
+    QLabel* in_attesa = nullptr;
+    for (const riga_controllo& r : righe) {
+        QWidget* w =
+            r.controllo.crea(r.genitore ? static_cast<QWidget*>(this->*r.genitore) : contenuto);
+        if (in_attesa) in_attesa->setBuddy(w);
+        in_attesa = nullptr;
+        const QString testo = QString::fromUtf8(r.testo);
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(testo);
+            l->setAlignment(((r.aspetto & centrata) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                            Qt::AlignVCenter);
+            if (testo.contains(u'&')) in_attesa = l;
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setMaxLength(r.limite);
+            e->setAlignment(Qt::AlignCenter);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->setText(testo);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            g->setTitle(testo);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setEditable(false);
+        }
+        if (r.aspetto & leggero) w->setFont(font_finestra(false));
+        posto(w, r.sinistra, r.alto, r.larghezza, r.altezza);
+        if (r.tab > 0) ordine.emplace_back(r.tab, w);
+    }
     lbl_info_codice->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
-    posto(lbl_info_codice, 3240, 3780, 3480, 195);
-
-    lbl_xf = etichetta(contenuto, QStringLiteral("Font x"), true);
-    posto(lbl_xf, 6795, 3825, 555, 195);
-    const struct {
-        QLineEdit*& testo;
-        QLineEdit*& moltiplicatore;
-        QLabel*& lbl;
-        const char* didascalia;
-        int alto;
-    } testi[] = {
-        {des, xf_des, lbl_des, "Descrizione (sotto al cod.barre)", 4050},
-        {varie, xf_varie, lbl_varie, "Varie (in fondo all'etichetta)", 4320},
-        {cl1, xf_cl1, lbl_cl1, "Libero 1 (a destra delle barre)", 4590},
-        {cl2, xf_cl2, lbl_cl2, "Libero 2 (a destra delle barre)", 4860},
-        {cl3, xf_cl3, lbl_cl3, "Libero 3 (a destra delle barre)", 5130},
-    };
-    for (const auto& t : testi) {
-        t.lbl = etichetta(contenuto, QString::fromUtf8(t.didascalia), true);
-        posto(t.lbl, 45, t.alto + 45, 3120, 195);
-        t.testo = casella(contenuto, 99);
-        posto(t.testo, 3195, t.alto, 3525, 285);
-        t.moltiplicatore = casella(contenuto, 3);
-        posto(t.moltiplicatore, 6795, t.alto, 555, 285);
-    }
-
-    lbl_copie = etichetta(contenuto, QStringLiteral("Numero delle &copie/etichette"), true);
-    posto(lbl_copie, 45, 5535, 2580, 195);
-    copie = casella(contenuto, 3);
-    posto(copie, 2655, 5490, 465, 285);
-    lbl_copie->setBuddy(copie);
-    frm_destinazione = new QGroupBox(contenuto);
-    posto(frm_destinazione, 3195, 5400, 1995, 645);
-    btn_printer = new QPushButton(QStringLiteral("Stampante"), frm_destinazione);
-    btn_printer->setFont(font_finestra(false));
-    posto(btn_printer, 45, 135, 915, 240);
-    btn_font = new QPushButton(QStringLiteral("Font"), frm_destinazione);
-    btn_font->setFont(font_finestra(false));
-    posto(btn_font, 1035, 135, 915, 240);
-    opt_video = new QRadioButton(QStringLiteral("Video"), frm_destinazione);
-    posto(opt_video, 45, 405, 825, 195);
-    opt_stampa = new QRadioButton(QStringLiteral("Stampa"), frm_destinazione);
-    posto(opt_stampa, 990, 405, 960, 195);
-    ok = new QPushButton(QStringLiteral("O&K Procedi"), contenuto);
-    posto(ok, 5265, 5490, 1455, 555);
-    fine = new QPushButton(QStringLiteral("&< Fine"), contenuto);
-    fine->setFont(font_finestra(false));
-    posto(fine, 6795, 5490, 555, 555);
+    lbl_info_prima->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     for (QPushButton* b : {btn_printer, btn_font, ok, fine})
         b->setAutoDefault(false);
 
-    // Labels take no focus; the Tab key visits the controls in this order.
-    QWidget* ordine[] = {et_v,
-                         et_o,
-                         a_e,
-                         l_e,
-                         d_alto,
-                         d_sinistra,
-                         d_e_v,
-                         d_e_o,
-                         cbo_tipo,
-                         larghezza_barre,
-                         altezza_barre,
-                         chk_angoli_etichetta,
-                         chk_stampa_cc,
-                         opt_cc_sotto,
-                         opt_cc_entro,
-                         chk_stampa_codifica,
-                         codice,
-                         des,
-                         xf_des,
-                         varie,
-                         xf_varie,
-                         cl1,
-                         xf_cl1,
-                         cl2,
-                         xf_cl2,
-                         cl3,
-                         xf_cl3,
-                         copie,
-                         btn_printer,
-                         btn_font,
-                         opt_video,
-                         opt_stampa,
-                         ok,
-                         fine};
-    for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
-        setTabOrder(ordine[i], ordine[i + 1]);
+    // Labels take no focus; the Tab key visits the controls in the table's order.
+    std::sort(ordine.begin(), ordine.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i + 1 < ordine.size(); ++i)
+        setTabOrder(ordine[i].second, ordine[i + 1].second);
+}
+
+void KTF0STRV::crea_menu() {
+    // The commands in the bar's order; another command is one more row and its handler.
+    const voce_menu voci[] = {
+        {"&Modelli…", &KTF0STRV::mnu_modelli_Click},
+        {"Co&rrezione stampante…", &KTF0STRV::mnu_correzione_Click},
+    };
+    barra_menu = new QMenuBar(contenuto);
+    barra_menu->setNativeMenuBar(false);
+    for (const voce_menu& v : voci)
+        connect(barra_menu->addAction(QString::fromUtf8(v.testo)), &QAction::triggered, this,
+                v.azione);
 }
 
 double KTF0STRV::scala_che_basta() const {
@@ -347,10 +368,15 @@ void KTF0STRV::disponi() {
     const double px = fattore * dpi_schermo_x() / twip_per_pollice;
     const double py = fattore * dpi_schermo_y() / twip_per_pollice;
     const auto a_pixel = [](double v) { return int(std::lround(v)); };
+    // The designed controls lie below the menu bar, as they were below the window's top.
+    const int menu = barra_menu->sizeHint().height();
     for (const posizione& p : posizioni)
-        p.w->setGeometry(a_pixel(p.sinistra * px), a_pixel(p.alto * py), a_pixel(p.larghezza * px),
-                         a_pixel(p.altezza * py));
-    contenuto->resize(a_pixel(7365 * px), a_pixel(6060 * py));
+        p.w->setGeometry(a_pixel(p.sinistra * px),
+                         a_pixel(p.alto * py) + (p.w->parentWidget() == contenuto ? menu : 0),
+                         a_pixel(p.larghezza * px), a_pixel(p.altezza * py));
+    contenuto->resize(a_pixel(larghezza_progetto * px),
+                      a_pixel(altezza_con_nuova_riga * py) + menu);
+    barra_menu->setGeometry(0, 0, contenuto->width(), menu);
     adatta_allo_schermo();
 }
 
@@ -376,7 +402,9 @@ void KTF0STRV::adatta_allo_schermo() {
     resize(dimensione);
     // The designed place when the window lies inside the free area there; otherwise the
     // nearest place inside it.
-    const QSize fuori = dimensione.grownBy(cornice);
+    // A pixel in hand: at a fractional scale a logical pixel rounds to a device pixel more or
+    // less, and a window manager may put the frame a pixel off the place asked for.
+    const QSize fuori = dimensione.grownBy(cornice) + QSize(1, 1);
     QPoint angolo(int(std::lround(2445 * dpi_schermo_x() / twip_per_pollice)),
                   int(std::lround(2175 * dpi_schermo_y() / twip_per_pollice)));
     angolo.setX(std::clamp(angolo.x(), area.left(),
@@ -425,6 +453,15 @@ void KTF0STRV::collega() {
             }
         });
     }
+    convalida->Validate(prima_etichetta, [this](bool& cancel) {
+        const QString rifiuto = rifiuto_prima_etichetta(impostazioni());
+        if (!rifiuto.isEmpty()) {
+            cancel = true;
+            avviso(rifiuto);
+        }
+    });
+    for (QLineEdit* campo : {et_v, et_o})
+        connect(campo, &QLineEdit::textChanged, this, [this] { aggiorna_info_prima(); });
     convalida->Validate(codice, [this](bool& cancel) {
         const QString problema = codice_Validate(codice->text(), regole_tipo);
         if (!problema.isEmpty()) {
@@ -436,6 +473,12 @@ void KTF0STRV::collega() {
     convalida->CausesValidation(fine, false);
     codice->installEventFilter(this);
     connect(codice, &QLineEdit::textChanged, this, [this] { limita_codice(); });
+}
+
+void KTF0STRV::aggiorna_info_prima() {
+    const double per_foglio = std::max(1.0, numero(et_v->text()) * numero(et_o->text()));
+    lbl_info_prima->setText(QStringLiteral("da 1 a ") + QString::number(per_foglio) +
+                            QStringLiteral(", contando lungo le righe"));
 }
 
 void KTF0STRV::ricava_tipo_codifica(const QString& des_tipo) {
@@ -505,6 +548,7 @@ void KTF0STRV::Form_Load() {
     for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
         m->setText(QStringLiteral("1"));
     copie->setText(QStringLiteral("3"));
+    prima_etichetta->setText(predefinite.prima_etichetta);
     opt_video->setChecked(true);
     cbo_tipo->setCurrentIndex(voce_predefinita);
 }
@@ -561,7 +605,8 @@ std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> KTF0STRV::
             {&i::xf_cl1, xf_cl1},
             {&i::xf_cl2, xf_cl2},
             {&i::xf_cl3, xf_cl3},
-            {&i::copie, copie}};
+            {&i::copie, copie},
+            {&i::prima_etichetta, prima_etichetta}};
 }
 
 QLineEdit* KTF0STRV::casella_di(QString impostazioni_etichette::*campo) const {
@@ -588,6 +633,12 @@ impostazioni_etichette KTF0STRV::impostazioni() const {
 
 void KTF0STRV::ok_Click() {
     impostazioni_etichette i = impostazioni();
+    // The sheet may have shrunk under the first free label since it was checked.
+    if (const QString rifiuto = rifiuto_prima_etichetta(i); !rifiuto.isEmpty()) {
+        avviso(rifiuto);
+        prima_etichetta->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     ::ok_Click(i, amb);
     if (des->text() != i.des) des->setText(i.des);
     codice->setFocus(Qt::OtherFocusReason);
@@ -610,4 +661,58 @@ void KTF0STRV::btn_font_Click() {
 void KTF0STRV::btn_printer_Click() {
     dialoghi.scegli_stampante(stampa.printer, this);
     messaggio(avvertenza_stampante, stile_ok + stile_esclamativo);
+}
+
+void KTF0STRV::mnu_modelli_Click() {
+    // Read once; a database that was missing is looked for again, in case it was installed.
+    if (!archivio || !archivio->letto()) archivio = archivio_modelli::leggi();
+    if (!archivio->letto()) {
+        avviso(archivio->errore());
+        return;
+    }
+    dialogo_modelli d(*archivio, this);
+    if (modo_modale_dialoghi()(d) != QDialog::Accepted) return;
+    if (const modello_etichette* m = d.scelto()) usa_modello(*m);
+}
+
+bool KTF0STRV::usa_modello(const modello_etichette& m) {
+    impostazioni_etichette i = impostazioni();
+    applica_modello(i, m);
+    // The checks of leaving each sheet field, in the window's order; nothing changes on a refusal.
+    for (const controllo_campo& c : controlli_campi) {
+        const bool del_foglio =
+            std::any_of(std::begin(campi_del_modello), std::end(campi_del_modello),
+                        [&c](const campo_del_modello& k) { return k.campo == c.campo; });
+        if (!del_foglio) continue;
+        if (const QString rifiuto = rifiuto_del_campo(c, i.*c.campo); !rifiuto.isEmpty()) {
+            avviso(rifiuto);
+            return false;
+        }
+    }
+    for (const campo_del_modello& k : campi_del_modello)
+        casella_di(k.campo)->setText(i.*k.campo);
+    stampa.printer.setPageSize(pagina_del_modello(m.carta));
+    return true;
+}
+
+void KTF0STRV::mnu_correzione_Click() {
+    const QString nome = stampa.printer.printerName();
+    const archivio_correzioni correzioni;
+    dialogo_correzione d(nome, correzioni.leggi(nome), this);
+    connect(d.prova, &QPushButton::clicked, &d, [this] {
+        const QString motivo = stampa_pagina_di_prova(stampa);
+        if (!motivo.isEmpty())
+            avviso(QStringLiteral("Stampante non disponibile") + a_capo + motivo);
+    });
+    if (modo_modale_dialoghi()(d) != QDialog::Accepted) return;
+    QString rifiuto;
+    const std::optional<correzione_stampante> c = d.valori(rifiuto);
+    if (!c) return; // OK closes only with values that are admitted
+    if (nome.isEmpty()) {
+        avviso(QStringLiteral("Nessuna stampante scelta: la correzione non si può conservare"));
+        return;
+    }
+    if (!correzioni.scrivi(nome, *c))
+        avviso(QStringLiteral("La correzione non si è potuta conservare nel file ") +
+               QDir::toNativeSeparators(correzioni.file()));
 }

@@ -5,6 +5,7 @@
 #include "encoding/catalogo.h"
 #include "job/impostazioni.h"
 #include "job/lavoro.h"
+#include "modelli/modelli.h"
 #include "platform/convalida.h"
 #include "platform/dialoghi.h"
 #include "platform/stampante_programma.h"
@@ -14,15 +15,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 // The settings window, the program's only working window: the sheet, the barcode, the texts, the
-// number of labels and the destination, with "O&K Procedi" and "&< Fine".
+// number of labels and the destination, with "O&K Procedi" and "&< Fine". A menu bar above the
+// designed controls opens the stock templates and the printer's correction; a row below them
+// holds the first free label.
 //
 // It opens at its designed place when it fits the screen's free area there, frame included;
 // otherwise it moves inside that area, and when it is larger than the area its controls scroll.
@@ -63,6 +68,16 @@ class KTF0STRV : public QWidget {
     QLabel *lbl_xf, *lbl_des, *lbl_varie, *lbl_cl1, *lbl_cl2, *lbl_cl3, *lbl_copie;
     QLineEdit* copie;
     QPushButton *btn_printer, *btn_font, *ok, *fine;
+    QMenuBar* barra_menu;
+    QLabel *lbl_prima_etichetta, *lbl_info_prima;
+    QLineEdit* prima_etichetta;
+
+    // The menu's commands.
+    void mnu_modelli_Click();
+    void mnu_correzione_Click();
+    // Fills the sheet fields and the printer's paper from a template, when every value passes
+    // the fields' checks; false, with the message shown, when one does not.
+    bool usa_modello(const modello_etichette& m);
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -71,6 +86,8 @@ class KTF0STRV : public QWidget {
 
   private:
     void crea_controlli();
+    void crea_menu();
+    void aggiorna_info_prima();
     void disponi();
     void adatta_allo_schermo();
     double scala_che_basta() const;
@@ -82,11 +99,9 @@ class KTF0STRV : public QWidget {
     void Form_Unload();
     bool codice_KeyPress(QKeyEvent* e);
 
-    QLineEdit* casella(QWidget* genitore, int limite);
     // The text boxes and the settings they hold.
     std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> caselle() const;
     QLineEdit* casella_di(QString impostazioni_etichette::*campo) const;
-    QLabel* etichetta(QWidget* genitore, const QString& testo, bool centrata);
     void posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
     stampante_programma& stampa;
@@ -101,6 +116,8 @@ class KTF0STRV : public QWidget {
     QWidget* contenuto;
     bool adattata_con_cornice = false;
     QMetaObject::Connection in_vista;
+    // The template database, read when the menu first needs it.
+    std::optional<archivio_modelli> archivio;
 
     // The common dialog component: its flags and the font values of its last use.
     struct {

@@ -13,6 +13,12 @@ class ambiente_qt : public ambiente_programma {
     ambiente_qt(stampante_programma& stampante, QWidget* genitore,
                 std::function<void()> fuoco = {});
 
+    // The correction stored for the printer the job goes to.
+    correzione_stampante correzione() override;
+
     // The preview window of the last preview job, while it is loaded.
     KTF1STRV* anteprima() { return static_cast<KTF1STRV*>(ambiente_programma::anteprima()); }
+
+  private:
+    stampante_programma& stampa;
 };

@@ -1,4 +1,7 @@
 // ktp0strv --stampa on the CUPS PDF queue.
+#include "correzione/correzione.h"
+#include "modelli/modelli.h"
+#include "support/angoli.h"
 #include "support/cups.h"
 #include "support/decodifica.h"
 #include "support/pdf.h"
@@ -151,4 +154,125 @@ TEST(stampa_riga, scheduler_perso_a_meta_lavoro) {
     EXPECT_FALSE(lavori.empty());
     for (const lavoro_cups& l : lavori)
         EXPECT_EQ(l.stato, 7) << "job " << l.id << " left in state " << l.stato;
+}
+
+// The printer's stored correction moves and scales where the labels go on the queue's paper;
+// the options replace it for one job; the bars keep their widths.
+TEST(stampa_riga, correzione_conservata_e_sostituita_sulla_coda_pdf) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString coda = QStringLiteral("PDF");
+    ASSERT_TRUE(coda_pronta(coda).isEmpty());
+    const archivio_modelli archivio = archivio_modelli::leggi();
+    const modello_etichette* l7160 = archivio.trova(u"Avery L7160");
+    ASSERT_NE(l7160, nullptr) << archivio.errore().toStdString();
+    cartella_temporanea cartella;
+    QProcessEnvironment a = ambiente_riga();
+    a.insert(QStringLiteral("XDG_CONFIG_HOME"), cartella.cartella());
+    const correzione_stampante conservata{1.5, -2, 101, 99};
+    ASSERT_TRUE(archivio_correzioni(cartella.file(QStringLiteral("ktp0strv/ktp0strv.conf")))
+                    .scrivi(coda, conservata));
+    const int dpi = 300;
+    const struct {
+        QStringList opzioni;
+        correzione_stampante attesa;
+    } casi[] = {
+        {{}, conservata},
+        {{"--correzione-x", "0", "--correzione-y", "0", "--scala-x", "100", "--scala-y", "100"},
+         {}},
+        {{"--correzione-y", "3"}, {1.5, 3, 101, 99}},
+    };
+    std::vector<int> barre_prima;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.opzioni.join(u' ').toStdString());
+        // One code a job, that no other job's name begins with.
+        const QString codice =
+            QStringLiteral("C%1X%2").arg(QCoreApplication::applicationPid()).arg(&c - casi);
+        const risultato r =
+            stampa_con(QStringList{"--modello", "Avery L7160", "--copie", "21", "--codice", codice,
+                                   "--modulo", "0.25", "--stampante", coda} +
+                           c.opzioni,
+                       a);
+        ASSERT_EQ(r.uscita, 0) << r.errori.toStdString();
+        const QString pdf = attendi_pdf(coda, QStringLiteral("ktp0strv*") + codice);
+        ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived from the queue";
+        const QImage pagina = rasterizza_pdf(pdf, dpi);
+        QFile::remove(pdf);
+        ASSERT_FALSE(pagina.isNull());
+        std::vector<int> tutte;
+        for (int p = 1; p <= 21; ++p)
+            tutte.push_back(p);
+        EXPECT_EQ(posti_con_etichetta(pagina, *l7160, dpi, c.attesa), tutte);
+        // The first label's bars, across its middle.
+        const QPointF angolo = applica_correzione(c.attesa, posto_mm(*l7160, 1));
+        std::vector<int> barre;
+        int da = -1;
+        const int y = int(in_pixel(angolo.y() + 19, dpi));
+        for (int x = int(in_pixel(angolo.x() + 2, dpi)); x < int(in_pixel(angolo.x() + 62, dpi));
+             ++x) {
+            const bool nero = qGray(pagina.pixel(x, y)) < 128;
+            if (nero && da < 0) da = x;
+            if (!nero && da >= 0) {
+                barre.push_back(x - da);
+                da = -1;
+            }
+        }
+        EXPECT_GE(barre.size(), 40u);
+        if (barre_prima.empty()) barre_prima = barre;
+        ASSERT_EQ(barre.size(), barre_prima.size());
+        // The codes differ only in their last character: its bars and the stop's are left out.
+        for (std::size_t i = 0; i + 10 < barre.size(); ++i)
+            EXPECT_LE(std::abs(barre[i] - barre_prima[i]), 1) << i;
+    }
+}
+
+TEST(stampa_riga, pagina_di_prova_sulla_coda_pdf) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString coda = QStringLiteral("PDF");
+    ASSERT_TRUE(coda_pronta(coda).isEmpty());
+    const risultato r = stampa_con({"--pagina-di-prova", "--stampante", coda}, ambiente_riga());
+    ASSERT_EQ(r.uscita, 0) << r.errori.toStdString();
+    EXPECT_EQ(r.errori, u"");
+    const QString pdf = attendi_pdf(coda, QStringLiteral("ktp0strv*pagina*di*prova"));
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived from the queue";
+    EXPECT_EQ(pagine_pdf(pdf), 1);
+    // The line 10 mm from the left edge of the paper, down the page's middle.
+    const QImage pagina = rasterizza_pdf(pdf, 300);
+    QFile::remove(pdf);
+    const int y = pagina.height() / 2 + 7;
+    int scuro = -1;
+    for (int x = int(in_pixel(10, 300)) - 3; x <= int(in_pixel(10, 300)) + 3 && scuro < 0; ++x)
+        if (qGray(pagina.pixel(x, y)) < 128) scuro = x;
+    ASSERT_GE(scuro, 0);
+    EXPECT_LE(scarto(scuro + 0.5, in_pixel(10, 300)), 1.0);
+}
+
+// A template's paper goes to the printer: a US Letter sheet comes out of the queue as Letter,
+// its labels where the sheet says.
+TEST(stampa_riga, carta_del_modello_alla_stampante) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString coda = QStringLiteral("PDF");
+    ASSERT_TRUE(coda_pronta(coda).isEmpty());
+    const archivio_modelli archivio = archivio_modelli::leggi();
+    const modello_etichette* m = archivio.trova(u"Avery 5160");
+    ASSERT_NE(m, nullptr) << archivio.errore().toStdString();
+    const QString codice = QStringLiteral("L%1X").arg(QCoreApplication::applicationPid());
+    // No correction stored for the queue: the user's own settings stay out.
+    cartella_temporanea cartella;
+    QProcessEnvironment a = ambiente_riga();
+    a.insert(QStringLiteral("XDG_CONFIG_HOME"), cartella.cartella());
+    const risultato r = stampa_con({"--modello", "avery 5160", "--copie", "30", "--codice", codice,
+                                    "--modulo", "0.2", "--stampante", coda},
+                                   a);
+    ASSERT_EQ(r.uscita, 0) << r.errori.toStdString();
+    const QString pdf = attendi_pdf(coda, QStringLiteral("ktp0strv*") + codice);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived from the queue";
+    const QImage pagina = rasterizza_pdf(pdf, 300);
+    QFile::remove(pdf);
+    // 8.5 x 11 in at 300 dpi.
+    EXPECT_LE(std::abs(pagina.width() - 2550), 2);
+    EXPECT_LE(std::abs(pagina.height() - 3300), 2);
+    std::vector<int> tutte;
+    for (int p = 1; p <= 30; ++p)
+        tutte.push_back(p);
+    EXPECT_EQ(posti_con_etichetta(pagina, *m, 300), tutte);
 }

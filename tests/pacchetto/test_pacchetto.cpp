@@ -329,4 +329,26 @@ TEST(pacchetto, completamento_dei_valori) {
     for (const caso& c : casi)
         EXPECT_EQ(completa(c.parole, con_lpstat, finto.cartella()), c.attese)
             << c.parole.join(u' ').toStdString();
+
+    // Template names from the program's own list, quoted for the shell.
+    const QString modelli = finto.file(QStringLiteral("modelli"));
+    QDir().mkpath(modelli);
+    for (const auto& [nome, testo] :
+         {std::pair<const char*, const char*>{"paper-sizes.xml",
+                                              R"(<?xml version="1.0"?><Glabels-paper-sizes>
+<Paper-size id="A4" _name="A4" width="210mm" height="297mm"/></Glabels-paper-sizes>)"},
+          {"prova-templates.xml", R"(<?xml version="1.0"?><Glabels-templates>
+<Template brand="Prova" part="MM" size="A4" description="x">
+  <Label-rectangle id="0" width="60mm" height="30mm">
+    <Layout nx="3" ny="9" x0="5mm" y0="5mm" dx="65mm" dy="31mm"/></Label-rectangle></Template>
+<Template brand="Prova" part="MM-EQ" equiv="MM"/>
+<Template brand="Prova" part="X1" equiv="MM"/></Glabels-templates>)"}}) {
+        QFile f(modelli + u'/' + QString::fromUtf8(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo);
+    }
+    EXPECT_EQ(completa({QStringLiteral("--modello"), QStringLiteral("Pro")},
+                       con_lpstat + QStringList{QStringLiteral("KTP0STRV_MODELLI=") + modelli},
+                       finto.cartella()),
+              "Prova\\ MM Prova\\ MM-EQ Prova\\ X1");
 }

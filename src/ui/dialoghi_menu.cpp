@@ -1,0 +1,197 @@
+#include "dialoghi_menu.h"
+
+#include "common/messaggi.h"
+#include "common/numeri.h"
+#include "job/pagina_di_prova.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace {
+
+// A value as the number reader takes it back: digits 0 to 9, its decimal separator.
+QString testo_numero(double v) {
+    QString t = QString::number(v, 'f', 2);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+    const QString separatore = separatore_locale(u"INT_DEC");
+    return t.replace(u'.', separatore.isEmpty() ? QStringLiteral(".") : separatore);
+}
+
+} // namespace
+
+std::function<int(QDialog&)>& modo_modale_dialoghi() {
+    static std::function<int(QDialog&)> modo = [](QDialog& d) { return d.exec(); };
+    return modo;
+}
+
+dialogo_modelli::dialogo_modelli(const archivio_modelli& archivio, QWidget* genitore)
+    : QDialog(genitore), modelli(archivio) {
+    setWindowTitle(QStringLiteral("Modelli di fogli di etichette"));
+    auto* disposizione = new QVBoxLayout(this);
+    auto* lbl_filtro = new QLabel(QStringLiteral("&Cerca per marca, codice o descrizione:"), this);
+    filtro = new QLineEdit(this);
+    filtro->setClearButtonEnabled(true);
+    lbl_filtro->setBuddy(filtro);
+    elenco = new QListWidget(this);
+    elenco->setUniformItemSizes(true);
+    // Room for the longest line, reasons included, as far as the screen allows; a longer one
+    // scrolls across and shows whole in its tip.
+    const QFontMetrics fm(elenco->font());
+    int piu_lunga = 0;
+    for (const modello_etichette& m : archivio.modelli())
+        piu_lunga = std::max(piu_lunga, fm.horizontalAdvance(testo_elenco(m)));
+    const QScreen* schermo = genitore ? genitore->screen() : QGuiApplication::primaryScreen();
+    const int massima = schermo ? schermo->availableGeometry().width() * 9 / 10 - 40 : 900;
+    const int barra = elenco->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    elenco->setMinimumSize(std::min(piu_lunga + barra + 2 * elenco->frameWidth() + 8, massima),
+                           std::min(18 * fm.height(), 320));
+    pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+    pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Annulla"));
+    disposizione->addWidget(lbl_filtro);
+    disposizione->addWidget(filtro);
+    disposizione->addWidget(elenco);
+    disposizione->addWidget(pulsanti);
+    connect(filtro, &QLineEdit::textChanged, this, [this] { riempi(); });
+    connect(elenco, &QListWidget::currentRowChanged, this,
+            [this] { pulsanti->button(QDialogButtonBox::Ok)->setEnabled(scelto() != nullptr); });
+    connect(elenco, &QListWidget::itemActivated, this, [this] {
+        if (scelto()) accept();
+    });
+    connect(pulsanti, &QDialogButtonBox::accepted, this, [this] {
+        if (scelto()) accept();
+    });
+    connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    riempi();
+    filtro->setFocus();
+}
+
+void dialogo_modelli::riempi() {
+    elenco->clear();
+    for (const modello_etichette* m : modelli.filtra(filtro->text())) {
+        auto* voce = new QListWidgetItem(testo_elenco(*m), elenco);
+        voce->setToolTip(voce->text());
+        voce->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(m)));
+        // Shown, greyed, with the reason; never chosen.
+        if (!m->utilizzabile()) voce->setFlags(Qt::NoItemFlags);
+    }
+    for (int i = 0; i < elenco->count(); ++i)
+        if (elenco->item(i)->flags() & Qt::ItemIsSelectable) {
+            elenco->setCurrentRow(i);
+            break;
+        }
+    pulsanti->button(QDialogButtonBox::Ok)->setEnabled(scelto() != nullptr);
+}
+
+const modello_etichette* dialogo_modelli::scelto() const {
+    const QListWidgetItem* voce = elenco->currentItem();
+    if (!voce || !(voce->flags() & Qt::ItemIsSelectable)) return nullptr;
+    const auto* m =
+        static_cast<const modello_etichette*>(voce->data(Qt::UserRole).value<const void*>());
+    return m && m->utilizzabile() ? m : nullptr;
+}
+
+dialogo_correzione::dialogo_correzione(const QString& stampante,
+                                       const correzione_stampante& attuale, QWidget* genitore)
+    : QDialog(genitore) {
+    setWindowTitle(QStringLiteral("Correzione della stampante"));
+    auto* disposizione = new QVBoxLayout(this);
+    lbl_stampante = new QLabel(QStringLiteral("Stampante: ") +
+                                   (stampante.isEmpty() ? QStringLiteral("nessuna") : stampante),
+                               this);
+    disposizione->addWidget(lbl_stampante);
+    auto* spiegazione = new QLabel(
+        QStringLiteral("Stampare la pagina di prova e misurare con un righello dove cadono le "
+                       "linee e le croci;\nlo spostamento (mm) e la scala (%) correggono i posti "
+                       "di ciò che si stampa, non le sue misure."),
+        this);
+    disposizione->addWidget(spiegazione);
+    auto* campi = new QFormLayout;
+    const auto campo = [&](QLineEdit*& e, const QString& testo, double valore) {
+        e = new QLineEdit(testo_numero(valore), this);
+        e->setMaxLength(7);
+        e->setAlignment(Qt::AlignCenter);
+        campi->addRow(testo, e);
+    };
+    campo(spostamento_x, QStringLiteral("Spostamento verso &destra (mm):"), attuale.spostamento_x);
+    campo(spostamento_y, QStringLiteral("Spostamento verso il &basso (mm):"),
+          attuale.spostamento_y);
+    campo(scala_x, QStringLiteral("Scala in &orizzontale (%):"), attuale.scala_x);
+    campo(scala_y, QStringLiteral("Scala in &verticale (%):"), attuale.scala_y);
+    disposizione->addLayout(campi);
+    prova = new QPushButton(QStringLiteral("Stampa la &pagina di prova"), this);
+    prova->setAutoDefault(false);
+    disposizione->addWidget(prova, 0, Qt::AlignLeft);
+    pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+    pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Annulla"));
+    disposizione->addWidget(pulsanti);
+    connect(pulsanti, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+std::optional<correzione_stampante> dialogo_correzione::valori(QString& rifiuto) const {
+    correzione_stampante c;
+    const struct {
+        QLineEdit* campo;
+        double correzione_stampante::*valore;
+        bool segno;
+        double minimo, massimo;
+        const char* cosa;
+    } righe[] = {
+        {spostamento_x, &correzione_stampante::spostamento_x, true, -spostamento_massimo,
+         spostamento_massimo, "Spostamento verso destra"},
+        {spostamento_y, &correzione_stampante::spostamento_y, true, -spostamento_massimo,
+         spostamento_massimo, "Spostamento verso il basso"},
+        {scala_x, &correzione_stampante::scala_x, false, scala_minima, scala_massima,
+         "Scala in orizzontale"},
+        {scala_y, &correzione_stampante::scala_y, false, scala_minima, scala_massima,
+         "Scala in verticale"},
+    };
+    for (const auto& r : righe) {
+        const auto letto = numero_rigoroso(r.campo->text().trimmed(), false, r.segno);
+        const double v = letto ? numero(*letto) : std::nan("");
+        if (!(v >= r.minimo && v <= r.massimo)) {
+            rifiuto = QString::fromUtf8(r.cosa) + QStringLiteral(" non ammesso: da ") +
+                      testo_numero(r.minimo) + QStringLiteral(" a ") + testo_numero(r.massimo);
+            r.campo->setFocus();
+            r.campo->selectAll();
+            return std::nullopt;
+        }
+        c.*r.valore = v;
+    }
+    return c;
+}
+
+void dialogo_correzione::accept() {
+    QString rifiuto;
+    if (!valori(rifiuto)) {
+        avviso(rifiuto);
+        return;
+    }
+    QDialog::accept();
+}
+
+QString stampa_pagina_di_prova(stampante_programma& stampa) {
+    if (const QString motivo = stampa.non_disponibile(); !motivo.isEmpty()) return motivo;
+    stampa.printer.setDocName(QStringLiteral("ktp0strv pagina di prova"));
+    oggetto_grafico& o = stampa.nuovo_documento();
+    disegna_pagina_di_prova(o);
+    o.EndDoc();
+    o.pagina_usata(false);
+    return stampa.consegna();
+}

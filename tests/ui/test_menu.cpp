@@ -1,0 +1,431 @@
+// The main window's menu bar and new row: the template dialog on a fixture database (and on
+// the installed one), the printer's correction dialog, the first free label's field.
+#include "support/finti.h"
+#include "support/pdf.h"
+#include "ui/KTF0STRV.h"
+#include "ui/dialoghi_menu.h"
+
+#include "platform/applicazione.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class nessun_dialogo : public dialoghi_comuni {
+  public:
+    std::optional<carattere_font> scegli_font(const carattere_font&, QWidget*) override {
+        return std::nullopt;
+    }
+    void scegli_stampante(QPrinter&, QWidget*) override {}
+};
+
+void scrivi(const QString& file, const QByteArray& testo) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(testo);
+}
+
+// Sets an environment variable for the object's lifetime.
+class con_variabile {
+  public:
+    con_variabile(const char* nome, const QString& valore)
+        : n(nome), prima(qgetenv(nome)), c_era(qEnvironmentVariableIsSet(nome)) {
+        qputenv(nome, valore.toUtf8());
+    }
+    ~con_variabile() {
+        if (c_era)
+            qputenv(n, prima);
+        else
+            qunsetenv(n);
+    }
+    con_variabile(const con_variabile&) = delete;
+    con_variabile& operator=(const con_variabile&) = delete;
+
+  private:
+    const char* n;
+    QByteArray prima;
+    bool c_era;
+};
+
+class menu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scrivi(cartella.file(QStringLiteral("modelli/paper-sizes.xml")), R"(<?xml version="1.0"?>
+<Glabels-paper-sizes>
+  <Paper-size id="A4" _name="A4" width="210mm" height="297mm"/>
+  <Paper-size id="US-Letter" _name="US Letter" width="8.5in" height="11in"/>
+</Glabels-paper-sizes>)");
+        scrivi(cartella.file(QStringLiteral("modelli/prova-templates.xml")),
+               R"(<?xml version="1.0"?>
+<Glabels-templates>
+  <Template brand="Prova" part="MM" size="A4" _description="Address Labels">
+    <Label-rectangle id="0" width="63.5mm" height="38.1mm">
+      <Layout nx="3" ny="7" x0="7.25mm" y0="15.15mm" dx="66.04mm" dy="38.1mm"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Prova" part="MM-EQ" equiv="MM"/>
+  <Template brand="Prova" part="IN" size="US-Letter" description="Pollici">
+    <Label-rectangle id="0" width="4in" height="1.5in">
+      <Layout nx="2" ny="6" x0="0.25in" y0="0.5in" dx="4.2in" dy="1.5in"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Prova" part="TONDE" size="A4" description="Tonde">
+    <Label-round id="0" radius="20mm">
+      <Layout nx="4" ny="6" x0="5mm" y0="5mm" dx="50mm" dy="45mm"/>
+    </Label-round>
+  </Template>
+</Glabels-templates>)");
+        imposta_stile(*qApp);
+        prepara_pdf(stampa.printer, cartella.file(QStringLiteral("lavoro.pdf")), 300);
+        KTF1STRV::modo_modale() = [](KTF1STRV&) {};
+        w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void TearDown() override {
+        w.reset();
+        modo_modale_dialoghi() = [](QDialog& d) { return d.exec(); };
+        KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
+    }
+
+    // The dialog the next menu command opens, handled by the test: what it returns is the
+    // dialog's result.
+    template <class D> void al_dialogo(std::function<int(D&)> f) {
+        modo_modale_dialoghi() = [this, f](QDialog& d) {
+            ++dialoghi_aperti;
+            auto* proprio = dynamic_cast<D*>(&d);
+            EXPECT_NE(proprio, nullptr);
+            return proprio ? f(*proprio) : int(QDialog::Rejected);
+        };
+    }
+
+    static QStringList righe(const dialogo_modelli& d) {
+        QStringList r;
+        for (int i = 0; i < d.elenco->count(); ++i)
+            r << d.elenco->item(i)->text();
+        return r;
+    }
+    static int riga_di(const dialogo_modelli& d, const QString& inizio) {
+        for (int i = 0; i < d.elenco->count(); ++i)
+            if (d.elenco->item(i)->text().startsWith(inizio)) return i;
+        return -1;
+    }
+
+    std::vector<QString> campi_del_foglio() const {
+        return {w->et_v->text(),   w->et_o->text(),       w->a_e->text(),   w->l_e->text(),
+                w->d_alto->text(), w->d_sinistra->text(), w->d_e_v->text(), w->d_e_o->text()};
+    }
+
+    cartella_temporanea cartella;
+    con_locale locale{locale_virgola()};
+    con_variabile modelli{"KTP0STRV_MODELLI", cartella.file(QStringLiteral("modelli"))};
+    con_variabile configurazione{"XDG_CONFIG_HOME", cartella.file(QStringLiteral("config"))};
+    stampante_programma stampa;
+    nessun_dialogo dialoghi;
+    messaggi_registrati box;
+    std::unique_ptr<KTF0STRV> w;
+    int dialoghi_aperti = 0;
+};
+
+} // namespace
+
+TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
+    const int h = w->barra_menu->height();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(w->barra_menu->geometry().topLeft(), QPoint(0, 0));
+    QStringList voci;
+    for (const QAction* a : w->barra_menu->actions())
+        voci << a->text();
+    EXPECT_EQ(voci,
+              (QStringList{QStringLiteral("&Modelli…"), QStringLiteral("Co&rrezione stampante…")}));
+    // The designed controls keep their places below the bar: twips scaled as the frame is.
+    const double py = w->frm_etichette->height() / 2085.0;
+    EXPECT_EQ(w->frm_etichette->y(), h);
+    EXPECT_NEAR(w->codice->y() - h, 3465 * py, 1);
+    EXPECT_NEAR(w->ok->y() - h, 5490 * py, 1);
+    // The new row below them, and the sheet grown by the bar and the row.
+    EXPECT_GE(w->prima_etichetta->y(), w->ok->y() + w->ok->height());
+    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 6480 * py, 1);
+    EXPECT_EQ(w->lbl_prima_etichetta->buddy(), w->prima_etichetta);
+    EXPECT_EQ(w->lbl_info_prima->text(), u"da 1 a 20, contando lungo le righe");
+
+    // After the designed controls in the Tab order; its own access key.
+    QWidget* x = w->fine;
+    do
+        x = x->nextInFocusChain();
+    while (!(x->focusPolicy() & Qt::TabFocus));
+    EXPECT_EQ(x, w->prima_etichetta);
+    w->codice->setText(QStringLiteral("ABC"));
+    w->codice->setFocus();
+    QTest::keyClick(w->codice, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->prima_etichetta);
+
+    // The menu's access keys open their dialogs.
+    int modelli_aperti = 0, correzioni_aperte = 0;
+    modo_modale_dialoghi() = [&](QDialog& d) {
+        if (dynamic_cast<dialogo_modelli*>(&d)) ++modelli_aperti;
+        if (dynamic_cast<dialogo_correzione*>(&d)) ++correzioni_aperte;
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(modelli_aperti, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(correzioni_aperte, 1);
+    EXPECT_TRUE(box.chiamate.empty());
+}
+
+TEST_F(menu, prima_etichetta_controllata_all_uscita) {
+    w->codice->setText(QStringLiteral("ABC"));
+    for (const char* testo : {"0", "abc", "21", "-3", "2,5"}) {
+        box.chiamate.clear();
+        w->prima_etichetta->setFocus();
+        w->prima_etichetta->setText(QString::fromUtf8(testo));
+        QTest::keyClick(w->prima_etichetta, Qt::Key_Tab);
+        ASSERT_EQ(box.chiamate.size(), 1u) << testo;
+        EXPECT_EQ(box.chiamate[0].testo, u"Prima etichetta non ammessa: da 1 a 20") << testo;
+        EXPECT_EQ(QApplication::focusWidget(), w->prima_etichetta) << testo;
+    }
+    box.chiamate.clear();
+    for (const char* testo : {"1", "5", "20"}) {
+        w->prima_etichetta->setFocus();
+        w->prima_etichetta->setText(QString::fromUtf8(testo));
+        QTest::keyClick(w->prima_etichetta, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), w->prima_etichetta) << testo;
+    }
+    EXPECT_TRUE(box.chiamate.empty());
+    EXPECT_EQ(w->impostazioni().prima_etichetta, u"20");
+
+    // The sheet shrunk under it: the job does not start, and says why.
+    w->et_v->setText(QStringLiteral("5"));
+    EXPECT_EQ(w->lbl_info_prima->text(), u"da 1 a 10, contando lungo le righe");
+    int anteprime = 0;
+    KTF1STRV::modo_modale() = [&](KTF1STRV&) { ++anteprime; };
+    w->ok_Click();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Prima etichetta non ammessa: da 1 a 10");
+    EXPECT_EQ(anteprime, 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->prima_etichetta);
+    w->prima_etichetta->setText(QStringLiteral("10"));
+    w->ok_Click();
+    EXPECT_EQ(anteprime, 1);
+}
+
+TEST_F(menu, modelli_filtrati_e_scelti) {
+    al_dialogo<dialogo_modelli>([&](dialogo_modelli& d) -> int {
+        // Every template, usable or not, each with its line.
+        EXPECT_EQ(righe(d), (QStringList{
+                                QStringLiteral("Prova IN — 101,60 × 38,10 mm, 2 × 6, US Letter"),
+                                QStringLiteral("Prova MM — 63,50 × 38,10 mm, 3 × 7, A4"),
+                                QStringLiteral("Prova MM-EQ — 63,50 × 38,10 mm, 3 × 7, A4"),
+                                QStringLiteral("Prova TONDE — non utilizzabile: etichette rotonde"),
+                            }));
+        // By description, by part, by brand and part, as typed, case ignored.
+        const struct {
+            const char* filtro;
+            int quante;
+        } filtri[] = {{"address", 2}, {"mm-eq", 1},   {"prova in", 1},
+                      {"pollici", 1}, {"nessuno", 0}, {"PROVA", 4}};
+        for (const auto& f : filtri) {
+            d.filtro->setText(QString::fromUtf8(f.filtro));
+            EXPECT_EQ(d.elenco->count(), f.quante) << f.filtro;
+        }
+        d.filtro->setText(QStringLiteral("nessuno"));
+        EXPECT_FALSE(d.pulsanti->button(QDialogButtonBox::Ok)->isEnabled());
+        // An unusable one shows its reason and cannot be chosen.
+        d.filtro->setText(QStringLiteral("tonde"));
+        EXPECT_EQ(d.elenco->count(), 1);
+        if (d.elenco->count() != 1) return int(QDialog::Rejected);
+        EXPECT_FALSE(d.elenco->item(0)->flags() & Qt::ItemIsSelectable);
+        d.elenco->setCurrentRow(0);
+        EXPECT_EQ(d.scelto(), nullptr);
+        EXPECT_FALSE(d.pulsanti->button(QDialogButtonBox::Ok)->isEnabled());
+        QTest::mouseClick(d.pulsanti->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_EQ(d.result(), int(QDialog::Rejected));
+        d.filtro->clear();
+        d.elenco->setCurrentRow(riga_di(d, QStringLiteral("Prova MM ")));
+        EXPECT_TRUE(d.pulsanti->button(QDialogButtonBox::Ok)->isEnabled());
+        QTest::mouseClick(d.pulsanti->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return d.result();
+    });
+    w->mnu_modelli_Click();
+    EXPECT_EQ(dialoghi_aperti, 1);
+    EXPECT_EQ(campi_del_foglio(),
+              (std::vector<QString>{"7", "3", "38,1", "63,5", "15,15", "7,25", "0", "2,54"}));
+    EXPECT_EQ(stampa.printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(w->lbl_info_prima->text(), u"da 1 a 21, contando lungo le righe");
+    EXPECT_TRUE(box.chiamate.empty());
+    // Every filled value passes its field's check on leaving.
+    w->codice->setText(QStringLiteral("ABC"));
+    w->et_v->setFocus();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(box.chiamate.empty());
+
+    // A US Letter sheet puts Letter in the printer.
+    al_dialogo<dialogo_modelli>([&](dialogo_modelli& d) -> int {
+        d.filtro->setText(QStringLiteral("Prova IN"));
+        d.elenco->setCurrentRow(0);
+        d.accept();
+        return d.result();
+    });
+    w->mnu_modelli_Click();
+    EXPECT_EQ(stampa.printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(w->et_o->text(), u"2");
+    // Cancel changes nothing.
+    const auto prima = campi_del_foglio();
+    al_dialogo<dialogo_modelli>([&](dialogo_modelli& d) -> int {
+        d.elenco->setCurrentRow(riga_di(d, QStringLiteral("Prova MM ")));
+        d.reject();
+        return d.result();
+    });
+    w->mnu_modelli_Click();
+    EXPECT_EQ(campi_del_foglio(), prima);
+}
+
+TEST_F(menu, modello_che_i_controlli_rifiutano_non_cambia_nulla) {
+    modello_etichette m;
+    m.marca = QStringLiteral("Prova");
+    m.parte = QStringLiteral("ZERO");
+    m.colonne = 2;
+    m.righe = 0;
+    m.larghezza = m.altezza = 20;
+    const auto prima = campi_del_foglio();
+    EXPECT_FALSE(w->usa_modello(m));
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Num.etichette in verticale non ammesso");
+    EXPECT_EQ(campi_del_foglio(), prima);
+}
+
+TEST_F(menu, senza_archivio_il_messaggio_dice_cartella_e_pacchetto) {
+    con_variabile nessuno{"KTP0STRV_MODELLI", cartella.file(QStringLiteral("nessuna"))};
+    al_dialogo<dialogo_modelli>([](dialogo_modelli&) { return int(QDialog::Rejected); });
+    w->mnu_modelli_Click();
+    EXPECT_EQ(dialoghi_aperti, 0);
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, QStringLiteral("archivio dei modelli non trovato in ") +
+                                         cartella.file(QStringLiteral("nessuna")) +
+                                         QStringLiteral(": installare il pacchetto glabels-data"));
+}
+
+TEST_F(menu, avery_l7160_dall_archivio_installato) {
+    con_variabile installato{"KTP0STRV_MODELLI", cartelle_predefinite().sistema};
+    qunsetenv("KTP0STRV_MODELLI");
+    al_dialogo<dialogo_modelli>([&](dialogo_modelli& d) -> int {
+        d.filtro->setText(QStringLiteral("avery l7160"));
+        const int r = riga_di(d, QStringLiteral("Avery L7160 "));
+        EXPECT_GE(r, 0);
+        EXPECT_EQ(d.elenco->item(r)->text(), u"Avery L7160 — 63,99 × 38,10 mm, 3 × 7, A4");
+        d.elenco->setCurrentRow(r);
+        d.accept();
+        return d.result();
+    });
+    w->mnu_modelli_Click();
+    ASSERT_EQ(dialoghi_aperti, 1);
+    EXPECT_EQ(campi_del_foglio(),
+              (std::vector<QString>{"7", "3", "38,1", "63,99", "15,49", "7,48", "0", "2,05"}));
+    EXPECT_TRUE(box.chiamate.empty());
+}
+
+TEST_F(menu, correzione_mostrata_controllata_e_pagina_di_prova) {
+    // A printer that writes a file has no name to keep a correction under.
+    al_dialogo<dialogo_correzione>([&](dialogo_correzione& d) -> int {
+        EXPECT_EQ(d.lbl_stampante->text(), u"Stampante: nessuna");
+        EXPECT_EQ(d.spostamento_x->text(), u"0");
+        EXPECT_EQ(d.scala_y->text(), u"100");
+        // A value out of range keeps the dialog open, with the reason.
+        d.spostamento_x->setText(QStringLiteral("60"));
+        d.accept();
+        EXPECT_EQ(d.result(), int(QDialog::Rejected));
+        EXPECT_EQ(box.chiamate.size(), 1u);
+        d.spostamento_x->setText(QStringLiteral("1,5"));
+        d.scala_x->setText(QStringLiteral("abc"));
+        d.accept();
+        EXPECT_EQ(d.result(), int(QDialog::Rejected));
+        d.scala_x->setText(QStringLiteral("101"));
+        QString rifiuto;
+        const auto c = d.valori(rifiuto);
+        EXPECT_TRUE(c.has_value()) << rifiuto.toStdString();
+        if (c) {
+            EXPECT_EQ(*c, (correzione_stampante{1.5, 0, 101, 100}));
+        }
+        // The calibration page goes through the program's printer.
+        QTest::mouseClick(d.prova, Qt::LeftButton);
+        d.accept();
+        return d.result();
+    });
+    w->mnu_correzione_Click();
+    ASSERT_EQ(dialoghi_aperti, 1);
+    ASSERT_EQ(box.chiamate.size(), 3u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Spostamento verso destra non ammesso: da -50 a 50");
+    EXPECT_EQ(box.chiamate[1].testo, u"Scala in orizzontale non ammesso: da 50 a 150");
+    EXPECT_EQ(box.chiamate[2].testo,
+              u"Nessuna stampante scelta: la correzione non si può conservare");
+    EXPECT_EQ(pagine_pdf(cartella.file(QStringLiteral("lavoro.pdf"))), 1);
+}
+
+namespace {
+
+// Every caption of a dialog shown at its own size fits the room its control leaves it.
+void ogni_testo_entra(QDialog& d) {
+    d.show();
+    d.adjustSize();
+    QCoreApplication::processEvents();
+    int controllati = 0;
+    for (QWidget* c : d.findChildren<QWidget*>()) {
+        QString testo;
+        QRect spazio;
+        if (auto* l = qobject_cast<QLabel*>(c)) {
+            testo = l->text();
+            spazio = l->contentsRect();
+        } else if (auto* b = qobject_cast<QPushButton*>(c)) {
+            QStyleOptionButton o;
+            o.initFrom(b);
+            o.rect = b->rect();
+            testo = b->text();
+            spazio = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+            if (!b->icon().isNull()) spazio.setWidth(spazio.width() - b->iconSize().width() - 4);
+        } else {
+            continue;
+        }
+        testo.remove(u'&');
+        if (testo.isEmpty()) continue;
+        const QFontMetrics fm(c->font());
+        for (const QString& riga : testo.split(u'\n'))
+            EXPECT_LE(fm.horizontalAdvance(riga), spazio.width()) << riga.toStdString();
+        ++controllati;
+    }
+    EXPECT_GE(controllati, 3);
+    d.hide();
+}
+
+} // namespace
+
+TEST_F(menu, i_testi_dei_dialoghi_entrano) {
+    const archivio_modelli archivio = archivio_modelli::leggi();
+    ASSERT_TRUE(archivio.letto());
+    dialogo_modelli m(archivio, w.get());
+    ogni_testo_entra(m);
+    // The list is as wide as its longest line, the unusable ones' reasons included.
+    m.show();
+    const QFontMetrics fm(m.elenco->font());
+    for (int i = 0; i < m.elenco->count(); ++i)
+        EXPECT_LE(fm.horizontalAdvance(m.elenco->item(i)->text()), m.elenco->viewport()->width())
+            << m.elenco->item(i)->text().toStdString();
+    m.hide();
+    dialogo_correzione c(QStringLiteral("Una stampante dal nome lungo"), {}, w.get());
+    ogni_testo_entra(c);
+}
