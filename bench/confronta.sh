@@ -38,7 +38,8 @@ export QT_QPA_PLATFORM=offscreen
 for i in $(seq 999); do echo ABC1234567; done > codici.txt
 echo ABC1234567 > codice.txt
 
-# BWIPP (its resources read first, then this): the same sheet drawn by PostScript, 0.39 mm modules, 12 mm bars, the code in clear.
+# BWIPP (its resources read first, then this): the same sheet drawn by PostScript, the symbol
+# 74.49 mm wide (191 modules of 0.39 mm) centred on its label, 12 mm bars, the code in clear.
 bwipp_ps() { # $1 labels
   cat <<EOF
 %!PS
@@ -46,9 +47,9 @@ bwipp_ps() { # $1 labels
 /etichetta { % column row
   /r exch def /c exch def
   gsave
-  1 74.5 c mul add 1.5 add mm  297 1 sub 25 r mul sub 23 sub 4 add mm translate
-  0.39 mm dup scale
-  0 0 moveto (ABC1234567) (includetext height=1.2 textsize=8) /code39 /uk.co.terryburton.bwipp findresource exec
+  1 74.5 c mul add 72 74.49 sub 2 div add mm  297 1 sub 25 r mul sub 23 sub 4 add mm translate
+  0 0 moveto (ABC1234567) (includetext width=2.9327 height=0.4724 textsize=8)
+  /code39 /uk.co.terryburton.bwipp findresource exec
   grestore
 } def
 0 1 $(($1 - 1)) { /k exch def
