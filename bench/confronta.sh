@@ -168,14 +168,19 @@ attendi() {
 }
 barcode -e 39 -c -u mm -t 2x10+1+1 -p a4 -i codici.txt -o gnu.ps
 declare -A coda
+in_coda=(ktp0strv lp_gnu)
+[ -n "$prima" ] && in_coda=(ktp0strv ktp0strv_prima lp_gnu)
 for g in $(seq "$giri"); do
-  for p in ktp0strv lp_gnu; do
+  for p in "${in_coda[@]}"; do
     titolo="ktpconf$$-$p-$g"
     t0=$(adesso)
-    if [ "$p" = ktp0strv ]; then
-      # The job's title is "ktp0strv CODE": the code carries the run's name.
-      "$ktp" --codice "K$$-$g" --copie 999 --procedi --stampante PDF 2>/dev/null
-      titolo="ktp0strv_K$$-$g"
+    if [ "$p" != lp_gnu ]; then
+      # The job's title is "ktp0strv CODE": the code (upper case, as Code 39 takes it)
+      # carries the run's name.
+      programma=$ktp lettera=K
+      [ "$p" = ktp0strv_prima ] && programma=$prima lettera=P
+      "$programma" --codice "$lettera$$-$g" --copie 999 --procedi --stampante PDF 2>/dev/null
+      titolo="ktp0strv_$lettera$$-$g"
     else
       lp -d PDF -t "$titolo" gnu.ps >/dev/null
     fi
@@ -186,7 +191,7 @@ for g in $(seq "$giri"); do
   done
 done
 echo "999 etichette sulla coda cups-pdf (PDF) fino al file completo; mediana di $giri giri"
-for p in ktp0strv lp_gnu; do
+for p in "${in_coda[@]}"; do
   m=$(echo ${coda[$p]} | tr ' ' '\n' | mediana)
   riga "$p" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1000 }')" "" "" "" ""
 done
