@@ -38,7 +38,8 @@ export QT_QPA_PLATFORM=offscreen
 for i in $(seq 999); do echo ABC1234567; done > codici.txt
 echo ABC1234567 > codice.txt
 
-# BWIPP (its resources read first, then this): the same sheet drawn by PostScript, 0.39 mm modules, 12 mm bars, the code in clear.
+# BWIPP (its resources read first, then this): the same sheet drawn by PostScript, the symbol
+# 74.49 mm wide (191 modules of 0.39 mm) centred on its label, 12 mm bars, the code in clear.
 bwipp_ps() { # $1 labels
   cat <<EOF
 %!PS
@@ -46,9 +47,9 @@ bwipp_ps() { # $1 labels
 /etichetta { % column row
   /r exch def /c exch def
   gsave
-  1 74.5 c mul add 1.5 add mm  297 1 sub 25 r mul sub 23 sub 4 add mm translate
-  0.39 mm dup scale
-  0 0 moveto (ABC1234567) (includetext height=1.2 textsize=8) /code39 /uk.co.terryburton.bwipp findresource exec
+  1 74.5 c mul add 72 74.49 sub 2 div add mm  297 1 sub 25 r mul sub 23 sub 4 add mm translate
+  0 0 moveto (ABC1234567) (includetext width=2.9327 height=0.4724 textsize=8)
+  /code39 /uk.co.terryburton.bwipp findresource exec
   grestore
 } def
 0 1 $(($1 - 1)) { /k exch def
@@ -167,14 +168,19 @@ attendi() {
 }
 barcode -e 39 -c -u mm -t 2x10+1+1 -p a4 -i codici.txt -o gnu.ps
 declare -A coda
+in_coda=(ktp0strv lp_gnu)
+[ -n "$prima" ] && in_coda=(ktp0strv ktp0strv_prima lp_gnu)
 for g in $(seq "$giri"); do
-  for p in ktp0strv lp_gnu; do
+  for p in "${in_coda[@]}"; do
     titolo="ktpconf$$-$p-$g"
     t0=$(adesso)
-    if [ "$p" = ktp0strv ]; then
-      # The job's title is "ktp0strv CODE": the code carries the run's name.
-      "$ktp" --codice "K$$-$g" --copie 999 --procedi --stampante PDF 2>/dev/null
-      titolo="ktp0strv_K$$-$g"
+    if [ "$p" != lp_gnu ]; then
+      # The job's title is "ktp0strv CODE": the code (upper case, as Code 39 takes it)
+      # carries the run's name.
+      programma=$ktp lettera=K
+      [ "$p" = ktp0strv_prima ] && programma=$prima lettera=P
+      "$programma" --codice "$lettera$$-$g" --copie 999 --procedi --stampante PDF 2>/dev/null
+      titolo="ktp0strv_$lettera$$-$g"
     else
       lp -d PDF -t "$titolo" gnu.ps >/dev/null
     fi
@@ -185,7 +191,7 @@ for g in $(seq "$giri"); do
   done
 done
 echo "999 etichette sulla coda cups-pdf (PDF) fino al file completo; mediana di $giri giri"
-for p in ktp0strv lp_gnu; do
+for p in "${in_coda[@]}"; do
   m=$(echo ${coda[$p]} | tr ' ' '\n' | mediana)
   riga "$p" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1000 }')" "" "" "" ""
 done

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 superficie_pdf::superficie_pdf(QIODevice& uscita, QSizeF pagina_punti, double dpi)
     : pdf(uscita, dpi), larghezza(pagina_punti.width() / 72 * pdf.dpi()),
@@ -123,7 +125,9 @@ double superficie_pdf::TextWidth(const QString& testo) const {
 
 double superficie_pdf::TextHeight(const QString&) const {
     if (!(font.Size > 0)) return 0;
-    return da_pixel_y(pdf.misure(font_corrente()).altezza);
+    if (!altezza_nota || !stesso_font(altezza_nota->first, font))
+        altezza_nota.emplace(font, pdf.misure(font_corrente()).altezza);
+    return da_pixel_y(altezza_nota->second);
 }
 
 void superficie_pdf::Print(const QString& testo, forma_print forma) {
@@ -190,9 +194,44 @@ void superficie_pdf::scarica_gruppo() {
         x0 = std::min(x0, linea ? std::min(o.x1, o.x2) : o.x1);
         y0 = std::min(y0, linea ? std::min(o.y1, o.y2) : o.y1);
     }
+    // Content already written is placed again without being written out afresh.
+    const QByteArray chiave = chiave_gruppo(x0, y0);
+    const auto noto = gruppi_noti.find(chiave);
+    if (noto != gruppi_noti.end()) {
+        pdf.disegna_gruppo(noto->second, x0, y0);
+        registrate.clear();
+        return;
+    }
     pdf.inizia_gruppo();
     for (const operazione& o : registrate)
         disegna(o, x0, y0);
-    pdf.disegna_gruppo(pdf.fine_gruppo(), x0, y0);
+    const int gruppo = pdf.fine_gruppo();
+    if (gruppo >= 0) gruppi_noti.emplace(chiave, gruppo);
+    pdf.disegna_gruppo(gruppo, x0, y0);
     registrate.clear();
+}
+
+QByteArray superficie_pdf::chiave_gruppo(int x0, int y0) const {
+    std::vector<std::int32_t> k;
+    const auto testo = [&k](const QString& t) {
+        k.push_back(std::int32_t(t.size()));
+        for (const QChar c : t)
+            k.push_back(c.unicode());
+    };
+    for (const operazione& o : registrate) {
+        // A box's second pair is its size, a line's its other end, a text's nothing.
+        const bool linea = o.t == operazione::tipo::linea;
+        k.insert(k.end(), {std::int32_t(o.t), o.x1 - x0, o.y1 - y0, linea ? o.x2 - x0 : o.x2,
+                           linea ? o.y2 - y0 : o.y2, o.spessore, std::int32_t(o.colore)});
+        if (o.t != operazione::tipo::testo) continue;
+        testo(o.testo);
+        testo(o.font.famiglia);
+        std::int32_t punti[2];
+        std::memcpy(punti, &o.font.punti, sizeof punti);
+        k.insert(k.end(), {punti[0], punti[1],
+                           std::int32_t(o.font.grassetto | o.font.corsivo << 1 |
+                                        o.font.sottolineato << 2 | o.font.barrato << 3)});
+    }
+    return QByteArray(reinterpret_cast<const char*>(k.data()),
+                      qsizetype(k.size() * sizeof(std::int32_t)));
 }

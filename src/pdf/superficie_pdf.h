@@ -4,8 +4,13 @@
 
 #include "render/oggetto_grafico.h"
 
+#include <QByteArray>
+#include <QHashFunctions>
 #include <QSizeF>
 
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -93,6 +98,8 @@ class superficie_pdf : public oggetto_grafico {
     void esegui(operazione o);
     void riquadro(int x, int y, int larghezza, int altezza, colore_rgb colore);
     void scarica_gruppo();
+    // The recorded operations relative to (x0, y0), as bytes: equal for equal content.
+    QByteArray chiave_gruppo(int x0, int y0) const;
 
     // Measuring adds the face to the writer's catalogue; it changes nothing drawn.
     mutable scrittore_pdf pdf;
@@ -108,4 +115,6 @@ class superficie_pdf : public oggetto_grafico {
     int profondita = 0;
     bool qualcosa = false;
     std::vector<operazione> registrate;
+    std::unordered_map<QByteArray, int> gruppi_noti; // content already written, its group
+    mutable std::optional<std::pair<carattere_font, double>> altezza_nota; // of the last font
 };

@@ -24,11 +24,6 @@ std::pair<int, int> intervallo(int a, int b) {
     return a <= b ? std::pair{a, b} : std::pair{b + 1, a + 1};
 }
 
-bool stesso_font(const carattere_font& a, const carattere_font& b) {
-    return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic &&
-           a.Underline == b.Underline && a.Strikethrough == b.Strikethrough;
-}
-
 } // namespace
 
 superficie_qpainter::superficie_qpainter() : font(font_predefinito()) {}

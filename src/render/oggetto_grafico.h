@@ -36,6 +36,11 @@ struct carattere_font {
     bool Strikethrough = false;
 };
 
+inline bool stesso_font(const carattere_font& a, const carattere_font& b) {
+    return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic &&
+           a.Underline == b.Underline && a.Strikethrough == b.Strikethrough;
+}
+
 // The font every target starts from, and the family of the program's own texts: one that
 // every system with the program has (fonts-liberation), metric-compatible with Arial.
 inline const QString famiglia_predefinita = QStringLiteral("Liberation Sans");
