@@ -234,6 +234,7 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
     superficie_pdf documento(uscita, pagina.size(QPageSize::Point), dpi_pdf);
     documento.Font(f);
+    documento.informazioni(QStringLiteral("ktp0strv ") + imp.codice, QStringLiteral("ktp0strv"));
     // A fault of the file itself is the file's to report, in its own words, below.
     ambiente_programma amb(
         documento, [&] { return uscita.fallito() ? QString() : documento.errore(); },

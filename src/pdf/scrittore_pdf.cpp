@@ -665,6 +665,22 @@ void scrittore_pdf::scrivi_faccia(int k) {
     scrivi_oggetto(oggetti_facce[std::size_t(k)], d);
 }
 
+void scrittore_pdf::informazioni(const QString& titolo, const QString& creatore) {
+    titolo_documento = titolo;
+    creatore_documento = creatore;
+}
+
+namespace {
+// A text string of any characters: UTF-16 with its byte order mark, in hexadecimal.
+QByteArray testo_pdf(const QString& t) {
+    QByteArray b("<FEFF");
+    for (const QChar c : t)
+        b.append(QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper());
+    b.append('>');
+    return b;
+}
+} // namespace
+
 void scrittore_pdf::chiudi() {
     if (finito) return;
     // A group left open is dropped: it was never placed.
@@ -696,6 +712,17 @@ void scrittore_pdf::chiudi() {
     aggiungi(albero, int(pagine.size()));
     albero.append(">>\nendobj\n");
     scrivi(albero);
+    int informazioni_pdf = 0;
+    if (!titolo_documento.isEmpty() || !creatore_documento.isEmpty()) {
+        informazioni_pdf = nuovo_oggetto();
+        QByteArray d("<<");
+        if (!titolo_documento.isEmpty()) d.append("/Title" + testo_pdf(titolo_documento));
+        if (!creatore_documento.isEmpty())
+            d.append("/Creator" + testo_pdf(creatore_documento) + "/Producer" +
+                     testo_pdf(creatore_documento));
+        d.append(">>");
+        scrivi_oggetto(informazioni_pdf, d);
+    }
     // Every number given out is an object, even one whose writing was cut short.
     for (std::size_t n = 1; n < posizioni.size(); ++n)
         if (posizioni[n] < 0) scrivi_oggetto(int(n), "null");
@@ -715,7 +742,12 @@ void scrittore_pdf::chiudi() {
     }
     x.append("trailer\n<</Size ");
     aggiungi(x, int(posizioni.size()));
-    x.append("/Root 1 0 R>>\nstartxref\n");
+    x.append("/Root 1 0 R");
+    if (informazioni_pdf) {
+        x.append("/Info ");
+        riferimento(x, informazioni_pdf);
+    }
+    x.append(">>\nstartxref\n");
     x.append(QByteArray::number(inizio_xref));
     x.append("\n%%EOF\n");
     scrivi(x);

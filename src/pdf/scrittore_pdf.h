@@ -37,8 +37,8 @@ struct misure_testo {
 // Identical content is written once: a group (inizia_gruppo ... fine_gruppo) becomes a Form
 // XObject, and a group of the same bytes and resources as one already written is that one;
 // pages of the same content share one content stream, and the pages' equal resource
-// dictionaries are one object (a form holds its own). Text stays text: each face used is embedded at the end as a subset (HarfBuzz) of
-// the glyphs used, with their widths and a ToUnicode map.
+// dictionaries are one object (a form holds its own). Text stays text: each face used is embedded
+// at the end as a subset (HarfBuzz) of the glyphs used, with their widths and a ToUnicode map.
 //
 // Every write is checked; the first failure is kept (fine() false, errore() its reason) and
 // nothing more is written after it.
@@ -58,6 +58,8 @@ class scrittore_pdf {
     }
     void fine_pagina();
     bool pagina_aperta() const { return aperta; }
+    // The document's title and the program that made it, for its information dictionary.
+    void informazioni(const QString& titolo, const QString& creatore);
     // Ends the open page, then writes the fonts, the page tree and the cross-reference table.
     // A document of no pages gets one empty page of the last size (A4 when none).
     void chiudi();
@@ -131,6 +133,8 @@ class scrittore_pdf {
     int profondita = 0;
     double larghezza_pagina = 0;
     double altezza_pagina = 0;
+    QString titolo_documento;
+    QString creatore_documento;
 
     std::vector<qint64> posizioni; // by object number; -1 until written
     std::vector<int> pagine;

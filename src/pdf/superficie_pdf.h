@@ -74,6 +74,9 @@ class superficie_pdf : public oggetto_grafico {
     // otherwise).
     bool disegnato() const { return qualcosa; }
     bool fine() const { return pdf.fine(); }
+    void informazioni(const QString& titolo, const QString& creatore) {
+        pdf.informazioni(titolo, creatore);
+    }
     QString errore() const { return pdf.errore(); }
     const scrittore_pdf& scrittore() const { return pdf; }
     double dpi() const { return pdf.dpi(); }

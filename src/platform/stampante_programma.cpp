@@ -80,6 +80,7 @@ superficie_pdf& stampante_programma::nuovo_documento() {
     const QSizeF carta = printer.pageLayout().fullRect(QPageLayout::Point).size();
     pdf = std::make_unique<superficie_pdf>(*documento, carta, printer.resolution());
     pdf->Font(bersaglio.Font());
+    pdf->informazioni(printer.docName(), QStringLiteral("ktp0strv"));
     return *pdf;
 }
 

@@ -397,3 +397,26 @@ TEST(pdf_strumenti, il_lavoro_di_999_etichette_letto_senza_lamentele) {
         EXPECT_EQ(leggi_cella(immagine, celle[17], mezzo_spazio), "ABC1234567") << pagina;
     }
 }
+
+TEST(pdf_strumenti, titolo_e_programma_nelle_informazioni) {
+    cartella_temporanea c;
+    const QString percorso = c.file(QStringLiteral("titolo.pdf"));
+    {
+        QFile file(percorso);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        superficie_pdf o(file, QSizeF(200, 100), 600);
+        o.informazioni(QStringLiteral("ktp0strv Caffè (1)"), QStringLiteral("ktp0strv"));
+        o.ScaleMode(unita_pixel);
+        o.LineBF(10, 10, 50, 50, nero);
+        o.EndDoc();
+        ASSERT_TRUE(o.fine());
+    }
+    const esito_strumento i = esegui_strumento(QStringLiteral("pdfinfo"), {percorso});
+    EXPECT_EQ(i.stato, 0);
+    EXPECT_TRUE(i.uscita.contains(QStringLiteral("Title:           ktp0strv Caffè (1)")))
+        << i.uscita.toStdString();
+    EXPECT_TRUE(i.uscita.contains(QStringLiteral("Creator:         ktp0strv")));
+    const esito_strumento q = esegui_strumento(QStringLiteral("qpdf"), {"--check", percorso});
+    EXPECT_EQ(q.stato, 0) << q.uscita.toStdString();
+    EXPECT_FALSE(q.uscita.contains(QStringLiteral("WARNING"), Qt::CaseInsensitive));
+}

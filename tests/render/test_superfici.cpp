@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QPdfWriter>
 
 #include <functional>
 
@@ -429,4 +431,31 @@ TEST(stampante, una_pagina_di_sole_linee_e_usata) {
     EXPECT_FALSE(o.pagina_usata());
     EXPECT_TRUE(o.errore().isEmpty());
     EXPECT_EQ(pagine_pdf(file), 3);
+}
+
+TEST(stampante, le_misure_del_testo_seguono_il_font_e_il_dispositivo) {
+    // The font's metrics are kept between calls: a new size, style or device measures anew.
+    QBuffer a, b;
+    QPdfWriter a_300(&a), b_600(&b);
+    prepara_pdf(a_300, QPageSize::A4, 300);
+    prepara_pdf(b_600, QPageSize::A4, 600);
+    stampante_qt o(a_300);
+    o.ScaleMode(unita_pixel);
+    const QString t = QStringLiteral("Etichette");
+    const double h10 = o.TextHeight(t), w10 = o.TextWidth(t);
+    o.FontSize(20);
+    EXPECT_NEAR(o.TextHeight(t), 2 * h10, 2);
+    EXPECT_NEAR(o.TextWidth(t), 2 * w10, 4);
+    carattere_font grassetto = o.Font();
+    grassetto.Bold = true;
+    o.Font(grassetto);
+    EXPECT_GT(o.TextWidth(t), 2 * w10 + 2);
+    o.FontSize(10);
+    grassetto.Size = 10;
+    grassetto.Bold = false;
+    o.Font(grassetto);
+    EXPECT_DOUBLE_EQ(o.TextWidth(t), w10);
+    o.usa_dispositivo(&b_600);
+    EXPECT_NEAR(o.TextHeight(t), 2 * h10, 2); // twice the pixels at twice the resolution
+    EXPECT_NEAR(o.TextWidth(t), 2 * w10, 4);
 }
