@@ -10,39 +10,10 @@
 superficie_pdf::superficie_pdf(QIODevice& uscita, QSizeF pagina_punti, double dpi)
     : pdf(uscita, dpi), larghezza(pagina_punti.width() / 72 * pdf.dpi()),
       altezza(pagina_punti.height() / 72 * pdf.dpi()) {
-    font.Name = QStringLiteral("Liberation Sans");
-    font.Size = 10;
     pdf.inizia_pagina(larghezza, altezza);
 }
 
 superficie_pdf::~superficie_pdf() = default;
-
-void superficie_pdf::ScaleMode(int unita) {
-    if (unita_per_pollice(unita, 1) > 0) scala = unita;
-}
-
-double superficie_pdf::ScaleX(double v, int da, int a) const {
-    const double u_da = unita_per_pollice(da, pdf.dpi());
-    const double u_a = unita_per_pollice(a, pdf.dpi());
-    return u_da > 0 && u_a > 0 ? v / u_da * u_a : 0;
-}
-
-double superficie_pdf::ScaleY(double v, int da, int a) const {
-    return ScaleX(v, da, a); // one resolution both ways
-}
-
-double superficie_pdf::in_pixel_x(double v) const {
-    return scala == unita_pixel ? v : ScaleX(v, scala, unita_pixel);
-}
-double superficie_pdf::in_pixel_y(double v) const {
-    return scala == unita_pixel ? v : ScaleY(v, scala, unita_pixel);
-}
-double superficie_pdf::da_pixel_x(double v) const {
-    return ScaleX(v, unita_pixel, scala);
-}
-double superficie_pdf::da_pixel_y(double v) const {
-    return ScaleY(v, unita_pixel, scala);
-}
 
 font_pdf superficie_pdf::font_corrente() const {
     font_pdf f;
@@ -79,43 +50,12 @@ void superficie_pdf::esegui(operazione o) {
         disegna(o, 0, 0);
 }
 
-void superficie_pdf::riquadro(int x, int y, int l, int a, colore_rgb colore) {
+void superficie_pdf::riquadro_pixel(int x, int y, int l, int a, colore_rgb colore) {
     esegui({operazione::tipo::riquadro, x, y, l, a, 0, colore, {}, {}});
 }
 
-void superficie_pdf::Line(double x1, double y1, double x2, double y2, colore_rgb colore) {
-    const int c1 = al_pixel(in_pixel_x(x1));
-    const int c2 = al_pixel(in_pixel_x(x2));
-    const int r1 = al_pixel(in_pixel_y(y1));
-    const int r2 = al_pixel(in_pixel_y(y2));
-    // Like every drawing operation, a line leaves the current point at its end and the page
-    // used.
-    corrente_x = x2;
-    corrente_y = y2;
-    pagina_usata(true);
-    if (c1 == c2 && r1 == r2) return;
-    const int prima_fetta = (spessore - 1) / 2; // the pen's pixels left of (or above) the line
-    if (c1 == c2) {
-        const auto [da, a] = intervallo_pixel(r1, r2);
-        riquadro(c1 - prima_fetta, da, spessore, a - da, colore);
-    } else if (r1 == r2) {
-        const auto [da, a] = intervallo_pixel(c1, c2);
-        riquadro(da, r1 - prima_fetta, a - da, spessore, colore);
-    } else {
-        esegui({operazione::tipo::linea, c1, r1, c2, r2, spessore, colore, {}, {}});
-    }
-}
-
-void superficie_pdf::LineBF(double x1, double y1, double x2, double y2, colore_rgb colore) {
-    const int c1 = al_pixel(in_pixel_x(x1));
-    const int c2 = al_pixel(in_pixel_x(x2));
-    const int r1 = al_pixel(in_pixel_y(y1));
-    const int r2 = al_pixel(in_pixel_y(y2));
-    corrente_x = x2;
-    corrente_y = y2;
-    pagina_usata(true);
-    if (c1 == c2 || r1 == r2) return;
-    riquadro(std::min(c1, c2), std::min(r1, r2), std::abs(c2 - c1), std::abs(r2 - r1), colore);
+void superficie_pdf::linea_pixel(int c1, int r1, int c2, int r2, int penna, colore_rgb colore) {
+    esegui({operazione::tipo::linea, c1, r1, c2, r2, penna, colore, {}, {}});
 }
 
 double superficie_pdf::TextWidth(const QString& testo) const {
@@ -137,31 +77,13 @@ void superficie_pdf::Print(const QString& testo, forma_print forma) {
         esegui({operazione::tipo::testo, al_pixel(in_pixel_x(corrente_x)),
                 al_pixel(in_pixel_y(corrente_y)), 0, 0, 0, colore_testo, testo, font_corrente()});
     }
-    if (forma == forma_print::continua) {
-        corrente_x += TextWidth(testo);
-    } else {
-        corrente_x = 0;
-        corrente_y += TextHeight(testo);
-    }
+    dopo_print(testo, forma);
 }
 
 void superficie_pdf::Cls() {
-    riquadro(0, 0, int(std::ceil(larghezza)), int(std::ceil(altezza)), colore_fondo);
+    riquadro_pixel(0, 0, int(std::ceil(larghezza)), int(std::ceil(altezza)), colore_fondo);
     corrente_x = 0;
     corrente_y = 0;
-}
-
-double superficie_pdf::Width() const {
-    return larghezza / pdf.dpi() * twip_per_pollice;
-}
-double superficie_pdf::Height() const {
-    return altezza / pdf.dpi() * twip_per_pollice;
-}
-double superficie_pdf::ScaleWidth() const {
-    return da_pixel_x(larghezza);
-}
-double superficie_pdf::ScaleHeight() const {
-    return da_pixel_y(altezza);
 }
 
 void superficie_pdf::NewPage() {

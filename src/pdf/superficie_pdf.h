@@ -2,7 +2,7 @@
 
 #include "scrittore_pdf.h"
 
-#include "render/oggetto_grafico.h"
+#include "render/superficie_pixel.h"
 
 #include <QByteArray>
 #include <QHashFunctions>
@@ -26,42 +26,21 @@ class QIODevice;
 // fine_gruppo) is kept until it ends, then written once relative to the whole pixel at its
 // top-left and placed there; its pixels are the ones it would have had without the group, and
 // a group of the same pixels and texts is the same Form XObject.
-class superficie_pdf : public oggetto_grafico {
+class superficie_pdf : public superficie_pixel {
   public:
     superficie_pdf(QIODevice& uscita, QSizeF pagina_punti, double dpi = 1200);
     ~superficie_pdf() override;
     superficie_pdf(const superficie_pdf&) = delete;
     superficie_pdf& operator=(const superficie_pdf&) = delete;
 
-    int ScaleMode() const override { return scala; }
-    void ScaleMode(int unita) override;
-    double ScaleX(double v, int da, int a) const override;
-    double ScaleY(double v, int da, int a) const override;
-
-    double CurrentX() const override { return corrente_x; }
-    void CurrentX(double x) override { corrente_x = x; }
-    double CurrentY() const override { return corrente_y; }
-    void CurrentY(double y) override { corrente_y = y; }
-
-    void Line(double x1, double y1, double x2, double y2, colore_rgb colore) override;
-    void LineBF(double x1, double y1, double x2, double y2, colore_rgb colore) override;
-    int DrawWidth() const override { return spessore; }
-    void DrawWidth(int pixel) override { spessore = pixel < 1 ? 1 : pixel; }
-
     double TextWidth(const QString& testo) const override;
     double TextHeight(const QString& testo) const override;
     void Print(const QString& testo, forma_print forma = forma_print::nuova_riga) override;
 
-    carattere_font Font() const override { return font; }
-    void Font(const carattere_font& f) override { font = f; }
-    void ForeColor(colore_rgb colore) override { colore_testo = colore; }
-    void BackColor(colore_rgb colore) override { colore_fondo = colore; }
     void Cls() override;
 
-    double Width() const override;
-    double Height() const override;
-    double ScaleWidth() const override;
-    double ScaleHeight() const override;
+    double dpi_x() const override { return pdf.dpi(); }
+    double dpi_y() const override { return pdf.dpi(); }
 
     bool e_stampante() const override { return true; }
     void NewPage() override;
@@ -81,6 +60,11 @@ class superficie_pdf : public oggetto_grafico {
     const scrittore_pdf& scrittore() const { return pdf; }
     double dpi() const { return pdf.dpi(); }
 
+  protected:
+    QSizeF pixel_superficie() const override { return QSizeF(larghezza, altezza); }
+    void riquadro_pixel(int x, int y, int l, int a, colore_rgb colore) override;
+    void linea_pixel(int c1, int r1, int c2, int r2, int penna, colore_rgb colore) override;
+
   private:
     // A drawing operation of a group, in the page's whole pixels, kept until the group ends.
     struct operazione {
@@ -92,14 +76,9 @@ class superficie_pdf : public oggetto_grafico {
         font_pdf font;
     };
 
-    double in_pixel_x(double v) const;
-    double in_pixel_y(double v) const;
-    double da_pixel_x(double v) const;
-    double da_pixel_y(double v) const;
     font_pdf font_corrente() const;
     void disegna(const operazione& o, int dx, int dy);
     void esegui(operazione o);
-    void riquadro(int x, int y, int larghezza, int altezza, colore_rgb colore);
     void scarica_gruppo();
     // The recorded operations relative to (x0, y0), as bytes: equal for equal content.
     QByteArray chiave_gruppo(int x0, int y0) const;
@@ -108,13 +87,6 @@ class superficie_pdf : public oggetto_grafico {
     mutable scrittore_pdf pdf;
     double larghezza;
     double altezza;
-    int scala = unita_twip;
-    double corrente_x = 0;
-    double corrente_y = 0;
-    int spessore = 1;
-    carattere_font font;
-    colore_rgb colore_testo = nero;
-    colore_rgb colore_fondo = bianco;
     int profondita = 0;
     bool qualcosa = false;
     std::vector<operazione> registrate;

@@ -7,100 +7,30 @@
 
 namespace {
 
-int al_pixel(double v) {
-    const double r = std::floor(v + 0.5);
-    // Far outside any page (or not a number): clamp, so the conversion to int stays defined.
-    constexpr double limite = 1e9;
-    if (std::isnan(r)) return int(-limite);
-    return int(std::clamp(r, -limite, limite));
-}
-
 QColor qt(colore_rgb c) {
     return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
 }
 
-// From a up to, not including, b, in either direction.
-std::pair<int, int> intervallo(int a, int b) {
-    return a <= b ? std::pair{a, b} : std::pair{b + 1, a + 1};
-}
-
 } // namespace
 
-superficie_qpainter::superficie_qpainter() : font(font_predefinito()) {}
+superficie_qpainter::superficie_qpainter() = default;
 
 superficie_qpainter::~superficie_qpainter() = default;
 
-void superficie_qpainter::ScaleMode(int unita) {
-    if (unita_per_pollice(unita, 1) > 0) scala = unita;
-}
-
-double superficie_qpainter::ScaleX(double v, int da, int a) const {
-    const double u_da = unita_per_pollice(da, dpi_x());
-    const double u_a = unita_per_pollice(a, dpi_x());
-    return u_da > 0 && u_a > 0 ? v / u_da * u_a : 0;
-}
-
-double superficie_qpainter::ScaleY(double v, int da, int a) const {
-    const double u_da = unita_per_pollice(da, dpi_y());
-    const double u_a = unita_per_pollice(a, dpi_y());
-    return u_da > 0 && u_a > 0 ? v / u_da * u_a : 0;
-}
-
-// Drawing runs in pixels: that case needs no conversion.
-double superficie_qpainter::in_pixel_x(double v) const {
-    return scala == unita_pixel ? v : ScaleX(v, scala, unita_pixel);
-}
-double superficie_qpainter::in_pixel_y(double v) const {
-    return scala == unita_pixel ? v : ScaleY(v, scala, unita_pixel);
-}
-double superficie_qpainter::da_pixel_x(double v) const {
-    return ScaleX(v, unita_pixel, scala);
-}
-double superficie_qpainter::da_pixel_y(double v) const {
-    return ScaleY(v, unita_pixel, scala);
-}
-
-void superficie_qpainter::riempi(const QRect& r, colore_rgb colore) {
+void superficie_qpainter::riquadro_pixel(int x, int y, int larghezza, int altezza,
+                                         colore_rgb colore) {
+    const QRect r(x, y, larghezza, altezza);
     if (r.isEmpty()) return;
     if (QPainter* p = pittore()) p->fillRect(r, qt(colore));
 }
 
-void superficie_qpainter::Line(double x1, double y1, double x2, double y2, colore_rgb colore) {
-    const int c1 = al_pixel(in_pixel_x(x1));
-    const int c2 = al_pixel(in_pixel_x(x2));
-    const int r1 = al_pixel(in_pixel_y(y1));
-    const int r2 = al_pixel(in_pixel_y(y2));
-    corrente_x = x2;
-    corrente_y = y2;
-    pagina_usata(true);
-    if (c1 == c2 && r1 == r2) return;
-    const int prima_fetta = (spessore - 1) / 2; // the pen's pixels left of (or above) the line
-    if (c1 == c2) {
-        const auto [da, a] = intervallo(r1, r2);
-        riempi(QRect(c1 - prima_fetta, da, spessore, a - da), colore);
-        return;
-    }
-    if (r1 == r2) {
-        const auto [da, a] = intervallo(c1, c2);
-        riempi(QRect(da, r1 - prima_fetta, a - da, spessore), colore);
-        return;
-    }
+void superficie_qpainter::linea_pixel(int c1, int r1, int c2, int r2, int larghezza,
+                                      colore_rgb colore) {
     if (QPainter* p = pittore()) {
         p->setRenderHint(QPainter::Antialiasing, false);
-        p->setPen(QPen(qt(colore), spessore));
+        p->setPen(QPen(qt(colore), larghezza));
         p->drawLine(QPointF(c1, r1), QPointF(c2, r2));
     }
-}
-
-void superficie_qpainter::LineBF(double x1, double y1, double x2, double y2, colore_rgb colore) {
-    const int c1 = al_pixel(in_pixel_x(x1));
-    const int c2 = al_pixel(in_pixel_x(x2));
-    const int r1 = al_pixel(in_pixel_y(y1));
-    const int r2 = al_pixel(in_pixel_y(y2));
-    corrente_x = x2;
-    corrente_y = y2;
-    pagina_usata(true);
-    riempi(QRect(std::min(c1, c2), std::min(r1, r2), std::abs(c2 - c1), std::abs(r2 - r1)), colore);
 }
 
 const superficie_qpainter::font_misurato& superficie_qpainter::font_qt() const {
@@ -144,12 +74,7 @@ void superficie_qpainter::Print(const QString& testo, forma_print forma) {
                 testo);
         }
     }
-    if (forma == forma_print::continua) {
-        corrente_x += TextWidth(testo);
-    } else {
-        corrente_x = 0;
-        corrente_y += TextHeight(testo);
-    }
+    dopo_print(testo, forma);
 }
 
 void superficie_qpainter::Cls() {
@@ -159,17 +84,4 @@ void superficie_qpainter::Cls() {
     }
     corrente_x = 0;
     corrente_y = 0;
-}
-
-double superficie_qpainter::Width() const {
-    return pixel_superficie().width() / dpi_x() * twip_per_pollice;
-}
-double superficie_qpainter::Height() const {
-    return pixel_superficie().height() / dpi_y() * twip_per_pollice;
-}
-double superficie_qpainter::ScaleWidth() const {
-    return da_pixel_x(pixel_superficie().width());
-}
-double superficie_qpainter::ScaleHeight() const {
-    return da_pixel_y(pixel_superficie().height());
 }
