@@ -98,13 +98,18 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
         const double n = solo_primo_foglio ? std::clamp(per_foglio - (prima - 1), 0.0, s.N) : s.N;
         avanzamento->inizio(qint64(n), fogli_per(n, prima, imp));
     }
+    // The sheet's fields, read once: nothing changes them while the job runs. Each place is
+    // worked out in millimetres and rounded only at the end, so no error builds up along the
+    // sheet.
+    const double colonne_foglio = numero(imp.et_o);
+    const double righe_foglio = numero(imp.et_v);
+    const double alto = mm(imp.d_alto), passo_y = mm(imp.a_e) + mm(imp.d_e_v);
+    const double sinistra = mm(imp.d_sinistra), passo_x = mm(imp.l_e) + mm(imp.d_e_o);
     for (double k = 1; k <= s.N; ++k) {
-        // The sheet's fields are read again for every label, and the place is worked out in
-        // millimetres and rounded only at the end, so no error builds up along the sheet.
-        if (c > numero(imp.et_o)) {
+        if (c > colonne_foglio) {
             c = 1;
             ++r;
-            if (r > numero(imp.et_v)) {
+            if (r > righe_foglio) {
                 if (solo_primo_foglio) break;
                 nuova_pagina(o);
                 o.ScaleMode(unita_pixel);
@@ -116,13 +121,9 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
         }
         if (voci) voci->per_etichetta(qint64(k), o, s);
         const double Y =
-            arrotonda(o.ScaleY(mm(imp.d_alto) + (mm(imp.a_e) + mm(imp.d_e_v)) * (r - 1),
-                               unita_millimetri, unita_pixel),
-                      -4);
+            arrotonda(o.ScaleY(alto + passo_y * (r - 1), unita_millimetri, unita_pixel), -4);
         const double X =
-            arrotonda(o.ScaleX(mm(imp.d_sinistra) + (mm(imp.l_e) + mm(imp.d_e_o)) * (c - 1),
-                               unita_millimetri, unita_pixel),
-                      -4);
+            arrotonda(o.ScaleX(sinistra + passo_x * (c - 1), unita_millimetri, unita_pixel), -4);
         // The printer's correction moves where each label starts; its size stays.
         disegna_etichetta(o, imp, s, corretta_x(correzione, X, pixel_mm),
                           corretta_y(correzione, Y, pixel_mm_y));
