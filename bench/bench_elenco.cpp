@@ -8,6 +8,8 @@
 #include "platform/scrittura_file.h"
 #include "platform/stampante.h"
 
+#include "platform/verifica.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -18,18 +20,6 @@ namespace {
 class sempre_si : public finestra_messaggi {
   public:
     int mostra(const QString&, int, const QString&) override { return risposta_si; }
-};
-
-// The PDF target, no preview, no screen.
-class ambiente_pdf : public ambiente_lavoro {
-  public:
-    explicit ambiente_pdf(stampante_qt& s) : bersaglio(s) {}
-    oggetto_grafico& stampante() override { return bersaglio; }
-    QString stampante_non_disponibile() override { return {}; }
-    QString errore_stampa() override { return bersaglio.errore(); }
-    finestra_anteprima& carica_anteprima() override { std::abort(); }
-    void fuoco_su_codice() override {}
-    stampante_qt& bersaglio;
 };
 
 // The peak resident memory since the last reset, in KiB; the reset itself.
@@ -64,7 +54,8 @@ bool al_pdf(const QString& file, impostazioni_etichette& imp,
     prepara_pdf(scrittore, QPageSize::A4, 1200);
     stampante_qt bersaglio(scrittore);
     bersaglio.Font(font_predefinito());
-    ambiente_pdf amb(bersaglio);
+    ambiente_programma amb(
+        bersaglio, [&] { return bersaglio.errore(); }, senza_finestra(96));
     return ok_Click(imp, amb, elenco) == esito_lavoro::completato && uscita.conferma();
 }
 

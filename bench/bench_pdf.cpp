@@ -7,6 +7,8 @@
 #include "job/lavoro.h"
 #include "pdf/superficie_pdf.h"
 
+#include "platform/verifica.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -83,20 +85,6 @@ class sempre_si : public finestra_messaggi {
     int mostra(const QString&, int, const QString&) override { return risposta_si; }
 };
 
-// The label job as the command line runs it, with the PDF target as its printer.
-class ambiente_pdf : public ambiente_lavoro {
-  public:
-    explicit ambiente_pdf(superficie_pdf& s) : pdf(s) {}
-    oggetto_grafico& stampante() override { return pdf; }
-    QString stampante_non_disponibile() override { return {}; }
-    QString errore_stampa() override { return pdf.errore(); }
-    finestra_anteprima& carica_anteprima() override { std::abort(); }
-    void fuoco_su_codice() override {}
-
-  private:
-    superficie_pdf& pdf;
-};
-
 void lavoro_999(benchmark::State& stato) {
     sempre_si si;
     imposta_finestra_messaggi(&si);
@@ -105,7 +93,8 @@ void lavoro_999(benchmark::State& stato) {
         QBuffer b;
         b.open(QIODevice::WriteOnly);
         superficie_pdf o(b, a4(), 1200);
-        ambiente_pdf amb(o);
+        ambiente_programma amb(
+            o, [&] { return o.errore(); }, senza_finestra(96));
         impostazioni_etichette imp = impostazioni_predefinite();
         imp.codice = QStringLiteral("ABC1234567");
         imp.des = QStringLiteral("Descrizione dell'articolo");
