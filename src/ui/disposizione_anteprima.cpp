@@ -9,6 +9,7 @@ QString titolo_anteprima() {
     return titolo_versione + QStringLiteral(" (") + QLatin1String(versione_programma::data) + u')';
 }
 
+
 disposizione_anteprima disponi_anteprima(double scale_width, double scale_height, double pic_width,
                                          double pic_height) {
     disposizione_anteprima d;
@@ -42,3 +43,4 @@ disposizione_anteprima disponi_anteprima(double scale_width, double scale_height
     imposta(d.barra_o, pic_width, scale_width - d.pic_Left);
     return d;
 }
+
