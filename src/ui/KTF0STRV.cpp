@@ -922,8 +922,8 @@ void KTF0STRV::mnu_salva_Click() {
 }
 
 void KTF0STRV::mnu_elenco_Click() {
-    const QString file =
-        scelta_file->file_da_aprire(QStringLiteral("Elenco di codici"), filtro_elenchi, this);
+    const QString file = scelta_file->file_da_aprire(QStringLiteral("Scegli un elenco di codici"),
+                                                     filtro_elenchi, this);
     if (file.isEmpty()) return;
     dialogo_elenco d(file, regole_tipo, this);
     if (modo_modale_dialoghi()(d) != QDialog::Accepted) return;
