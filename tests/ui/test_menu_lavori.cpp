@@ -378,3 +378,59 @@ TEST_F(menu_lavori, modulo_sui_punti_dalla_casella_al_lavoro) {
     const std::vector<int> senza = elementi(rasterizza_pdf(pdf, 300));
     EXPECT_GT(std::set<int>(senza.begin(), senza.end()).size(), 2u);
 }
+
+TEST_F(menu_lavori, cifre_errate_dell_elenco_una_sola_domanda) {
+    tipo("EAN13");
+    w->codice->setText(QStringLiteral("4006381333931"));
+    const QString elenco = cartella.file(QStringLiteral("ean.csv"));
+    metti_file(elenco, "codice\n4006381333932\n4006381333931\n9780201379625\n");
+    w->opt_stampa->setChecked(true);
+    file.da_aprire = elenco;
+    modo_modale_dialoghi() = [](QDialog& d) {
+        dynamic_cast<dialogo_elenco&>(d).procedi->click();
+        return d.result();
+    };
+    for (const int risposta : {risposta_no, risposta_si}) {
+        SCOPED_TRACE(risposta);
+        box.chiamate.clear();
+        box.rispondi(risposta);
+        w->mnu_elenco->trigger();
+        ASSERT_EQ(box.chiamate.size(), 1u);
+        EXPECT_TRUE(ultimo_messaggio().startsWith(
+            u"Cifra di controllo errata nei codici di queste righe:\r\nriga 2: "))
+            << ultimo_messaggio().toStdString();
+        EXPECT_TRUE(ultimo_messaggio().contains(u"riga 4: "));
+        EXPECT_EQ(QFile::exists(pdf), risposta == risposta_si);
+    }
+}
+
+TEST_F(menu_lavori, salvare_non_scrive_un_file_che_non_si_riaprirebbe) {
+    const QString titolo = w->windowTitle();
+    // A field refused as leaving it would refuse it: no file, the focus on the field.
+    file.da_salvare = cartella.file(QStringLiteral("zero.ini"));
+    w->a_e->setText(QStringLiteral("0"));
+    w->mnu_salva->trigger();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(ultimo_messaggio(), u"Altezza etichetta non ammessa");
+    EXPECT_EQ(QApplication::focusWidget(), w->a_e);
+    EXPECT_FALSE(QFile::exists(file.da_salvare));
+
+    // A folder that is not there: the writer's reason, the caption as it was.
+    box.chiamate.clear();
+    w->a_e->setText(QStringLiteral("23"));
+    file.da_salvare = cartella.file(QStringLiteral("manca/lavoro.ini"));
+    w->mnu_salva->trigger();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_TRUE(ultimo_messaggio().startsWith(u"Impossibile scrivere il file "))
+        << ultimo_messaggio().toStdString();
+    EXPECT_EQ(w->windowTitle(), titolo);
+    EXPECT_TRUE(voci_cartella(cartella.cartella()).filter(u".ini").isEmpty());
+
+    // An existing file is replaced whole.
+    box.chiamate.clear();
+    file.da_salvare = cartella.file(QStringLiteral("vecchio.ini"));
+    metti_file(file.da_salvare, "vecchio contenuto, molto più lungo di quanto si creda");
+    w->mnu_salva->trigger();
+    EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
+    EXPECT_EQ(contenuto_file(file.da_salvare), stato());
+}
