@@ -764,6 +764,8 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
     for (const campo_del_modello& k : campi_del_modello)
         casella_di(k.campo)->setText(i.*k.campo);
     stampa.printer.setPageSize(pagina_del_modello(m.carta));
+    // A job file saved now says where its sheet came from.
+    modello_aperto = m.marca + u' ' + m.parte;
     return true;
 }
 

@@ -434,3 +434,19 @@ TEST_F(menu_lavori, salvare_non_scrive_un_file_che_non_si_riaprirebbe) {
     EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
     EXPECT_EQ(contenuto_file(file.da_salvare), stato());
 }
+
+TEST_F(menu_lavori, il_file_dice_da_quale_modello_viene_il_foglio) {
+    modello_etichette m;
+    m.marca = QStringLiteral("Prova");
+    m.parte = QStringLiteral("MM");
+    m.colonne = 3;
+    m.righe = 7;
+    m.larghezza = 63.5;
+    m.altezza = 38.1;
+    ASSERT_TRUE(w->usa_modello(m));
+    EXPECT_EQ(w->lavoro().modello, u"Prova MM");
+    file.da_salvare = cartella.file(QStringLiteral("modello.ini"));
+    w->mnu_salva->trigger();
+    EXPECT_TRUE(contenuto_file(file.da_salvare).contains("\nmodello = \"Prova MM\"\n"))
+        << contenuto_file(file.da_salvare).toStdString();
+}
