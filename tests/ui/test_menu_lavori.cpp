@@ -49,7 +49,9 @@ class file_scelti : public dialoghi_file {
 // The progress dialog, whose "Annulla" button is pressed once the job has drawn two labels.
 class annulla_al_secondo : public avanzamento_in_finestra {
   public:
-    using avanzamento_in_finestra::avanzamento_in_finestra;
+    // fermato: where the labels drawn when it stopped are told (the object ends with the job).
+    annulla_al_secondo(QWidget* genitore, qint64& fermato)
+        : avanzamento_in_finestra(genitore), fermato_a(fermato) {}
     bool avanza(qint64 fogli, qint64 etichette) override {
         if (etichette == 2) {
             for (QPushButton* b : dialogo.findChildren<QPushButton*>())
@@ -59,7 +61,7 @@ class annulla_al_secondo : public avanzamento_in_finestra {
         if (!avanti) fermato_a = etichette;
         return avanti;
     }
-    qint64 fermato_a = 0;
+    qint64& fermato_a;
 };
 
 // The widths of the bars and spaces along a row through the first label's bars (1 mm from
@@ -290,23 +292,25 @@ TEST_F(menu_lavori, annulla_dell_avanzamento_non_lascia_il_file) {
         dynamic_cast<dialogo_elenco&>(d).procedi->click();
         return d.result();
     };
-    annulla_al_secondo* usato = nullptr;
-    w->crea_avanzamento = [&usato](QWidget* g) {
-        auto a = std::make_unique<annulla_al_secondo>(g);
-        usato = a.get();
+    int fatti = 0;
+    qint64 fermato_a = 0;
+    w->crea_avanzamento = [&fatti, &fermato_a](QWidget* g) {
+        ++fatti;
+        auto a = std::make_unique<annulla_al_secondo>(g, fermato_a);
         return std::unique_ptr<avanzamento_in_finestra>(std::move(a));
     };
     w->mnu_elenco->trigger();
-    ASSERT_NE(usato, nullptr);
+    EXPECT_EQ(fatti, 1);
+    EXPECT_EQ(fermato_a, 2);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(voci_cartella(cartella.cartella()).filter(u"lavoro").isEmpty());
 
     // "O&K Procedi" shows the same progress, and its "Annulla" stops the job the same way.
-    usato = nullptr;
+    fermato_a = 0;
     w->codice->setText(QStringLiteral("ABC"));
     w->ok->click();
-    ASSERT_NE(usato, nullptr);
-    EXPECT_EQ(usato->fermato_a, 2);
+    EXPECT_EQ(fatti, 2);
+    EXPECT_EQ(fermato_a, 2);
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
