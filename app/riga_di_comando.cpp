@@ -14,6 +14,7 @@
 #include "job/lavoro.h"
 #include "job/pagina_di_prova.h"
 #include "lavori/elenco.h"
+#include "lavori/controlli_lavoro.h"
 #include "lavori/file_lavoro.h"
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
@@ -749,27 +750,6 @@ int file_errato(const QString& perche) {
     errori() << "ktp0strv: " << perche << '\n';
     errori().flush();
     return 2;
-}
-
-// A value of the file that its field refuses, with the field's own message, as the window
-// would refuse it on opening the file: naming the file, the line and the key.
-QString rifiuto_del_file(const lettura_lavoro& l, const impostazioni_etichette& imp) {
-    for (const controllo_campo& c : controlli_campi) {
-        const QString chiave = chiave_del_campo(c.campo);
-        if (!l.letta(chiave)) continue;
-        QString rifiuto;
-        if (!c.messaggio) {
-            // A job file may keep a sheet without its code.
-            if (!imp.codice.isEmpty()) rifiuto = codice_Validate(imp.codice, imp.regole);
-        } else if (!(c.testo_del_moltiplicatore && (imp.*c.testo_del_moltiplicatore).isEmpty())) {
-            rifiuto = rifiuto_del_campo(c, imp.*c.campo);
-        }
-        if (!rifiuto.isEmpty()) return l.dove(chiave) + QStringLiteral(": ") + rifiuto;
-    }
-    const QString prima = chiave_del_campo(&impostazioni_etichette::prima_etichetta);
-    const QString rifiuto = rifiuto_prima_etichetta(imp);
-    if (l.letta(prima) && !rifiuto.isEmpty()) return l.dove(prima) + QStringLiteral(": ") + rifiuto;
-    return {};
 }
 
 // --lavoro: the file read over the defaults; exit 2 when it is refused, a warning for each

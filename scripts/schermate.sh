@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts ktp0strv in a real X server (Xvfb) and uses it as a person would: types a code,
-# opens the template dialog (Alt+M, a filter typed) and the correction dialog (Alt+R), presses
+# opens the template dialog (Alt+M, a filter typed) and the correction dialog (Alt+R), ticks the
+# module on the printer's dots (Alt+T), opens the job-file menu (Alt+I) and the list dialog
+# on a list file (Alt+D, the file typed in the file dialog), presses
 # Alt+K, waits for the preview, clicks the picture, closes the main window and answers the
-# closing message. Screenshots of the main window, the two dialogs, the preview and the closing
-# message go to the folder given (default: out/schermate).
+# closing message. Screenshots of the main window, the dialogs, the menu, the preview and the
+# closing message go to the folder given (default: out/schermate).
 #
 # Then the same again on a 1024x600 screen under a window manager (openbox), whose frames take
 # room, at Qt's scale 1 and 1.25: first a code too wide for the label, whose question (buttons
@@ -150,6 +152,38 @@ schermata "$correzione" "$uscita/correzione.png"
 [ -z "$gestore" ] || nello_schermo "$correzione" "correction dialog"
 xdotool key Escape
 attendi_chiusura "$correzione"
+xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+
+# The new row with the module on the printer's dots ticked (then unticked again), and the
+# job-file menu open (its popup is a window of its own: the whole screen is taken).
+xdotool key alt+t
+sleep 0.5
+schermata "$principale" "$uscita/principale_modulo.png"
+xdotool key space
+xdotool key alt+i
+sleep 0.5
+import -window root "$uscita/menu_impostazioni.png"
+xdotool key Escape
+sleep 0.2
+xdotool key Escape
+xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+
+# The list dialog on a list with a refused row: the file typed in the file dialog, the list
+# closed with Escape.
+elenco="$uscita/elenco.csv"
+printf 'codice;descrizione;copie\nABC1;Primo;1\nabc2;Secondo;2\nAB*C;Terzo;1\n' >"$elenco"
+xdotool key alt+d
+scelta=$(attendi_finestra '^Scegli un elenco di codici$')
+sleep 0.5
+xdotool type --delay 20 "$elenco"
+xdotool key Return
+elenco_finestra=$(attendi_finestra '^Elenco di codici$')
+sleep 0.5
+schermata "$elenco_finestra" "$uscita/elenco.png"
+[ -z "$gestore" ] || nello_schermo "$elenco_finestra" "list dialog"
+xdotool key Escape
+attendi_chiusura "$elenco_finestra"
+attendi_chiusura "$scelta"
 xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
 
 xdotool key alt+k

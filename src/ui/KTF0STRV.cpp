@@ -7,15 +7,21 @@
 #include "encoding/controlli_codice.h"
 #include "job/campi_del_modello.h"
 #include "job/controlli_campi.h"
+#include "lavori/controlli_lavoro.h"
+#include "lavori/elenco.h"
 #include "modelli/pagina_modello.h"
 #include "platform/applicazione.h"
 #include "platform/schermo.h"
+#include "platform/scrittura_file.h"
+#include "platform/verifica.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -122,6 +128,9 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     });
     crea_controlli();
     crea_menu();
+    crea_avanzamento = [](QWidget* genitore) {
+        return std::make_unique<avanzamento_in_finestra>(genitore);
+    };
     convalida = new convalida_uscita(this);
     collega();
     fattore = scala_che_basta();
@@ -177,13 +186,33 @@ struct riga_controllo {
 // The sheet of the designed controls (7365 x 6060 twips) with the new row below it.
 constexpr int larghezza_progetto = 7365;
 constexpr int alto_nuova_riga = 6135;
-constexpr int altezza_con_nuova_riga = 6480;
+constexpr int alto_seconda_riga = 6480;
+constexpr int altezza_con_nuova_riga = 6825;
 
-// One command of the menu bar: its caption, with its access key, and its handler.
+// One command of the menu: the bar's menu it goes in (none: an entry of the bar itself), its
+// caption with its access key, its shortcut, its handler and the member that keeps it.
 struct voce_menu {
+    const char* menu;
     const char* testo;
+    const char* scorciatoia;
     void (KTF0STRV::*azione)();
+    QAction* KTF0STRV::*membro;
 };
+
+// The job files and the lists of codes they are chosen among.
+const QString filtro_lavori = QStringLiteral("Impostazioni di lavoro (*.ini);;Tutti i file (*)");
+const QString filtro_elenchi =
+    QStringLiteral("Elenchi di codici (*.csv *.tsv *.txt);;Tutti i file (*)");
+
+std::optional<QPageSize> pagina_di_nome(const QString& nome) {
+    for (int i = 0; i <= int(QPageSize::LastPageSize); ++i) {
+        const auto id = QPageSize::PageSizeId(i);
+        if (QPageSize::key(id).compare(nome, Qt::CaseInsensitive) == 0 ||
+            QPageSize::name(id).compare(nome, Qt::CaseInsensitive) == 0)
+            return QPageSize(id);
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -275,6 +304,9 @@ void KTF0STRV::crea_controlli() {
          alto_nuova_riga + 45, 3120, 195, 0, 0, centrata},
         {prima_etichetta, nullptr, "", 3195, alto_nuova_riga, 600, 285, 35, 4, centrata},
         {lbl_info_prima, nullptr, "", 3870, alto_nuova_riga + 45, 3480, 195, 0, 0, a_sinistra},
+        {chk_modulo_punti, nullptr, "Modulo sui pun&ti della stampante", 45, alto_seconda_riga + 45,
+         3120, 195, 36, 0, a_sinistra},
+        {lbl_modulo_effettivo, nullptr, "", 3195, alto_seconda_riga + 45, 4155, 195, 0, 0, leggero},
     };
 
     std::vector<std::pair<int, QWidget*>> ordine;
@@ -307,6 +339,7 @@ void KTF0STRV::crea_controlli() {
     }
     lbl_info_codice->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     lbl_info_prima->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    lbl_modulo_effettivo->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     for (QPushButton* b : {btn_printer, btn_font, ok, fine})
         b->setAutoDefault(false);
 
@@ -319,15 +352,33 @@ void KTF0STRV::crea_controlli() {
 
 void KTF0STRV::crea_menu() {
     // The commands in the bar's order; another command is one more row and its handler.
+    using K = KTF0STRV;
     const voce_menu voci[] = {
-        {"&Modelli…", &KTF0STRV::mnu_modelli_Click},
-        {"Co&rrezione stampante…", &KTF0STRV::mnu_correzione_Click},
+        {nullptr, "&Modelli…", nullptr, &K::mnu_modelli_Click, nullptr},
+        {nullptr, "Co&rrezione stampante…", nullptr, &K::mnu_correzione_Click, nullptr},
+        {"&Impostazioni", "&Apri impostazioni…", "Ctrl+O", &K::mnu_apri_Click, &K::mnu_apri},
+        {"&Impostazioni", "&Salva impostazioni…", "Ctrl+S", &K::mnu_salva_Click, &K::mnu_salva},
+        {nullptr, "Elenco di co&dici…", nullptr, &K::mnu_elenco_Click, &K::mnu_elenco},
+        {nullptr, "Veri&fica", "Ctrl+R", &K::mnu_verifica_Click, &K::mnu_verifica},
     };
     barra_menu = new QMenuBar(contenuto);
     barra_menu->setNativeMenuBar(false);
-    for (const voce_menu& v : voci)
-        connect(barra_menu->addAction(QString::fromUtf8(v.testo)), &QAction::triggered, this,
-                v.azione);
+    for (const voce_menu& v : voci) {
+        QAction* a = nullptr;
+        if (v.menu) {
+            const QString nome = QString::fromUtf8(v.menu);
+            QMenu* m = nullptr;
+            for (QAction* b : barra_menu->actions())
+                if (b->menu() && b->text() == nome) m = b->menu();
+            if (!m) m = barra_menu->addMenu(nome);
+            a = m->addAction(QString::fromUtf8(v.testo));
+        } else {
+            a = barra_menu->addAction(QString::fromUtf8(v.testo));
+        }
+        if (v.scorciatoia) a->setShortcut(QKeySequence(QString::fromLatin1(v.scorciatoia)));
+        if (v.membro) this->*v.membro = a;
+        connect(a, &QAction::triggered, this, v.azione);
+    }
 }
 
 double KTF0STRV::scala_che_basta() const {
@@ -438,6 +489,8 @@ void KTF0STRV::collega() {
     connect(fine, &QPushButton::clicked, this, &KTF0STRV::fine_Click);
     connect(btn_font, &QPushButton::clicked, this, &KTF0STRV::btn_font_Click);
     connect(btn_printer, &QPushButton::clicked, this, &KTF0STRV::btn_printer_Click);
+    connect(chk_modulo_punti, &QCheckBox::toggled, this, [this] { aggiorna_modulo(); });
+    connect(larghezza_barre, &QLineEdit::textChanged, this, [this] { aggiorna_modulo(); });
 
     // The checks on leaving a field: a value that reads 0 is refused; a multiplier box only
     // while it is shown.
@@ -481,6 +534,21 @@ void KTF0STRV::aggiorna_info_prima() {
                             QStringLiteral(", contando lungo le righe"));
 }
 
+void KTF0STRV::aggiorna_modulo() {
+    // What the printer makes of the module, shown only while it is asked for.
+    if (!chk_modulo_punti->isChecked()) {
+        lbl_modulo_effettivo->clear();
+        return;
+    }
+    lbl_modulo_effettivo->setText(
+        testo_modulo_effettivo(numero(larghezza_barre->text()), stampa.printer.resolution()));
+}
+
+void KTF0STRV::aggiorna_titolo() {
+    setWindowTitle(file_aperto.isEmpty() ? titolo_progettato
+                                         : titolo_progettato + QStringLiteral(" - ") + file_aperto);
+}
+
 void KTF0STRV::ricava_tipo_codifica(const QString& des_tipo) {
     regole_tipo = ::ricava_tipo_codifica(des_tipo);
     limita_codice();
@@ -519,8 +587,9 @@ void KTF0STRV::Form_Load() {
     for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
         m->hide();
     imposta_titoli();
-    setWindowTitle(titolo_versione + QStringLiteral(" (") +
-                   QLatin1String(versione_programma::data) + u')');
+    titolo_progettato =
+        titolo_versione + QStringLiteral(" (") + QLatin1String(versione_programma::data) + u')';
+    aggiorna_titolo();
     attivato = false;
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->clear();
@@ -628,6 +697,7 @@ impostazioni_etichette KTF0STRV::impostazioni() const {
     i.chk_stampa_codifica = chk_stampa_codifica->isChecked();
     i.opt_stampa = opt_stampa->isChecked();
     i.opt_video = opt_video->isChecked();
+    i.modulo_sui_punti = chk_modulo_punti->isChecked();
     return i;
 }
 
@@ -639,7 +709,8 @@ void KTF0STRV::ok_Click() {
         prima_etichetta->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ::ok_Click(i, amb);
+    const std::unique_ptr<avanzamento_in_finestra> avanzamento = crea_avanzamento(this);
+    ::ok_Click(i, amb, nullptr, avanzamento.get());
     if (des->text() != i.des) des->setText(i.des);
     codice->setFocus(Qt::OtherFocusReason);
 }
@@ -660,6 +731,7 @@ void KTF0STRV::btn_font_Click() {
 
 void KTF0STRV::btn_printer_Click() {
     dialoghi.scegli_stampante(stampa.printer, this);
+    aggiorna_modulo(); // another printer, another resolution
     messaggio(avvertenza_stampante, stile_ok + stile_esclamativo);
 }
 
@@ -692,6 +764,8 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
     for (const campo_del_modello& k : campi_del_modello)
         casella_di(k.campo)->setText(i.*k.campo);
     stampa.printer.setPageSize(pagina_del_modello(m.carta));
+    // A job file saved now says where its sheet came from.
+    modello_aperto = m.marca + u' ' + m.parte;
     return true;
 }
 
@@ -715,4 +789,170 @@ void KTF0STRV::mnu_correzione_Click() {
     if (!correzioni.scrivi(nome, *c))
         avviso(QStringLiteral("La correzione non si è potuta conservare nel file ") +
                QDir::toNativeSeparators(correzioni.file()));
+}
+
+bool KTF0STRV::campi_accettati(const impostazioni_etichette& i, bool senza_codice,
+                               bool senza_copie) const {
+    const auto rifiutato = [](QLineEdit* campo, const QString& rifiuto) {
+        avviso(rifiuto);
+        campo->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    for (const controllo_campo& c : controlli_campi) {
+        if (c.campo == &impostazioni_etichette::codice && senza_codice) continue;
+        if (c.campo == &impostazioni_etichette::copie && senza_copie) continue;
+        QLineEdit* campo = casella_di(c.campo);
+        if (!c.messaggio) {
+            if (const QString p = codice_Validate(i.codice, i.regole); !p.isEmpty())
+                return rifiutato(campo, p);
+            continue;
+        }
+        if (c.testo_del_moltiplicatore && (i.*c.testo_del_moltiplicatore).isEmpty()) continue;
+        if (const QString r = rifiuto_del_campo(c, i.*c.campo); !r.isEmpty())
+            return rifiutato(campo, r);
+    }
+    if (const QString r = rifiuto_prima_etichetta(i); !r.isEmpty())
+        return rifiutato(prima_etichetta, r);
+    return true;
+}
+
+impostazioni_lavoro KTF0STRV::lavoro() const {
+    impostazioni_lavoro l;
+    l.etichette = impostazioni();
+    l.stampante = stampa.printer.printerName();
+    // A paper of the template's own size has no name a file could give back: the printer's.
+    const QPageSize carta = stampa.printer.pageLayout().pageSize();
+    if (carta.id() != QPageSize::Custom) l.carta = carta.key();
+    const carattere_font f = stampa.bersaglio.Font();
+    l.font = f.Name;
+    l.dimensione_font = f.Size;
+    l.grassetto = f.Bold;
+    l.corsivo = f.Italic;
+    l.sottolineato = f.Underline;
+    l.barrato = f.Strikethrough;
+    l.modello = modello_aperto;
+    return l;
+}
+
+bool KTF0STRV::apri_impostazioni(const QString& file) {
+    impostazioni_lavoro l = lavoro();
+    const lettura_lavoro letto = leggi_lavoro(file, l);
+    if (!letto.errore.isEmpty()) {
+        avviso(letto.errore);
+        return false;
+    }
+    if (const QString rifiuto = rifiuto_del_file(letto, l.etichette); !rifiuto.isEmpty()) {
+        avviso(rifiuto);
+        return false;
+    }
+    std::optional<QPageSize> carta;
+    if (letto.letta(u"carta") && !l.carta.isEmpty()) {
+        carta = pagina_di_nome(l.carta);
+        if (!carta) {
+            avviso(letto.dove(u"carta") + QStringLiteral(": formato di pagina sconosciuto: ") +
+                   l.carta);
+            return false;
+        }
+    }
+    mostra_lavoro(l, carta);
+    file_aperto = QFileInfo(file).fileName();
+    aggiorna_titolo();
+    // The keys left out are said once the rest is in place.
+    if (!letto.avvisi.isEmpty()) avviso(letto.avvisi.join(a_capo));
+    return true;
+}
+
+void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta) {
+    const impostazioni_etichette& i = l.etichette;
+    // The type first: its rules set the code field's length limit.
+    cbo_tipo->setCurrentIndex(cbo_tipo->findText(i.cbo_tipo));
+    for (const auto& [membro, casella] : caselle())
+        casella->setText(i.*membro);
+    chk_angoli_etichetta->setChecked(i.chk_angoli_etichetta);
+    chk_stampa_cc->setChecked(i.chk_stampa_cc);
+    opt_cc_sotto->setChecked(i.opt_cc_sotto);
+    opt_cc_entro->setChecked(i.opt_cc_entro);
+    chk_stampa_codifica->setChecked(i.chk_stampa_codifica);
+    opt_stampa->setChecked(i.opt_stampa);
+    opt_video->setChecked(i.opt_video);
+    chk_modulo_punti->setChecked(i.modulo_sui_punti);
+    if (!l.stampante.isEmpty() && l.stampante != stampa.printer.printerName())
+        stampa.usa_stampante(l.stampante);
+    if (carta) stampa.printer.setPageSize(*carta);
+    carattere_font f = stampa.bersaglio.Font();
+    if (!l.font.isEmpty()) f.Name = l.font;
+    f.Size = l.dimensione_font;
+    f.Bold = l.grassetto;
+    f.Italic = l.corsivo;
+    f.Underline = l.sottolineato;
+    f.Strikethrough = l.barrato;
+    stampa.bersaglio.Font(f);
+    // The font dialog opens on it next time.
+    cmd.font = f;
+    modello_aperto = l.modello;
+    aggiorna_modulo();
+}
+
+bool KTF0STRV::salva_impostazioni(const QString& file) {
+    const impostazioni_lavoro l = lavoro();
+    // What the file keeps must open again: the fields' checks, a code only when there is one.
+    if (!campi_accettati(l.etichette, l.etichette.codice.isEmpty(), false)) return false;
+    file_in_scrittura uscita(file);
+    if (uscita.apri()) {
+        uscita.write(testo_lavoro(l));
+        if (uscita.conferma()) {
+            file_aperto = QFileInfo(file).fileName();
+            aggiorna_titolo();
+            return true;
+        }
+    }
+    avviso(QStringLiteral("Impossibile scrivere il file ") + QDir::toNativeSeparators(file) +
+           QStringLiteral(": ") + uscita.errore());
+    return false;
+}
+
+void KTF0STRV::mnu_apri_Click() {
+    const QString file =
+        scelta_file->file_da_aprire(QStringLiteral("Apri impostazioni"), filtro_lavori, this);
+    if (!file.isEmpty()) apri_impostazioni(file);
+}
+
+void KTF0STRV::mnu_salva_Click() {
+    const QString file =
+        scelta_file->file_da_salvare(QStringLiteral("Salva impostazioni"), filtro_lavori, this);
+    if (!file.isEmpty()) salva_impostazioni(file);
+}
+
+void KTF0STRV::mnu_elenco_Click() {
+    const QString file = scelta_file->file_da_aprire(QStringLiteral("Scegli un elenco di codici"),
+                                                     filtro_elenchi, this);
+    if (file.isEmpty()) return;
+    dialogo_elenco d(file, regole_tipo, this);
+    if (modo_modale_dialoghi()(d) != QDialog::Accepted) return;
+    // "Procedi" is there only for a list read whole with every row accepted.
+    if (!d.errore().isEmpty() || !d.esame().primo_rifiuto.isEmpty() || d.esame().voci.empty())
+        return;
+    procedi_con_elenco(d.esame());
+}
+
+void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
+    impostazioni_etichette i = impostazioni();
+    // The codes and copies are the list's; the rest is checked as the fields are.
+    if (!campi_accettati(i, true, true)) return;
+    if (!cifre_di_controllo_accettate(esame)) return;
+    const std::unique_ptr<avanzamento_in_finestra> avanzamento = crea_avanzamento(this);
+    ::ok_Click(i, amb, &esame.voci, avanzamento.get());
+    if (des->text() != i.des) des->setText(i.des);
+    codice->setFocus(Qt::OtherFocusReason);
+}
+
+void KTF0STRV::mnu_verifica_Click() {
+    const impostazioni_etichette i = impostazioni();
+    if (!campi_accettati(i, false, false)) return;
+    // Read back at the resolution the printer would print at, without printing.
+    const double dpi = stampa.printer.resolution();
+    const esito_verifica e =
+        verifica_foglio(i, stampa.printer.pageLayout().pageSize(), stampa.bersaglio.Font(), dpi);
+    if (!e.completato) return; // the job's own message was shown
+    messaggio(e.resoconto, stile_ok + (e.leggibili ? stile_informativo : stile_esclamativo));
 }

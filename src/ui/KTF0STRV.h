@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ambiente_qt.h"
+#include "dialoghi_file.h"
+#include "dialoghi_lavoro.h"
 
 #include "encoding/catalogo.h"
 #include "job/impostazioni.h"
 #include "job/lavoro.h"
+#include "lavori/file_lavoro.h"
 #include "modelli/modelli.h"
 #include "platform/convalida.h"
 #include "platform/dialoghi.h"
@@ -16,18 +19,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 // The settings window, the program's only working window: the sheet, the barcode, the texts, the
 // number of labels and the destination, with "O&K Procedi" and "&< Fine". A menu bar above the
-// designed controls opens the stock templates and the printer's correction; a row below them
-// holds the first free label.
+// designed controls opens the stock templates, the printer's correction, the job files, a list
+// of codes and the labels' read-back check; a row below them holds the first free label and
+// the module on the printer's dots.
 //
 // It opens at its designed place when it fits the screen's free area there, frame included;
 // otherwise it moves inside that area, and when it is larger than the area its controls scroll.
@@ -71,13 +78,38 @@ class KTF0STRV : public QWidget {
     QMenuBar* barra_menu;
     QLabel *lbl_prima_etichetta, *lbl_info_prima;
     QLineEdit* prima_etichetta;
+    QCheckBox* chk_modulo_punti;
+    QLabel* lbl_modulo_effettivo;
+    // The menu's commands that are not the bar's own entries.
+    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_verifica;
 
     // The menu's commands.
     void mnu_modelli_Click();
     void mnu_correzione_Click();
+    void mnu_apri_Click();
+    void mnu_salva_Click();
+    void mnu_elenco_Click();
+    void mnu_verifica_Click();
     // Fills the sheet fields and the printer's paper from a template, when every value passes
     // the fields' checks; false, with the message shown, when one does not.
     bool usa_modello(const modello_etichette& m);
+
+    // Fills the window (fields, printer, paper, font) from a job file, each value through its
+    // field's check; false, with the message naming file and key shown and nothing changed,
+    // when one is refused. The file's name then follows the caption.
+    bool apri_impostazioni(const QString& file);
+    // Writes the window's settings to a job file, whole or not at all; false with the message.
+    bool salva_impostazioni(const QString& file);
+    // The window's settings as a job file keeps them.
+    impostazioni_lavoro lavoro() const;
+    // Runs the list job of a dialog whose list passed its checks, with the window's other
+    // settings.
+    void procedi_con_elenco(const esame_elenco& esame);
+
+    // The file dialogs the menu uses; a test puts its own in place.
+    void usa_dialoghi_file(dialoghi_file& d) { scelta_file = &d; }
+    // How a long job shows its progress: the progress dialog, unless a test makes its own.
+    std::function<std::unique_ptr<avanzamento_in_finestra>(QWidget*)> crea_avanzamento;
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -88,6 +120,14 @@ class KTF0STRV : public QWidget {
     void crea_controlli();
     void crea_menu();
     void aggiorna_info_prima();
+    void aggiorna_modulo();
+    void aggiorna_titolo();
+    // The checks of leaving each field, in the window's order, as a press of "O&K Procedi"
+    // finds them: false, with the message shown and the focus on the field, at the first
+    // refusal. A list job has no code and no copies of its own; a job file may have no code.
+    bool campi_accettati(const impostazioni_etichette& i, bool senza_codice,
+                         bool senza_copie) const;
+    void mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta);
     void disponi();
     void adatta_allo_schermo();
     double scala_che_basta() const;
@@ -118,6 +158,11 @@ class KTF0STRV : public QWidget {
     QMetaObject::Connection in_vista;
     // The template database, read when the menu first needs it.
     std::optional<archivio_modelli> archivio;
+    dialoghi_file_qt file_qt;
+    dialoghi_file* scelta_file = &file_qt;
+    QString titolo_progettato;
+    QString file_aperto;    // the job file opened or saved last; empty: none
+    QString modello_aperto; // the template the last job file's sheet came from
 
     // The common dialog component: its flags and the font values of its last use.
     struct {

@@ -58,11 +58,16 @@ avanzamento_in_finestra::avanzamento_in_finestra(QWidget* genitore) : dialogo(ge
     dialogo.setMinimumDuration(500); // short jobs show nothing
     dialogo.setAutoClose(true);
     dialogo.setAutoReset(false);
+    // Qt's dialog shows itself once the minimum duration has passed from its making, job or no
+    // job (a preview shown modally at the end of the job would find it over the window): the
+    // count starts with the first label, and stops with the last.
+    dialogo.reset();
 }
 
 void avanzamento_in_finestra::inizio(qint64 etichette, qint64 fogli) {
     etichette_totali = etichette;
     fogli_totali = fogli;
+    if (etichette <= 0) return;
     dialogo.setRange(0, int(std::min<qint64>(etichette, 1 << 30)));
     dialogo.setValue(0);
 }
@@ -76,5 +81,7 @@ bool avanzamento_in_finestra::avanza(qint64 fogli, qint64 etichette) {
                              .arg(etichette_totali));
     // setValue lets the dialog answer its button while the job runs.
     dialogo.setValue(int(std::min<qint64>(etichette, 1 << 30)));
-    return !dialogo.wasCanceled();
+    const bool avanti = !dialogo.wasCanceled();
+    if (avanti && etichette >= etichette_totali) dialogo.reset(); // hidden, its timer stopped
+    return avanti;
 }

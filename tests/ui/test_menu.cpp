@@ -151,7 +151,9 @@ TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
     for (const QAction* a : w->barra_menu->actions())
         voci << a->text();
     EXPECT_EQ(voci,
-              (QStringList{QStringLiteral("&Modelli…"), QStringLiteral("Co&rrezione stampante…")}));
+              (QStringList{QStringLiteral("&Modelli…"), QStringLiteral("Co&rrezione stampante…"),
+                           QStringLiteral("&Impostazioni"), QStringLiteral("Elenco di co&dici…"),
+                           QStringLiteral("Veri&fica")}));
     // The designed controls keep their places below the bar: twips scaled as the frame is.
     const double py = w->frm_etichette->height() / 2085.0;
     EXPECT_EQ(w->frm_etichette->y(), h);
@@ -159,7 +161,7 @@ TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
     EXPECT_NEAR(w->ok->y() - h, 5490 * py, 1);
     // The new row below them, and the sheet grown by the bar and the row.
     EXPECT_GE(w->prima_etichetta->y(), w->ok->y() + w->ok->height());
-    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 6480 * py, 1);
+    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 6825 * py, 1);
     EXPECT_EQ(w->lbl_prima_etichetta->buddy(), w->prima_etichetta);
     EXPECT_EQ(w->lbl_info_prima->text(), u"da 1 a 20, contando lungo le righe");
 
