@@ -367,6 +367,16 @@ TEST_F(menu_lavori, modulo_sui_punti_dalla_casella_al_lavoro) {
               w->lbl_modulo_effettivo->contentsRect().width());
     EXPECT_TRUE(w->impostazioni().modulo_sui_punti);
 
+    // Another printer, another resolution: the label follows it, and its longer text fits too.
+    prepara_pdf(stampa.printer, pdf, 1200);
+    w->btn_printer->click();
+    EXPECT_EQ(w->lbl_modulo_effettivo->text(), testo_modulo_effettivo(0.19, 1200));
+    EXPECT_LE(fm.horizontalAdvance(w->lbl_modulo_effettivo->text()),
+              w->lbl_modulo_effettivo->contentsRect().width())
+        << w->lbl_modulo_effettivo->text().toStdString();
+    prepara_pdf(stampa.printer, pdf, 300);
+    w->btn_printer->click();
+
     // The job puts every narrow element on 2 dots, every wide one on 6.
     w->opt_stampa->setChecked(true);
     w->ok->click();
