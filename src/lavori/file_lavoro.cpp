@@ -59,6 +59,7 @@ const voce_file voci[] = {
     {"codice", "posizione-codice", genere::posizione, 0},
     {"codice", "didascalia", genere::si_no, 0, nullptr, &E::chk_stampa_codifica},
     {"codice", "angoli", genere::si_no, 0, nullptr, &E::chk_angoli_etichetta},
+    {"codice", "modulo-sui-punti", genere::si_no, 0, nullptr, &E::modulo_sui_punti},
     {"testi", "descrizione", genere::testo, lungo, &E::des},
     {"testi", "font-descrizione", genere::decimale, 3, &E::xf_des},
     {"testi", "varie", genere::testo, lungo, &E::varie},

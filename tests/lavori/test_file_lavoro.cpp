@@ -33,7 +33,7 @@ void uguali(const impostazioni_lavoro& a, const impostazioni_lavoro& b) {
          {&impostazioni_etichette::chk_angoli_etichetta, &impostazioni_etichette::chk_stampa_cc,
           &impostazioni_etichette::opt_cc_sotto, &impostazioni_etichette::opt_cc_entro,
           &impostazioni_etichette::chk_stampa_codifica, &impostazioni_etichette::opt_stampa,
-          &impostazioni_etichette::opt_video})
+          &impostazioni_etichette::opt_video, &impostazioni_etichette::modulo_sui_punti})
         EXPECT_EQ(x.*f, y.*f);
     EXPECT_EQ(x.regole.tipo_codifica, y.regole.tipo_codifica);
     EXPECT_EQ(a.stampante, b.stampante);
@@ -60,6 +60,7 @@ impostazioni_lavoro un_lavoro() {
     e.opt_cc_sotto = true;
     e.opt_cc_entro = false;
     e.chk_angoli_etichetta = false;
+    e.modulo_sui_punti = true;
     e.opt_stampa = true;
     e.opt_video = false;
     e.prima_etichetta = QStringLiteral("7");
