@@ -8,35 +8,6 @@
 #include <map>
 #include <set>
 
-namespace {
-
-// The widths of the bars and spaces of the first label's symbol, along a row through its bars,
-// in a 300 dpi raster with no anti-aliasing.
-std::vector<int> elementi(const QImage& pagina) {
-    // The first label: 1 mm from the top and left edges, 72 x 23 mm; its bars cross the middle.
-    const int y = int((1 + 23 / 2.0) / 25.4 * 300);
-    const int da = int(1 / 25.4 * 300) + 2, a = int(73 / 25.4 * 300) - 2;
-    std::vector<int> larghezze;
-    bool nero = false;
-    int inizio = -1;
-    for (int x = da; x < a; ++x) {
-        const bool n = qGray(pagina.pixel(x, y)) < 128;
-        if (inizio < 0) {
-            if (n) inizio = x, nero = true;
-            continue;
-        }
-        if (n != nero) {
-            larghezze.push_back(x - inizio);
-            inizio = x;
-            nero = n;
-        }
-    }
-    // The white after the last bar is the label's right margin: not pushed.
-    return larghezze;
-}
-
-} // namespace
-
 TEST(modulo_sui_punti, barre_e_spazi_su_punti_interi) {
     cartella_temporanea c;
     const QString sui_punti = c.file(QStringLiteral("punti.pdf"));
@@ -48,7 +19,7 @@ TEST(modulo_sui_punti, barre_e_spazi_su_punti_interi) {
     EXPECT_EQ(e.errori, u"modulo effettivo 0.169 mm = 2 punti a 300 dpi\n");
     const QImage pagina = rasterizza_pdf(sui_punti, 300);
     ASSERT_FALSE(pagina.isNull());
-    const std::vector<int> w = elementi(pagina);
+    const std::vector<int> w = elementi_prima_etichetta(pagina);
     // Code 39 "ABC" with start and stop: 5 characters of 9 elements and 4 gaps between them.
     ASSERT_EQ(w.size(), 49u);
     const std::set<int> diverse(w.begin(), w.end());
@@ -63,7 +34,7 @@ TEST(modulo_sui_punti, barre_e_spazi_su_punti_interi) {
               0);
     const QImage senza = rasterizza_pdf(libero, 300);
     std::map<int, int> quante;
-    for (const int l : elementi(senza))
+    for (const int l : elementi_prima_etichetta(senza))
         ++quante[l];
     EXPECT_GT(quante.size(), 2u) << "narrow and wide widths should vary without the option";
     EXPECT_EQ(leggi(in_grigio(senza), lettore::code39), "ABC");

@@ -126,3 +126,24 @@ unsigned permessi_file(const QString& file) {
     struct stat st {};
     return stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
+
+std::vector<int> elementi_prima_etichetta(const QImage& pagina) {
+    const int y = int((1 + 23 / 2.0) / 25.4 * 300);
+    const int da = int(1 / 25.4 * 300) + 2, a = int(73 / 25.4 * 300) - 2;
+    std::vector<int> larghezze;
+    bool nero = false;
+    int inizio = -1;
+    for (int x = da; x < a; ++x) {
+        const bool n = qGray(pagina.pixel(x, y)) < 128;
+        if (inizio < 0) {
+            if (n) inizio = x, nero = true;
+            continue;
+        }
+        if (n != nero) {
+            larghezze.push_back(x - inizio);
+            inizio = x;
+            nero = n;
+        }
+    }
+    return larghezze;
+}

@@ -64,29 +64,6 @@ class annulla_al_secondo : public avanzamento_in_finestra {
     qint64& fermato_a;
 };
 
-// The widths of the bars and spaces along a row through the first label's bars (1 mm from
-// the page's top and left edges, 72 x 23 mm), in a 300 dpi raster.
-std::vector<int> elementi(const QImage& pagina) {
-    const int y = int((1 + 23 / 2.0) / 25.4 * 300);
-    const int da = int(1 / 25.4 * 300) + 2, a = int(73 / 25.4 * 300) - 2;
-    std::vector<int> larghezze;
-    bool nero = false;
-    int inizio = -1;
-    for (int x = da; x < a; ++x) {
-        const bool n = qGray(pagina.pixel(x, y)) < 128;
-        if (inizio < 0) {
-            if (n) inizio = x, nero = true;
-            continue;
-        }
-        if (n != nero) {
-            larghezze.push_back(x - inizio);
-            inizio = x;
-            nero = n;
-        }
-    }
-    return larghezze;
-}
-
 class menu_lavori : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -382,14 +359,14 @@ TEST_F(menu_lavori, modulo_sui_punti_dalla_casella_al_lavoro) {
     w->ok->click();
     const QImage sui_punti = rasterizza_pdf(pdf, 300);
     ASSERT_FALSE(sui_punti.isNull());
-    const std::vector<int> e = elementi(sui_punti);
+    const std::vector<int> e = elementi_prima_etichetta(sui_punti);
     ASSERT_EQ(e.size(), 49u);
     EXPECT_EQ(std::set<int>(e.begin(), e.end()), (std::set<int>{2, 6}));
 
     w->chk_modulo_punti->setChecked(false);
     EXPECT_TRUE(w->lbl_modulo_effettivo->text().isEmpty());
     w->ok->click();
-    const std::vector<int> senza = elementi(rasterizza_pdf(pdf, 300));
+    const std::vector<int> senza = elementi_prima_etichetta(rasterizza_pdf(pdf, 300));
     EXPECT_GT(std::set<int>(senza.begin(), senza.end()).size(), 2u);
 }
 
