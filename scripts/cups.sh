@@ -9,6 +9,9 @@
 #                and right, 1/2 inch top and bottom)
 #   RIFIUTA      accepts no jobs
 #   FERMA        stopped: accepts jobs and holds them
+#   ZPL, DYMO    label printers through CUPS's own ZPL and DYMO drivers, writing what the
+#                printer would get into the folder's uscita/NAME.prn (scripts/lprint.sh adds
+#                LPRINT, a label printer served by LPrint)
 # A scheduler started by an earlier run and still answering is reused; a stale one is
 # restarted. The system's printers and default printer are left alone. Idempotent.
 #
@@ -108,7 +111,8 @@ EOF
     echo "ServerBin /usr/lib/cups"
     echo "DataDir /usr/share/cups"
     echo "DocumentRoot /usr/share/cups/doc-root"
-    if [ "$(id -u)" -ne 0 ]; then echo "FileDevice Yes"; fi
+    # The label queues write their printer language into files, as root too.
+    echo "FileDevice Yes"
   } >"$cartella/conf/cups-files.conf"
 }
 
@@ -166,9 +170,20 @@ coda PDF ''
 coda PDF_margini 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 577 806"|'
 coda RIFIUTA ''
 coda FERMA ''
+# The label printers, through CUPS's own label drivers (rastertolabel): each writes the printer's
+# language of its jobs into its file in uscita/.
+etichette() {
+  local nome=$1 driver=$2 media=$3
+  if ! lpstat -p "$nome" >/dev/null 2>&1; then
+    lpadmin -p "$nome" -v "file://$cartella/uscita/$nome.prn" -m "drv:///sample.drv/$driver" \
+      -o media="$media" 2> >(grep -v "drivers are deprecated" >&2)
+  fi
+}
+etichette ZPL zebra.ppd w144h72   # ZPL, 203 dpi, 2 x 1 in labels
+etichette DYMO dymo.ppd w101h252  # DYMO LabelWriter, 300 dpi, 99012 labels (36 x 89 mm)
 lpadmin -d PDF
-for nome in PDF PDF_margini FERMA; do cupsaccept "$nome"; done
-for nome in PDF PDF_margini RIFIUTA; do cupsenable "$nome"; done
+for nome in PDF PDF_margini FERMA ZPL DYMO; do cupsaccept "$nome"; done
+for nome in PDF PDF_margini RIFIUTA ZPL DYMO; do cupsenable "$nome"; done
 cupsreject -r 'coda di prova che rifiuta i lavori' RIFIUTA
 cupsdisable -r 'coda di prova ferma' FERMA
 

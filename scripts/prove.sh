@@ -13,6 +13,9 @@ lavori=$(nproc)
 "$radice/scripts/cups.sh"
 CUPS_SERVER=$("$radice/scripts/cups.sh" --server)
 export CUPS_SERVER
+# The label printer served by LPrint, for this run only.
+trap '"$radice/scripts/lprint.sh" --stop' EXIT
+"$radice/scripts/lprint.sh"
 "$radice/scripts/build.sh" "$radice/build"
 ctest --test-dir "$radice/build" --output-on-failure -j"$lavori"
 

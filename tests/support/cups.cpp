@@ -88,8 +88,8 @@ QString attendi_file(const QString& coda, const QString& file, const QString& ti
         for (const lavoro_cups& l : lavori(coda, titolo, true)) {
             if (l.stato != IPP_JSTATE_COMPLETED) continue;
             if (ultimo_avviato() != l.id) return {};
-            const QString copia =
-                file + QStringLiteral(".") + QString::number(l.id) + QStringLiteral(".pdf");
+            const QString copia = file + QStringLiteral(".") + QString::number(l.id) +
+                                  QStringLiteral(".") + QFileInfo(file).suffix();
             QFile::remove(copia);
             if (!QFile::copy(file, copia) || ultimo_avviato() != l.id) return {};
             return copia;
@@ -161,4 +161,26 @@ QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
         QThread::msleep(200);
     }
     return {};
+}
+
+QByteArray attendi_uscita(const QString& coda, const QString& titolo, int secondi) {
+    const QString file = file_del_dispositivo(coda);
+    if (file.isEmpty()) return {};
+    const QString copia = attendi_file(coda, file, titolo, secondi);
+    if (copia.isEmpty()) return {};
+    QFile letto(copia);
+    const QByteArray dati = letto.open(QIODevice::ReadOnly) ? letto.readAll() : QByteArray();
+    QFile::remove(copia);
+    return dati;
+}
+
+bool attendi_lavoro_finito(const QString& coda, const QString& titolo, int secondi) {
+    QElapsedTimer tempo;
+    tempo.start();
+    while (tempo.elapsed() < secondi * 1000) {
+        for (const lavoro_cups& l : lavori(coda, titolo, true))
+            if (l.stato == IPP_JSTATE_COMPLETED) return true;
+        QThread::msleep(200);
+    }
+    return false;
 }

@@ -7,7 +7,8 @@
 // The tests' private CUPS scheduler (scripts/cups.sh): CUPS_SERVER names its socket, and every
 // client in the test process (libcups, Qt's print support, lpstat, the program under test)
 // talks to it, never to the system's. Its queues: PDF (the default), PDF_margini, RIFIUTA
-// (accepting no jobs), FERMA (stopped).
+// (accepting no jobs), FERMA (stopped); the label printers ZPL and DYMO (CUPS's own drivers
+// into file: devices) and LPRINT (served by scripts/lprint.sh).
 
 // Empty when the private scheduler answers at CUPS_SERVER; otherwise why not, to skip on.
 QString cups_privato_assente();
@@ -39,3 +40,11 @@ struct lavoro_cups {
 
 // The queue's jobs whose title is titolo; finished ones too when tutti.
 std::vector<lavoro_cups> lavori_con_titolo(const QString& coda, const QString& titolo, bool tutti);
+
+// The bytes a file: queue's device got for the job with that title (a wildcard pattern), read
+// once the job has finished (what a label driver sends the printer); empty when none came within
+// secondi.
+QByteArray attendi_uscita(const QString& coda, const QString& titolo, int secondi = 60);
+
+// Whether the job with that title finished on the queue within secondi.
+bool attendi_lavoro_finito(const QString& coda, const QString& titolo, int secondi = 60);
