@@ -126,12 +126,26 @@ void leggi_ppd(descrizione_coda& d, const QByteArray& ppd) {
         const QSizeF mm = punti * in_mm;
         const QMarginsF margini(area[0] * in_mm, (punti.height() - area[3]) * in_mm,
                                 (punti.width() - area[2]) * in_mm, area[1] * in_mm);
-        // A PPD's sizes are whole points; a media name's hundredths of a millimetre.
-        for (supporto_coda& s : d.supporti)
-            if (stessa_misura(s.mm, mm, 0.2)) s.margini = margini;
-        if (d.predefinito && stessa_misura(d.predefinito->mm, mm, 0.2))
-            d.predefinito->margini = margini;
+        // A media name rounds the PPD's points to hundredths of a millimetre: the page must be
+        // the PPD's size to the point, or the driver centres it and the dots move.
+        const auto esatto = [&](supporto_coda& s) {
+            if (!stessa_misura(s.mm, mm, 0.2)) return;
+            s.mm = mm;
+            s.margini = margini;
+        };
+        for (supporto_coda& s : d.supporti) esatto(s);
+        if (d.predefinito) esatto(*d.predefinito);
     }
+}
+
+QPointF inizio_dei_punti(const supporto_coda& s, int dpi) {
+    const auto resto = [dpi](double mm) {
+        const double punti = mm / mm_per_pollice * dpi;
+        const double r = punti - std::floor(punti);
+        // A margin a rounding away from whole dots is whole dots.
+        return r < 1e-6 || r > 1 - 1e-6 ? 0.0 : r;
+    };
+    return {resto(s.margini.left()), resto(s.margini.top())};
 }
 
 QString riga_stampante(const descrizione_coda& d, bool predefinita) {

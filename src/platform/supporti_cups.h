@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMarginsF>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -46,9 +47,14 @@ std::optional<QSizeF> misura_del_nome(const QString& nome);
 // The media names of media-supported read into the description: sizes, ranges, roll_ media.
 void leggi_nomi_supporti(descrizione_coda& d, const QStringList& nomi, const QString& predefinito);
 
-// What the queue's PPD says: whether its filter is rastertolabel, and each page size's
-// unprintable margins, exact (the PPD gives them in points), given to the media of that size.
+// What the queue's PPD says: whether its filter is rastertolabel, and each page size's exact
+// size and unprintable margins (the PPD gives them in points), given to the media of that size.
 void leggi_ppd(descrizione_coda& d, const QByteArray& ppd);
+
+// Where the printer's own dots begin on a page of that media at dpi, in dots right of and below
+// the paper's corner, less than one each way: its unprintable margins, modulo one dot. A
+// document whose grid begins there puts every edge on a dot.
+QPointF inizio_dei_punti(const supporto_coda& s, int dpi);
 
 // The description as one line of --stampanti: "ZPL — 203 dpi, custom_2x1in_2x1in 50.80 ×
 // 25.40 mm, stampante di etichette, rotolo".
