@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless, the Debian package's too; then builds once more
+# Sets up, builds and runs every test headless, the Debian package's too, with the tests' own
+# CUPS scheduler and LPrint label-printer server (stopped again at the end); then builds once more
 # under AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests that need no window, and
 # those whose windows live on Qt's offscreen platform, again (the package is not built there).
 set -euo pipefail

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -278,7 +278,8 @@ QString stampante_predefinita_cups() {
 namespace {
 
 int risoluzione_di(ipp_t* risposta) {
-    ipp_attribute_t* a = ippFindAttribute(risposta, "printer-resolution-default", IPP_TAG_RESOLUTION);
+    ipp_attribute_t* a =
+        ippFindAttribute(risposta, "printer-resolution-default", IPP_TAG_RESOLUTION);
     if (!a) a = ippFindAttribute(risposta, "printer-resolution-supported", IPP_TAG_RESOLUTION);
     if (!a) return 0;
     int verticale = 0;
@@ -303,7 +304,8 @@ int intero(ipp_t* collezione, const char* nome) {
 // The margins of media-col-database (hundredths of a millimetre), given to the media of the
 // same size.
 void margini_ipp(descrizione_coda& d, ipp_t* risposta) {
-    ipp_attribute_t* database = ippFindAttribute(risposta, "media-col-database", IPP_TAG_BEGIN_COLLECTION);
+    ipp_attribute_t* database =
+        ippFindAttribute(risposta, "media-col-database", IPP_TAG_BEGIN_COLLECTION);
     if (!database) return;
     for (int i = 0; i < ippGetCount(database); ++i) {
         ipp_t* voce = ippGetCollection(database, i);
@@ -335,7 +337,8 @@ QByteArray ppd_della_coda(http_t* http, const char* coda) {
     if (cupsGetFd(http, risorsa.constData(), fd) == HTTP_STATUS_OK && lseek(fd, 0, SEEK_SET) == 0) {
         std::array<char, 64 * 1024> blocco;
         ssize_t letti;
-        while ((letti = read(fd, blocco.data(), blocco.size())) > 0) ppd.append(blocco.data(), letti);
+        while ((letti = read(fd, blocco.data(), blocco.size())) > 0)
+            ppd.append(blocco.data(), letti);
     }
     close(fd);
     return ppd;
@@ -369,10 +372,10 @@ descrizione_coda descrivi_coda_cups(const QString& stampante) {
         return d;
     }
     d.nome = QString::fromUtf8(dest->name);
-    const messaggio_ipp risposta = attributi_stampante(
-        http.get(), *dest,
-        {"printer-resolution-default", "printer-resolution-supported", "media-supported",
-         "media-default", "media-col-database"});
+    const messaggio_ipp risposta =
+        attributi_stampante(http.get(), *dest,
+                            {"printer-resolution-default", "printer-resolution-supported",
+                             "media-supported", "media-default", "media-col-database"});
     if (!risposta) {
         d.errore = ultimo_errore();
         return d;

@@ -64,7 +64,7 @@ bool descrizione_coda::etichette() const {
     if (filtro_etichette || offre_roll) return true;
     if (supporti.empty()) return false;
     for (const supporto_coda& s : supporti)
-        if (std::min(s.mm.width(), s.mm.height()) > 104.0 + 0.05) return false;
+        if (s.mm.width() > 104.0 + 0.05) return false;
     return true;
 }
 
@@ -74,8 +74,8 @@ const supporto_coda* descrizione_coda::piu_vicino(QSizeF mm, double tolleranza) 
     for (const supporto_coda& s : supporti) {
         for (const QSizeF verso : {mm, mm.transposed()}) {
             if (!stessa_misura(s.mm, verso, tolleranza)) continue;
-            const double scarto = std::abs(s.mm.width() - verso.width()) +
-                                  std::abs(s.mm.height() - verso.height());
+            const double scarto =
+                std::abs(s.mm.width() - verso.width()) + std::abs(s.mm.height() - verso.height());
             if (!migliore || scarto < scarto_minimo) {
                 migliore = &s;
                 scarto_minimo = scarto;
@@ -110,8 +110,7 @@ void leggi_ppd(descrizione_coda& d, const QByteArray& ppd) {
             d.filtro_etichette = true;
         if (riga.startsWith("*PaperDimension ")) {
             const std::vector<double> v = numeri(riga);
-            if (v.size() == 2)
-                dimensioni.push_back({parola_chiave(riga, 16), QSizeF(v[0], v[1])});
+            if (v.size() == 2) dimensioni.push_back({parola_chiave(riga, 16), QSizeF(v[0], v[1])});
         } else if (riga.startsWith("*ImageableArea ")) {
             aree.push_back({parola_chiave(riga, 15), numeri(riga)});
         }
@@ -133,7 +132,8 @@ void leggi_ppd(descrizione_coda& d, const QByteArray& ppd) {
             s.mm = mm;
             s.margini = margini;
         };
-        for (supporto_coda& s : d.supporti) esatto(s);
+        for (supporto_coda& s : d.supporti)
+            esatto(s);
         if (d.predefinito) esatto(*d.predefinito);
     }
 }
@@ -152,10 +152,13 @@ QString riga_stampante(const descrizione_coda& d, bool predefinita) {
     QStringList parti;
     parti << (d.dpi > 0 ? QString::number(d.dpi) + QStringLiteral(" dpi")
                         : QStringLiteral("risoluzione sconosciuta"));
-    if (d.predefinito)
-        parti << d.predefinito->nome + u' ' + mm_testo(d.predefinito->mm.width()) +
-                     QStringLiteral(" × ") + mm_testo(d.predefinito->mm.height()) +
-                     QStringLiteral(" mm");
+    if (d.predefinito) {
+        // The size the name gives, as a person knows the media (the PPD's may be a rounding
+        // to whole points).
+        const QSizeF mm = misura_del_nome(d.predefinito->nome).value_or(d.predefinito->mm);
+        parti << d.predefinito->nome + u' ' + mm_testo(mm.width()) + QStringLiteral(" × ") +
+                     mm_testo(mm.height()) + QStringLiteral(" mm");
+    }
     if (d.etichette()) parti << QStringLiteral("stampante di etichette");
     if (d.etichette() && d.rotolo()) parti << QStringLiteral("rotolo");
     if (predefinita) parti << QStringLiteral("predefinita");

@@ -15,10 +15,10 @@
 // Lengths in millimetres.
 
 struct supporto_coda {
-    QString nome;       // as CUPS takes it in "media": "custom_2x1in_2x1in", "iso_a4_210x297mm"
-    QSizeF mm;          // width across the feed, length along it
-    QMarginsF margini;  // unprintable margins (left, top, right, bottom): where the printer's
-                        // own dots begin
+    QString nome;      // as CUPS takes it in "media": "custom_2x1in_2x1in", "iso_a4_210x297mm"
+    QSizeF mm;         // width across the feed, length along it
+    QMarginsF margini; // unprintable margins (left, top, right, bottom): where the printer's
+                       // own dots begin
 };
 
 struct descrizione_coda {

@@ -7,6 +7,7 @@
 #include "render/disegna_barre.h"
 #include "support/ascolto_tcp.h"
 #include "support/cups.h"
+#include "support/eseguibile.h"
 #include "support/etichette_stampate.h"
 #include "support/pdf.h"
 
@@ -36,8 +37,9 @@ struct caso {
 // The port the LPrint printer's device connects to (scripts/lprint.sh); 0 when the LPrint
 // server is not there.
 int porta_lprint() {
-    QFile f(QFileInfo(QString::fromLocal8Bit(qgetenv("CUPS_SERVER"))).dir().filePath(
-        QStringLiteral("lprint/porta_dispositivo")));
+    QFile f(QFileInfo(QString::fromLocal8Bit(qgetenv("CUPS_SERVER")))
+                .dir()
+                .filePath(QStringLiteral("lprint/porta_dispositivo")));
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
 }
 
@@ -62,12 +64,13 @@ QByteArray etichetta_sui_punti(const supporto_coda& s, int dpi, const risultato_
     const QPointF inizio = inizio_dei_punti(s, dpi);
     o.scosta_griglia(inizio.x(), inizio.y());
     o.ScaleMode(unita_pixel);
-    const double margine_x = s.margini.left() / 25.4 * dpi, margine_y = s.margini.top() / 25.4 * dpi;
+    const double margine_x = s.margini.left() / 25.4 * dpi,
+                 margine_y = s.margini.top() / 25.4 * dpi;
     o.CurrentX(std::ceil(margine_x) + 24);
     o.CurrentY(std::ceil(margine_y) + 24);
     const double altezza = std::min(100.0, s.mm.height() / 25.4 * dpi / 2);
-    disegna_barre(o, simbolo, QStringLiteral("ABC123"), &riga_di(tipo_codifica::codice_39),
-                  altezza, 2, db_sui_punti);
+    disegna_barre(o, simbolo, QStringLiteral("ABC123"), &riga_di(tipo_codifica::codice_39), altezza,
+                  2, db_sui_punti);
     o.EndDoc();
     return pdf;
 }
@@ -129,8 +132,8 @@ TEST_P(stampanti_etichette, l_etichetta_sui_punti_della_stampante_si_legge_a_pun
     conserva(etichetta, QStringLiteral("prova_") + coda);
 
     // The picture is the printable part of the label, in the printer's dots.
-    const int larghezza = int(std::lround(
-        (s->mm.width() - s->margini.left() - s->margini.right()) / 25.4 * c.dpi));
+    const int larghezza =
+        int(std::lround((s->mm.width() - s->margini.left() - s->margini.right()) / 25.4 * c.dpi));
     EXPECT_NEAR(etichetta.width(), larghezza, 8); // whole bytes a row
     EXPECT_EQ(leggi(in_grigio(etichetta), lettore::code39), "ABC123");
     EXPECT_EQ(elementi_della_riga(etichetta, riga_delle_barre(etichetta)),
@@ -139,12 +142,57 @@ TEST_P(stampanti_etichette, l_etichetta_sui_punti_della_stampante_si_legge_a_pun
 
 INSTANTIATE_TEST_SUITE_P(
     code, stampanti_etichette,
-    ::testing::Values(caso{"ZPL", 203, {50.8, 25.4}, "custom_2x1in_2x1in", cattura::file,
-                           etichette_zpl},
-                      caso{"DYMO", 300, {36, 89}, "custom_35.63x88.9mm_35.63x88.9mm",
-                           cattura::file, etichette_dymo},
-                      caso{"LPRINT", 203, {50.8, 25.4}, "custom_2x1in_2x1in", cattura::lprint,
-                           etichette_zpl}),
+    ::testing::Values(
+        caso{"ZPL", 203, {50.8, 25.4}, "custom_2x1in_2x1in", cattura::file, etichette_zpl},
+        caso{"DYMO",
+             300,
+             {36, 89},
+             "custom_35.63x88.9mm_35.63x88.9mm",
+             cattura::file,
+             etichette_dymo},
+        caso{"LPRINT", 203, {50.8, 25.4}, "custom_2x1in_2x1in", cattura::lprint, etichette_zpl}),
     [](const ::testing::TestParamInfo<caso>& i) { return std::string(i.param.coda); });
+
+} // namespace
+
+namespace {
+
+// --stampanti lists every queue of the scheduler, the label printers as such.
+TEST(stampanti_riga, elenca_le_code_e_le_stampanti_di_etichette) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const esecuzione r = esegui({QStringLiteral("--stampanti")});
+    ASSERT_EQ(r.uscita, 0) << r.errori.toStdString();
+    const QStringList righe = r.uscita_normale.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(righe.contains(u"ZPL — 203 dpi, custom_2x1in_2x1in 50.80 × 25.40 mm, stampante "
+                               u"di etichette, rotolo"))
+        << r.uscita_normale.toStdString();
+    EXPECT_TRUE(righe.contains(u"DYMO — 300 dpi, custom_35.63x88.9mm_35.63x88.9mm 35.63 × 88.90 "
+                               u"mm, stampante di etichette"))
+        << r.uscita_normale.toStdString();
+    EXPECT_TRUE(righe.contains(u"PDF — 300 dpi, iso_a4_210x297mm 210.00 × 297.00 mm, predefinita"))
+        << r.uscita_normale.toStdString();
+    if (porta_lprint() != 0) {
+        EXPECT_TRUE(righe.contains(u"LPRINT — 203 dpi, custom_2x1in_2x1in 50.80 × 25.40 mm, "
+                                   u"stampante di etichette, rotolo"))
+            << r.uscita_normale.toStdString();
+    }
+}
+
+TEST(stampanti_riga, senza_sistema_di_stampa_o_con_un_altra_azione) {
+    QProcessEnvironment senza = ambiente_di_esecuzione();
+    senza.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"));
+    const esecuzione irraggiungibile = esegui({QStringLiteral("--stampanti")}, senza);
+    EXPECT_EQ(irraggiungibile.uscita, 1);
+    EXPECT_TRUE(irraggiungibile.errori.startsWith(
+        u"impossibile raggiungere il sistema di stampa /nonexistent/cups.sock: "))
+        << irraggiungibile.errori.toStdString();
+    EXPECT_TRUE(irraggiungibile.uscita_normale.isEmpty());
+
+    const esecuzione insieme =
+        esegui({QStringLiteral("--stampanti"), QStringLiteral("--pdf"), QStringLiteral("x.pdf")});
+    EXPECT_EQ(insieme.uscita, 2);
+    EXPECT_TRUE(insieme.errori.contains(u"--stampanti e --pdf insieme"))
+        << insieme.errori.toStdString();
+}
 
 } // namespace

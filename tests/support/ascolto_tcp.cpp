@@ -45,7 +45,8 @@ void ascolto_tcp::ascolta() {
     std::map<int, QByteArray> aperte;
     while (!basta) {
         std::vector<pollfd> attese{{presa, POLLIN, 0}};
-        for (const auto& [fd, dati] : aperte) attese.push_back({fd, POLLIN, 0});
+        for (const auto& [fd, dati] : aperte)
+            attese.push_back({fd, POLLIN, 0});
         if (poll(attese.data(), attese.size(), 100) <= 0) continue;
         if (attese[0].revents & POLLIN) {
             const int nuova = accept4(presa, nullptr, nullptr, SOCK_CLOEXEC);
@@ -65,7 +66,8 @@ void ascolto_tcp::ascolta() {
             aperte.erase(attese[i].fd);
         }
     }
-    for (const auto& [fd, dati] : aperte) close(fd);
+    for (const auto& [fd, dati] : aperte)
+        close(fd);
 }
 
 QByteArray ascolto_tcp::attendi(const QByteArray& contiene, int secondi) {

@@ -75,7 +75,8 @@ grafica grafica_zpl(const QByteArray& dati, int totale, int per_riga) {
         } else if (valore_esadecimale(c) >= 0) {
             const int quante = conta > 0 ? conta : 1;
             if (cifre.size() + quante > cifre_riga)
-                return {{}, QStringLiteral("row %1 longer than %2 digits").arg(riga).arg(cifre_riga)};
+                return {{},
+                        QStringLiteral("row %1 longer than %2 digits").arg(riga).arg(cifre_riga)};
             cifre.append(quante, char(std::toupper(uchar(c))));
             if (cifre.size() == cifre_riga) chiudi_riga('0');
         } else {
@@ -101,10 +102,12 @@ bool inizia_comando(char c) {
 std::vector<comando> comandi_zpl(const QByteArray& dati) {
     std::vector<comando> elenco;
     qsizetype i = 0;
-    while (i < dati.size() && !inizia_comando(dati[i])) ++i;
+    while (i < dati.size() && !inizia_comando(dati[i]))
+        ++i;
     while (i < dati.size()) {
         qsizetype fine = i + 1;
-        while (fine < dati.size() && !inizia_comando(dati[fine])) ++fine;
+        while (fine < dati.size() && !inizia_comando(dati[fine]))
+            ++fine;
         const QByteArray tutto = dati.mid(i, fine - i);
         elenco.push_back({tutto.left(3).toUpper(), tutto.mid(3).trimmed()});
         i = fine;
@@ -133,8 +136,8 @@ etichette_lette etichette_zpl(const QByteArray& dati) {
                 letto.errore = QStringLiteral("~DG without its name, size and row length");
                 return letto;
             }
-            const QByteArray resto = c.parametri.mid(
-                campi[0].size() + campi[1].size() + campi[2].size() + 3);
+            const QByteArray resto =
+                c.parametri.mid(campi[0].size() + campi[1].size() + campi[2].size() + 3);
             grafica g = grafica_zpl(resto, campi[1].toInt(), campi[2].toInt());
             if (!g.errore.isEmpty()) {
                 letto.errore = g.errore;
@@ -150,7 +153,8 @@ etichette_lette etichette_zpl(const QByteArray& dati) {
             const QByteArray nome = c.parametri.split(',').value(0).trimmed();
             const auto trovata = memorizzate.find(nome);
             if (trovata == memorizzate.end()) {
-                letto.errore = QStringLiteral("^XG of %1, never stored").arg(QString::fromLatin1(nome));
+                letto.errore =
+                    QStringLiteral("^XG of %1, never stored").arg(QString::fromLatin1(nome));
                 return letto;
             }
             del_formato.push_back(trovata->second);
@@ -216,12 +220,12 @@ etichette_lette etichette_dymo(const QByteArray& dati) {
         } else if (comando == 'E') {
             if (lunghezza <= 0) return errore(QStringLiteral("a label with no ESC L length"), i);
             if (int(righe.size()) > lunghezza)
-                return errore(QStringLiteral("%1 lines on a label %2 long")
-                                  .arg(righe.size())
-                                  .arg(lunghezza),
-                              i);
+                return errore(
+                    QStringLiteral("%1 lines on a label %2 long").arg(righe.size()).arg(lunghezza),
+                    i);
             QImage etichetta = bianca(per_riga * 8, lunghezza);
-            for (int y = 0; y < int(righe.size()); ++y) metti_riga(etichetta, y, righe[std::size_t(y)]);
+            for (int y = 0; y < int(righe.size()); ++y)
+                metti_riga(etichetta, y, righe[std::size_t(y)]);
             letto.etichette.push_back(etichetta);
             righe.clear();
             i += 2;
@@ -278,7 +282,8 @@ int riga_delle_barre(const QImage& etichetta) {
             continue;
         }
         int fine = y + 1;
-        while (fine < grigia.height() && uguali(y, fine)) ++fine;
+        while (fine < grigia.height() && uguali(y, fine))
+            ++fine;
         if (fine - y > piu_lunga) {
             piu_lunga = fine - y;
             migliore = y + (fine - y) / 2;
