@@ -507,8 +507,7 @@ int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d,
     }
     const esito_verifica e = verifica_foglio(imp, documento, dpi, l.elenco);
     if (!e.completato) return 1;
-    messaggio(e.resoconto,
-              e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo);
+    messaggio(e.resoconto, e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo);
     return e.leggibili ? 0 : 1;
 }
 

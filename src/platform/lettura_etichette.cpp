@@ -150,11 +150,17 @@ bool e_il_simbolo(const std::vector<tratto>& t, std::size_t i, const std::vector
 misura_del_simbolo misura_simbolo(const QImage& foglio, const QRect& etichetta,
                                   const simbolo_atteso& s) {
     misura_del_simbolo m;
+    // Strips of one colour side by side are one element (EAN writes one strip a module).
     std::vector<int> elementi;
+    bool barra = false;
     for (const QChar c : s.strisce) {
         const int w = moduli_striscia(c);
         if (w == 0) break;
-        elementi.push_back(w);
+        if (!elementi.empty() && e_barra(c) == barra)
+            elementi.back() += w;
+        else
+            elementi.push_back(w);
+        barra = e_barra(c);
     }
     const QRect dentro = etichetta.intersected(foglio.rect());
     if (elementi.empty() || dentro != etichetta || !(s.modulo_pixel > 0)) return m;

@@ -8,8 +8,8 @@
 #include <poppler-page.h>
 
 #include <QDataStream>
-#include <QIODevice>
 #include <QHash>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +50,8 @@ QImage disegna(const poppler::page& p, double dpi, const QRect& zona) {
     r.set_image_format(poppler::image::format_gray8);
     r.set_render_hints(0); // no anti-aliasing: a dot is inked or not
     r.set_paper_color(0xffffffff);
-    const poppler::image im = r.render_page(&p, dpi, dpi, zona.x(), zona.y(), zona.width(),
-                                            zona.height());
+    const poppler::image im =
+        r.render_page(&p, dpi, dpi, zona.x(), zona.y(), zona.width(), zona.height());
     if (!im.is_valid()) return {};
     QImage q(im.width(), im.height(), QImage::Format_Grayscale8);
     for (int y = 0; y < im.height(); ++y)
@@ -83,7 +83,13 @@ esito_lettura leggi_una(const poppler::document& d, double dpi, const etichetta_
     s.codice = e.codice;
     s.strisce = e.strisce;
     s.moduli = larghezza_in_moduli(e.strisce);
-    s.barre = int(std::count_if(e.strisce.begin(), e.strisce.end(), e_barra));
+    // Bars: runs of bar strips (EAN writes one strip a module).
+    bool prima_barra = false;
+    for (const QChar c : e.strisce) {
+        if (moduli_striscia(c) == 0) break;
+        if (e_barra(c) && !prima_barra) ++s.barre;
+        prima_barra = e_barra(c);
+    }
     s.modulo_pixel = e.modulo * scala;
     s.dpi = dpi;
     // The label with the white margin the reader adds, as far as the page goes.

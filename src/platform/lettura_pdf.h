@@ -29,15 +29,15 @@ struct etichetta_nel_documento {
     int pagina = 0;  // from 0
     QRectF riquadro; // the label
     const riga_tipo_codifica* tipo = nullptr;
-    QString codice;  // as the encoder took it (upper-cased where the type does)
-    QString strisce; // the encoder's strips
+    QString codice;    // as the encoder took it (upper-cased where the type does)
+    QString strisce;   // the encoder's strips
     double modulo = 0; // one module as drawn
-    QRectF barre;    // where the bars are; empty when not known
+    QRectF barre;      // where the bars are; empty when not known
     std::vector<testo_nel_documento> testi;
 };
 
 struct lettura_documento {
-    QString errore;                  // the PDF could not be opened or drawn; then esiti is empty
+    QString errore;                   // the PDF could not be opened or drawn; then esiti is empty
     std::vector<esito_lettura> esiti; // one a label, in order
 };
 

@@ -39,11 +39,12 @@ class documento_annotato : public superficie_pdf {
     void Print(const QString& testo, forma_print forma) override {
         if (!testo.isEmpty() && Font().Size > 0) {
             const int u = ScaleMode();
-            segni.push_back({pagina, QRectF(ScaleX(CurrentX(), u, unita_pixel),
-                                            ScaleY(CurrentY(), u, unita_pixel),
-                                            ScaleX(TextWidth(testo), u, unita_pixel),
-                                            ScaleY(TextHeight(testo), u, unita_pixel)),
-                             testo});
+            segni.push_back(
+                {pagina,
+                 QRectF(ScaleX(CurrentX(), u, unita_pixel), ScaleY(CurrentY(), u, unita_pixel),
+                        ScaleX(TextWidth(testo), u, unita_pixel),
+                        ScaleY(TextHeight(testo), u, unita_pixel)),
+                 testo});
         }
         superficie_pdf::Print(testo, forma);
     }
@@ -56,11 +57,10 @@ class documento_annotato : public superficie_pdf {
     void LineBF(double x1, double y1, double x2, double y2, colore_rgb colore) override {
         if (colore != bianco) {
             const int u = ScaleMode();
-            segni.push_back({pagina, QRectF(QPointF(ScaleX(x1, u, unita_pixel),
-                                                    ScaleY(y1, u, unita_pixel)),
-                                            QPointF(ScaleX(x2, u, unita_pixel),
-                                                    ScaleY(y2, u, unita_pixel)))
-                                         .normalized(),
+            segni.push_back({pagina,
+                             QRectF(QPointF(ScaleX(x1, u, unita_pixel), ScaleY(y1, u, unita_pixel)),
+                                    QPointF(ScaleX(x2, u, unita_pixel), ScaleY(y2, u, unita_pixel)))
+                                 .normalized(),
                              {}});
         }
         superficie_pdf::LineBF(x1, y1, x2, y2, colore);
@@ -118,12 +118,18 @@ etichetta_nel_documento posto(const impostazioni_etichette& imp, const correzion
 testo_nel_documento nome_del_testo(const QString& testo, const contenuto& c,
                                    const impostazioni_etichette& imp) {
     testo_nel_documento t;
-    if (testo == c.cl1) t.nome = QStringLiteral("il testo libero 1");
-    else if (testo == c.cl2) t.nome = QStringLiteral("il testo libero 2");
-    else if (testo == c.cl3) t.nome = QStringLiteral("il testo libero 3");
-    else if (!c.des.isEmpty() && c.des.startsWith(testo)) t.nome = QStringLiteral("la descrizione");
-    else if (testo == c.varie) t.nome = QStringLiteral("il testo in fondo");
-    else if (testo == imp.regole.tipo_codifica) t.nome = QStringLiteral("la didascalia");
+    if (testo == c.cl1)
+        t.nome = QStringLiteral("il testo libero 1");
+    else if (testo == c.cl2)
+        t.nome = QStringLiteral("il testo libero 2");
+    else if (testo == c.cl3)
+        t.nome = QStringLiteral("il testo libero 3");
+    else if (!c.des.isEmpty() && c.des.startsWith(testo))
+        t.nome = QStringLiteral("la descrizione");
+    else if (testo == c.varie)
+        t.nome = QStringLiteral("il testo in fondo");
+    else if (testo == imp.regole.tipo_codifica)
+        t.nome = QStringLiteral("la didascalia");
     else {
         t.nome = QStringLiteral("il codice in chiaro");
         t.del_codice = true;
@@ -132,7 +138,8 @@ testo_nel_documento nome_del_testo(const QString& testo, const contenuto& c,
 }
 
 // The bars and texts the document drew inside the label, in points.
-void segni_dell_etichetta(etichetta_nel_documento& e, const std::vector<const documento_annotato::segno*>& pagina,
+void segni_dell_etichetta(etichetta_nel_documento& e,
+                          const std::vector<const documento_annotato::segno*>& pagina,
                           double punti_pixel, const contenuto& c,
                           const impostazioni_etichette& imp) {
     const QRectF dentro(e.riquadro.topLeft() / punti_pixel, e.riquadro.size() / punti_pixel);
@@ -159,9 +166,10 @@ double modulo_disegnato(const impostazioni_etichette& imp, const documento_desti
     return mm * 72 / 25.4;
 }
 
-std::vector<etichetta_nel_documento> etichette_del_documento(
-    const impostazioni_etichette& imp, const documento_destinazione& d,
-    const std::vector<contenuto>& c, const documento_annotato& documento) {
+std::vector<etichetta_nel_documento> etichette_del_documento(const impostazioni_etichette& imp,
+                                                             const documento_destinazione& d,
+                                                             const std::vector<contenuto>& c,
+                                                             const documento_annotato& documento) {
     const riga_tipo_codifica& tipo = *riga_del_codice(imp.regole.tipo_codifica);
     std::vector<std::vector<const documento_annotato::segno*>> pagine;
     for (const documento_annotato::segno& s : documento.segni) {
@@ -212,9 +220,9 @@ QString numero_di(qsizetype quante) {
 
 // "etichetta 2: " or, in a list, "riga 14: ".
 QString dove(const std::vector<contenuto>& c, std::size_t k) {
-    return c[k].riga > 0 ? QStringLiteral("riga ") + numero_di(c[k].riga) + QStringLiteral(": ")
-                         : QStringLiteral("etichetta ") + numero_di(qsizetype(k) + 1) +
-                               QStringLiteral(": ");
+    return c[k].riga > 0
+               ? QStringLiteral("riga ") + numero_di(c[k].riga) + QStringLiteral(": ")
+               : QStringLiteral("etichetta ") + numero_di(qsizetype(k) + 1) + QStringLiteral(": ");
 }
 
 void resoconto(esito_verifica& v, const std::vector<esito_lettura>& esiti,
@@ -222,7 +230,9 @@ void resoconto(esito_verifica& v, const std::vector<esito_lettura>& esiti,
     using stato = esito_lettura::stato;
     const QString tutte = numero_di(qsizetype(esiti.size()));
     const QString a_dpi = QStringLiteral(" a ") + QString::number(dpi) + QStringLiteral(" dpi");
-    const auto e_stato = [](stato s) { return [s](const esito_lettura& e) { return e.esito == s; }; };
+    const auto e_stato = [](stato s) {
+        return [s](const esito_lettura& e) { return e.esito == s; };
+    };
     if (std::all_of(esiti.begin(), esiti.end(), e_stato(stato::non_verificabile))) {
         v.leggibili = true;
         v.resoconto = tutte + QStringLiteral(" etichette non verificabili") + a_dpi +
@@ -250,8 +260,8 @@ void resoconto(esito_verifica& v, const std::vector<esito_lettura>& esiti,
     if (prima == esiti.end()) return;
     v.avvertenze = true;
     const auto altre = std::count_if(prima + 1, esiti.end(), con_avviso);
-    v.resoconto += QStringLiteral("; ") + dove(c, std::size_t(prima - esiti.begin())) +
-                   prima->avviso;
+    v.resoconto +=
+        QStringLiteral("; ") + dove(c, std::size_t(prima - esiti.begin())) + prima->avviso;
     if (altre > 0) v.resoconto += QStringLiteral(" (e altre ") + numero_di(altre) + u')';
 }
 

@@ -36,9 +36,9 @@ const QImage& figura_di(const ambiente_programma& ambiente);
 
 // How the destination makes its document: the same settings give the same bytes.
 struct documento_destinazione {
-    QSizeF pagina_punti;          // the whole paper, in points
-    double dpi_documento = 1200;  // the grid the document is drawn on
-    double dpi_punti = 0;         // the module on whole dots of a device of this resolution
+    QSizeF pagina_punti;         // the whole paper, in points
+    double dpi_documento = 1200; // the grid the document is drawn on
+    double dpi_punti = 0;        // the module on whole dots of a device of this resolution
     correzione_stampante correzione;
     carattere_font font = font_predefinito();
     QString titolo; // the document's title, as the destination gives it

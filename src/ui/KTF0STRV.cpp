@@ -958,6 +958,6 @@ void KTF0STRV::mnu_verifica_Click() {
     d.titolo = stampa.printer.docName();
     const esito_verifica e = verifica_foglio(i, d, d.dpi_documento);
     if (!e.completato) return; // the job's own message was shown
-    messaggio(e.resoconto, stile_ok + (e.leggibili && !e.avvertenze ? stile_informativo
-                                                                     : stile_esclamativo));
+    messaggio(e.resoconto,
+              stile_ok + (e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo));
 }
