@@ -25,6 +25,7 @@
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "platform/seguito_cups.h"
 #include "platform/stampante.h"
 #include "platform/stampante_programma.h"
 #include "platform/verifica.h"
@@ -33,6 +34,7 @@
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPdfWriter>
@@ -343,6 +345,10 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
     p.addOption({QStringLiteral("stampa"), QStringLiteral("stampa sulla stampante di sistema")});
     p.addOption({QStringLiteral("stampante"),
                  QStringLiteral("stampa sulla stampante con questo nome"), QStringLiteral("NOME")});
+    p.addOption({QStringLiteral("attendi-stampa"),
+                 QStringLiteral("con --stampa, attende la fine del lavoro (al massimo 10 minuti, "
+                                "anche su una coda ferma): 0 se è stampato, 1 se è annullato, "
+                                "interrotto o resta in coda")});
     p.addOption({QStringLiteral("pagina"),
                  QStringLiteral("formato della pagina di PDF e PNG, un nome di Qt come A4, A5, "
                                 "Letter (predefinito: A4)"),
@@ -458,6 +464,7 @@ struct destinazione {
     bool verifica = false; // the labels read back first
     bool dpi_dato = false; // --dpi given
     bool stampa = false;   // the printer
+    bool attendi = false;  // the print job followed to its end
     bool ha_destinazione() const { return stampa || !pdf.isEmpty() || !png.isEmpty(); }
 };
 
@@ -617,6 +624,9 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
     }
     if (p.isSet(QStringLiteral("font"))) d.font.Name = p.value(QStringLiteral("font"));
     d.procedi = p.isSet(QStringLiteral("procedi"));
+    d.attendi = p.isSet(QStringLiteral("attendi-stampa"));
+    if (d.attendi && !d.stampa)
+        return malformata(QStringLiteral("--attendi-stampa va con --stampa"));
     return std::nullopt;
 }
 
@@ -624,6 +634,40 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
 void prepara_stampante(stampante_programma& stampa, const destinazione& d) {
     if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);
     if (d.carta_modello) stampa.printer.setPageSize(*d.carta_modello);
+}
+
+// Follows the job CUPS took until it ends, for at most ten minutes: 0 printed, 1 otherwise
+// with why on standard error.
+int attendi_stampa(const stampante_programma::lavoro_consegnato& lavoro) {
+    constexpr int dieci_minuti = 10 * 60 * 1000;
+    seguito_lavoro seguito(lavoro.coda, lavoro.numero, 1000, dieci_minuti);
+    const QString numero = QString::number(lavoro.numero);
+    seguito.quando_in_attesa = [&](const situazione_lavoro&) {
+        avviso(QStringLiteral("in attesa della fine del lavoro ") + numero +
+               QStringLiteral(": la coda ") + lavoro.coda + QStringLiteral(" è ferma"));
+    };
+    situazione_lavoro fine;
+    QEventLoop ciclo;
+    seguito.quando_finito = [&](const situazione_lavoro& s) {
+        fine = s;
+        ciclo.quit();
+    };
+    seguito.avvia();
+    if (seguito.attivo()) ciclo.exec();
+    switch (fine.stato) {
+    case situazione_lavoro::fase::stampato:
+        return 0;
+    case situazione_lavoro::fase::in_coda:
+        avviso(QStringLiteral("il lavoro ") + numero + QStringLiteral(" resta in coda"));
+        return 1;
+    case situazione_lavoro::fase::sconosciuta:
+        avviso(QStringLiteral("lo stato del lavoro ") + numero +
+               QStringLiteral(" non si conosce: ") + fine.errore);
+        return 1;
+    default:
+        avviso(resoconto_mancata_stampa(lavoro.coda, lavoro.numero, fine));
+        return 1;
+    }
 }
 
 int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
@@ -638,7 +682,9 @@ int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
     amb.imposta_correzione(
         d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName())), {});
     stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
-    return ok_Click(imp, amb, l.elenco, l.avanzamento) == esito_lavoro::completato ? 0 : 1;
+    if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
+    if (!d.attendi || stampa.consegnato().numero == 0) return 0;
+    return attendi_stampa(stampa.consegnato());
 }
 
 // Sheets and labels done, on one line of standard error that is rewritten as the job goes.
