@@ -18,6 +18,7 @@
 #include "lavori/file_lavoro.h"
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
+#include "pdf/pagina_misurata.h"
 #include "pdf/superficie_pdf.h"
 #include "platform/ambiente_programma.h"
 #include "platform/applicazione.h"
@@ -37,7 +38,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPdfWriter>
 #include <QSet>
 #include <QTextStream>
 
@@ -235,7 +235,7 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
                const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
-    superficie_pdf documento(uscita, pagina.size(QPageSize::Point), dpi_pdf);
+    superficie_pdf documento(uscita, punti_della_pagina(pagina), dpi_pdf);
     documento.Font(f);
     documento.informazioni(QStringLiteral("ktp0strv ") + imp.codice, QStringLiteral("ktp0strv"));
     // A fault of the file itself is the file's to report, in its own words, below.
@@ -268,11 +268,9 @@ int dpi_massimi(double larghezza_twip, double altezza_twip) {
 
 int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
                const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
-    // The picture has the page's size, all of it; the writer only gives that size.
-    QBuffer nulla;
-    QPdfWriter scrittore(&nulla);
-    prepara_pdf(scrittore, pagina, dpi_pdf);
-    stampante_qt bersaglio(scrittore);
+    // The picture has the page's size, all of it, as the PDF of that sheet.
+    pagina_misurata carta(punti_della_pagina(pagina), dpi_pdf);
+    superficie_pdf& bersaglio = carta.superficie();
     bersaglio.Font(f);
     const double w = bersaglio.Width();
     const double h = bersaglio.Height();
@@ -552,12 +550,22 @@ std::optional<int> leggi_correzioni(const QCommandLineParser& p, destinazione& d
     return std::nullopt;
 }
 
+// The template database, with what could not be read of the user's own files on standard
+// error (file, line and fault), once a run.
+archivio_modelli leggi_archivio() {
+    archivio_modelli archivio = archivio_modelli::leggi();
+    for (const QString& a : archivio.avvisi_propri())
+        errori() << QStringLiteral("Modello non letto: ") << a << '\n';
+    errori().flush();
+    return archivio;
+}
+
 // The template's sheet into the settings and its paper into the destination; the exit status
 // when it cannot be had.
 std::optional<int> leggi_modello(const QCommandLineParser& p, impostazioni_etichette& imp,
                                  destinazione& d) {
     if (!p.isSet(QStringLiteral("modello"))) return std::nullopt;
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();
@@ -678,9 +686,15 @@ int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
     imp.opt_stampa = true;
     imp.opt_video = false;
     prepara_stampante(stampa, d);
-    // The printer's stored correction, with the values given for this job in its place.
-    amb.imposta_correzione(
-        d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName())), {});
+    // The printer's stored correction, with the values given for this job in its place; what
+    // of it cannot be read is said, and prints uncorrected.
+    QStringList non_letti;
+    const correzione_stampante salvata =
+        archivio_correzioni().leggi(stampa.printer.printerName(), non_letti);
+    for (const QString& a : non_letti)
+        errori() << QStringLiteral("Correzione non letta: ") << a << '\n';
+    errori().flush();
+    amb.imposta_correzione(d.correzione.su(salvata), {});
     stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
     if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
     if (!d.attendi || stampa.consegnato().numero == 0) return 0;
@@ -887,13 +901,11 @@ int esegui_pagina_di_prova(const destinazione& d) {
     }
     file_in_scrittura uscita(d.pdf);
     if (!uscita.apri()) return non_scrivibile(d.pdf, uscita.errore());
-    QPdfWriter scrittore(&uscita);
-    prepara_pdf(scrittore, d.pagina, dpi_pdf);
-    scrittore.setTitle(QStringLiteral("ktp0strv pagina di prova"));
-    stampante_qt bersaglio(scrittore);
+    superficie_pdf bersaglio(uscita, punti_della_pagina(d.pagina), dpi_pdf);
+    bersaglio.informazioni(QStringLiteral("ktp0strv pagina di prova"), QStringLiteral("ktp0strv"));
     disegna_pagina_di_prova(bersaglio);
     bersaglio.EndDoc();
-    if (!bersaglio.documento_completo() && !uscita.fallito())
+    if (!uscita.fallito() && !(bersaglio.fine() && bersaglio.scrittore().chiuso()))
         return non_scrivibile(d.pdf, bersaglio.errore().isEmpty()
                                          ? QStringLiteral("documento incompleto")
                                          : bersaglio.errore());
@@ -903,7 +915,7 @@ int esegui_pagina_di_prova(const destinazione& d) {
 
 // The templates that match the filter, one a line.
 int elenca_modelli(const QString& filtro) {
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();

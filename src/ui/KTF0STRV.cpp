@@ -214,6 +214,17 @@ const QString filtro_lavori = QStringLiteral("Impostazioni di lavoro (*.ini);;Tu
 const QString filtro_elenchi =
     QStringLiteral("Elenchi di codici (*.csv *.tsv *.txt);;Tutti i file (*)");
 
+// A field's typing limit, kept where a longer value it is given needs a longer one.
+constexpr const char* limite_digitazione = "limite_digitazione";
+
+// A template's or a job file's value at its precision ("138,99" in a five-character field):
+// the limit is for typing, and comes back with the next value that fits it.
+void metti_testo(QLineEdit& casella, const QString& testo) {
+    const QVariant limite = casella.property(limite_digitazione);
+    if (limite.isValid()) casella.setMaxLength(std::max(limite.toInt(), int(testo.size())));
+    casella.setText(testo);
+}
+
 std::optional<QPageSize> pagina_di_nome(const QString& nome) {
     for (int i = 0; i <= int(QPageSize::LastPageSize); ++i) {
         const auto id = QPageSize::PageSizeId(i);
@@ -335,6 +346,7 @@ void KTF0STRV::crea_controlli() {
             if (testo.contains(u'&')) in_attesa = l;
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setMaxLength(r.limite);
+            e->setProperty(limite_digitazione, r.limite);
             e->setAlignment(Qt::AlignCenter);
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             b->setText(testo);
@@ -799,7 +811,13 @@ void KTF0STRV::btn_printer_Click() {
 
 void KTF0STRV::mnu_modelli_Click() {
     // Read once; a database that was missing is looked for again, in case it was installed.
-    if (!archivio || !archivio->letto()) archivio = archivio_modelli::leggi();
+    if (!archivio || !archivio->letto()) {
+        archivio = archivio_modelli::leggi();
+        // The user's own files that could not be read, once, with file and line.
+        if (!archivio->avvisi_propri().isEmpty())
+            avviso(QStringLiteral("Modelli propri non letti:") + a_capo +
+                   archivio->avvisi_propri().join(a_capo));
+    }
     if (!archivio->letto()) {
         avviso(archivio->errore());
         return;
@@ -824,7 +842,7 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
         }
     }
     for (const campo_del_modello& k : campi_del_modello)
-        casella_di(k.campo)->setText(i.*k.campo);
+        metti_testo(*casella_di(k.campo), i.*k.campo);
     stampa.printer.setPageSize(pagina_del_modello(m.carta));
     // A job file saved now says where its sheet came from.
     modello_aperto = m.marca + u' ' + m.parte;
@@ -834,7 +852,9 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
 void KTF0STRV::mnu_correzione_Click() {
     const QString nome = stampa.printer.printerName();
     const archivio_correzioni correzioni;
-    dialogo_correzione d(nome, correzioni.leggi(nome), this);
+    QStringList non_letti;
+    const correzione_stampante salvata = correzioni.leggi(nome, non_letti);
+    dialogo_correzione d(nome, salvata, this, non_letti);
     connect(d.prova, &QPushButton::clicked, &d, [this] {
         const QString motivo = stampa_pagina_di_prova(stampa);
         if (!motivo.isEmpty())
@@ -929,7 +949,7 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     // The type first: its rules set the code field's length limit.
     cbo_tipo->setCurrentIndex(cbo_tipo->findText(i.cbo_tipo));
     for (const auto& [membro, casella] : caselle())
-        casella->setText(i.*membro);
+        metti_testo(*casella, i.*membro);
     chk_angoli_etichetta->setChecked(i.chk_angoli_etichetta);
     chk_stampa_cc->setChecked(i.chk_stampa_cc);
     opt_cc_sotto->setChecked(i.opt_cc_sotto);
