@@ -28,11 +28,19 @@ if [ ${#mancanti[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${mancanti[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   come=()
-else
+elif command -v sudo >/dev/null; then
   come=(sudo)
+else
+  echo "setup.sh: these Debian packages are missing and there is no sudo to install them:" >&2
+  echo "  ${mancanti[*]}" >&2
+  echo "as root: apt-get install ${mancanti[*]}" >&2
+  exit 1
 fi
-"${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
+echo "Installing: ${mancanti[*]}"
+if ! "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+  ! "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${mancanti[@]}"; then
+  echo "setup.sh: could not install them; as root: apt-get install ${mancanti[*]}" >&2
+  exit 1
+fi
