@@ -25,6 +25,7 @@ pacchetti=(
   libcups2-dev libharfbuzz-dev libfontconfig-dev qpdf
   glabels-data qt6-translations-l10n
   desktop-file-utils appstream librsvg2-bin bash-completion man-db groff-base dpkg-dev file
+  fontconfig zbar-tools
 )
 
 mancanti=()
