@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A CUPS scheduler of the tests' own, never the system's: its configuration, spool, logs and
 # state live in one folder ($KTP_CUPS_DIR, or /tmp/ktp-cups-UID), it listens only on the Unix
-# socket cups.sock in that folder, and it uses the system's filters. Its queues print through
-# the backend "cartella" of this script, which writes every job whole into a file of its own,
+# socket cups.sock in that folder, and it uses the system's filters and backends (linked into a
+# folder of its own, bin, beside the tests' own filter ktp-guasto, which always fails, and the
+# tests' own backend). Its queues print through that backend, "cartella", which writes every
+# job whole into a file of its own,
 # uscita/QUEUE/JOB-ID.pdf in the folder, for root and for any user alike: tests running at the
 # same time on the same queue never see each other's documents (tests/support/cups.h finds a
 # job's file by its title). The queues:
@@ -11,6 +13,9 @@
 #                and right, 1/2 inch top and bottom)
 #   RIFIUTA      accepts no jobs
 #   FERMA        stopped: accepts jobs and holds them
+#   GUASTA       its filter fails and the queue's error policy aborts the job (printer-error-
+#                policy=abort-job, as on every queue here): CUPS accepts the document and the job
+#                ends without printing
 #   CUPS_PDF     as root only, cups-pdf itself (its PDFs land in $HOME/PDF): for bench/, not for
 #                the tests, which share nothing outside the folder
 # A new queue is one line `coda NAME SED-EXPRESSION` below. A test that changes a queue's
@@ -114,16 +119,35 @@ FINE
   chmod 700 "$1"
 }
 
-# The system's programs, and the backends beside ours.
+# A filter that always fails: the queue GUASTA's.
+scrivi_filtro_guasto() {
+  cat >"$1" <<'FINE'
+#!/bin/sh
+# A filter that cannot write its output, as one on a full disk.
+cat >/dev/null
+echo "ERROR: ktp-guasto: impossibile scrivere il documento" >&2
+exit 1
+FINE
+  # As root the scheduler runs only filters that only their owner can change.
+  chmod 755 "$1"
+}
+
+# The system's filters and backends, linked into bin, and the tests' own beside them.
 scrivi_programmi() {
-  local bin="$cartella/bin" voce
+  local bin="$cartella/bin" voce cosa
   rm -rf "$bin"
-  mkdir -p "$bin/backend"
+  mkdir -p "$bin/backend" "$bin/filter"
   for voce in /usr/lib/cups/*; do
-    [ "$(basename "$voce")" = backend ] || ln -s "$voce" "$bin/"
+    case "$(basename "$voce")" in
+    backend | filter) ;;
+    *) ln -s "$voce" "$bin/" ;;
+    esac
   done
-  for voce in /usr/lib/cups/backend/*; do ln -s "$voce" "$bin/backend/"; done
+  for cosa in backend filter; do
+    for voce in "/usr/lib/cups/$cosa"/*; do ln -s "$voce" "$bin/$cosa/"; done
+  done
   scrivi_backend "$bin/backend/cartella"
+  scrivi_filtro_guasto "$bin/filter/ktp-guasto"
 }
 
 scrivi_configurazione() {
@@ -217,8 +241,9 @@ if ! pid_vivo >/dev/null || ! risponde || [ "$(cat "$cartella/versione" 2>/dev/n
 fi
 
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-# The document goes to the backend as it was sent, a PDF.
-passa_il_pdf='/^\*ColorDevice:/i *cupsFilter2: "application/pdf application/pdf 0 gziptoany"'
+# The document goes to the backend as it was sent, a PDF (unless the queue has a filter of its
+# own).
+passa_il_pdf() { sed -e '/^\*cupsFilter2:/,$b' -e '/^\*ColorDevice:/i *cupsFilter2: "application/pdf application/pdf 0 gziptoany"'; }
 
 # NAME SED-EXPRESSION: a queue whose PPD is cups-pdf's edited by the expression, printing each
 # job into a file of its own under uscita/NAME.
@@ -227,7 +252,7 @@ coda() {
   if ! lpstat -p "$nome" >/dev/null 2>&1; then
     mkdir -p "$cartella/uscita/$nome"
     file=$(mktemp --suffix=.ppd)
-    sed -e "$modifica" -e "$passa_il_pdf" "$ppd" >"$file"
+    sed -e "$modifica" "$ppd" | passa_il_pdf >"$file"
     # A job that fails stops nothing: the next test's job still prints.
     lpadmin -p "$nome" -v "cartella:$cartella/uscita/$nome" -P "$file" \
       -o printer-error-policy=abort-job 2> >(grep -v "drivers are deprecated" >&2)
@@ -238,9 +263,10 @@ coda PDF ''
 coda PDF_margini 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 577 806"|'
 coda RIFIUTA ''
 coda FERMA ''
+coda GUASTA '/^\*cupsFilter/d; /^\*ColorDevice:/i *cupsFilter2: "application/pdf application/pdf 0 ktp-guasto"'
 lpadmin -d PDF
-for nome in PDF PDF_margini FERMA; do cupsaccept "$nome"; done
-for nome in PDF PDF_margini RIFIUTA; do cupsenable "$nome"; done
+for nome in PDF PDF_margini FERMA GUASTA; do cupsaccept "$nome"; done
+for nome in PDF PDF_margini RIFIUTA GUASTA; do cupsenable "$nome"; done
 cupsreject -r 'coda di prova che rifiuta i lavori' RIFIUTA
 cupsdisable -r 'coda di prova ferma' FERMA
 

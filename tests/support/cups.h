@@ -7,9 +7,10 @@
 // The tests' private CUPS scheduler (scripts/cups.sh): CUPS_SERVER names its socket, and every
 // client in the test process (libcups, Qt's print support, lpstat, the program under test)
 // talks to it, never to the system's. Its queues: PDF (the default), PDF_margini, RIFIUTA
-// (accepting no jobs), FERMA (stopped). Every job on them is printed into a file of its own, so
-// tests may share a queue while they only send jobs to it; a test that changes a queue's state
-// has a queue of its own or a RESOURCE_LOCK on it.
+// (accepting no jobs), FERMA (stopped), GUASTA (its filter fails: a job it takes ends without
+// printing). Every job on them is printed into a file of its own, so tests may share a queue
+// while they only send jobs to it; a test that changes a queue's state has a queue of its own or
+// a RESOURCE_LOCK on it.
 
 // Empty when the private scheduler answers at CUPS_SERVER; otherwise why not, to skip on.
 QString cups_privato_assente();
