@@ -18,6 +18,7 @@
 #include "lavori/file_lavoro.h"
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
+#include "pdf/pagina_misurata.h"
 #include "pdf/superficie_pdf.h"
 #include "platform/ambiente_programma.h"
 #include "platform/applicazione.h"
@@ -25,6 +26,7 @@
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "platform/seguito_cups.h"
 #include "platform/stampante.h"
 #include "platform/stampante_programma.h"
 #include "platform/verifica.h"
@@ -33,9 +35,9 @@
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPdfWriter>
 #include <QSet>
 #include <QTextStream>
 
@@ -233,7 +235,7 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
                const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
-    superficie_pdf documento(uscita, pagina.size(QPageSize::Point), dpi_pdf);
+    superficie_pdf documento(uscita, punti_della_pagina(pagina), dpi_pdf);
     documento.Font(f);
     documento.informazioni(QStringLiteral("ktp0strv ") + imp.codice, QStringLiteral("ktp0strv"));
     // A fault of the file itself is the file's to report, in its own words, below.
@@ -266,11 +268,9 @@ int dpi_massimi(double larghezza_twip, double altezza_twip) {
 
 int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
                const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
-    // The picture has the page's size, all of it; the writer only gives that size.
-    QBuffer nulla;
-    QPdfWriter scrittore(&nulla);
-    prepara_pdf(scrittore, pagina, dpi_pdf);
-    stampante_qt bersaglio(scrittore);
+    // The picture has the page's size, all of it, as the PDF of that sheet.
+    pagina_misurata carta(punti_della_pagina(pagina), dpi_pdf);
+    superficie_pdf& bersaglio = carta.superficie();
     bersaglio.Font(f);
     const double w = bersaglio.Width();
     const double h = bersaglio.Height();
@@ -343,6 +343,10 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
     p.addOption({QStringLiteral("stampa"), QStringLiteral("stampa sulla stampante di sistema")});
     p.addOption({QStringLiteral("stampante"),
                  QStringLiteral("stampa sulla stampante con questo nome"), QStringLiteral("NOME")});
+    p.addOption({QStringLiteral("attendi-stampa"),
+                 QStringLiteral("con --stampa, attende la fine del lavoro (al massimo 10 minuti, "
+                                "anche su una coda ferma): 0 se è stampato, 1 se è annullato, "
+                                "interrotto o resta in coda")});
     p.addOption({QStringLiteral("pagina"),
                  QStringLiteral("formato della pagina di PDF e PNG, un nome di Qt come A4, A5, "
                                 "Letter (predefinito: A4)"),
@@ -462,6 +466,7 @@ struct destinazione {
     bool verifica = false; // the labels read back first
     bool dpi_dato = false; // --dpi given
     bool stampa = false;   // the printer
+    bool attendi = false;  // the print job followed to its end
     bool ha_destinazione() const { return stampa || !pdf.isEmpty() || !png.isEmpty(); }
 };
 
@@ -482,51 +487,37 @@ class messaggi_senza_domande : public messaggi_su_terminale {
     bool si_;
 };
 
-// The preflight at the destination's resolution: the printer's, else --dpi, else 300.
-// With a list, every distinct row is read, one label each.
+void prepara_stampante(stampante_programma& stampa, const destinazione& d);
+
+// The preflight reads the document the destination would get, drawn as the destination draws
+// it and read at its resolution: the printer's, else --dpi, else 300.
 int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d,
-                       const std::vector<voce_elenco>* elenco) {
+                       const lavoro_in_corso& l) {
     double dpi = d.dpi_dato ? d.dpi : 300;
+    documento_destinazione documento;
+    documento.pagina_punti = punti_della_pagina(d.pagina);
+    documento.dpi_documento = dpi_pdf;
+    // A file's document, or the one of a preflight alone: --pdf as it would be made.
+    documento.dpi_punti = imp.modulo_sui_punti ? dpi : 0;
+    documento.correzione = l.correzione;
+    documento.font = d.font;
+    documento.titolo = QStringLiteral("ktp0strv ") + imp.codice;
     if (d.stampa) {
+        // The printer's own document: its paper, its grid, its stored correction.
+        stampante_programma stampa;
+        prepara_stampante(stampa, d);
+        documento.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+        documento.dpi_documento = stampa.printer.resolution();
+        documento.dpi_punti = 0;
+        documento.correzione =
+            d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName()));
         const int della_stampante = risoluzione_cups(d.stampante);
         if (della_stampante > 0) dpi = della_stampante;
     }
-    if (!elenco) {
-        const esito_verifica e = verifica_foglio(imp, QPageSize(d.pagina), d.font, dpi);
-        if (!e.completato) return 1;
-        messaggio(e.resoconto, e.leggibili ? stile_informativo : stile_esclamativo);
-        return e.leggibili ? 0 : 1;
-    }
-    QSet<QString> lette;
-    qint64 etichette = 0;
-    for (const voce_elenco& v : *elenco) {
-        etichette += v.copie;
-        const QString chiave = v.codice + u'\n' + v.des + u'\n' + v.varie + u'\n' + v.cl1 + u'\n' +
-                               v.cl2 + u'\n' + v.cl3;
-        if (lette.contains(chiave)) continue;
-        lette.insert(chiave);
-        impostazioni_etichette riga = imp;
-        riga.codice = v.codice;
-        if (!v.des.isEmpty()) riga.des = v.des;
-        if (!v.varie.isEmpty()) riga.varie = v.varie;
-        if (!v.cl1.isEmpty()) riga.cl1 = v.cl1;
-        if (!v.cl2.isEmpty()) riga.cl2 = v.cl2;
-        if (!v.cl3.isEmpty()) riga.cl3 = v.cl3;
-        riga.copie = QStringLiteral("1");
-        const esito_verifica e = verifica_foglio(riga, QPageSize(d.pagina), d.font, dpi);
-        if (!e.completato) return 1;
-        if (!e.leggibili) {
-            messaggio(QStringLiteral("riga ") + QString::number(v.riga) + QStringLiteral(": ") +
-                          e.resoconto,
-                      stile_esclamativo);
-            return 1;
-        }
-    }
-    const QString quante = QString::number(etichette);
-    messaggio(quante + QStringLiteral(" etichette su ") + quante + QStringLiteral(" leggibili a ") +
-                  QString::number(dpi) + QStringLiteral(" dpi"),
-              stile_informativo);
-    return 0;
+    const esito_verifica e = verifica_foglio(imp, documento, dpi, l.elenco);
+    if (!e.completato) return 1;
+    messaggio(e.resoconto, e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo);
+    return e.leggibili ? 0 : 1;
 }
 
 // d comes with the paper, printer and font of the job file, or the defaults; the options given
@@ -549,12 +540,22 @@ std::optional<int> leggi_correzioni(const QCommandLineParser& p, destinazione& d
     return std::nullopt;
 }
 
+// The template database, with what could not be read of the user's own files on standard
+// error (file, line and fault), once a run.
+archivio_modelli leggi_archivio() {
+    archivio_modelli archivio = archivio_modelli::leggi();
+    for (const QString& a : archivio.avvisi_propri())
+        errori() << QStringLiteral("Modello non letto: ") << a << '\n';
+    errori().flush();
+    return archivio;
+}
+
 // The template's sheet into the settings and its paper into the destination; the exit status
 // when it cannot be had.
 std::optional<int> leggi_modello(const QCommandLineParser& p, impostazioni_etichette& imp,
                                  destinazione& d) {
     if (!p.isSet(QStringLiteral("modello"))) return std::nullopt;
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();
@@ -621,6 +622,9 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
     }
     if (p.isSet(QStringLiteral("font"))) d.font.Name = p.value(QStringLiteral("font"));
     d.procedi = p.isSet(QStringLiteral("procedi"));
+    d.attendi = p.isSet(QStringLiteral("attendi-stampa"));
+    if (d.attendi && !d.stampa)
+        return malformata(QStringLiteral("--attendi-stampa va con --stampa"));
     return std::nullopt;
 }
 
@@ -628,6 +632,40 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
 void prepara_stampante(stampante_programma& stampa, const destinazione& d) {
     if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);
     if (d.carta_modello) stampa.printer.setPageSize(*d.carta_modello);
+}
+
+// Follows the job CUPS took until it ends, for at most ten minutes: 0 printed, 1 otherwise
+// with why on standard error.
+int attendi_stampa(const stampante_programma::lavoro_consegnato& lavoro) {
+    constexpr int dieci_minuti = 10 * 60 * 1000;
+    seguito_lavoro seguito(lavoro.coda, lavoro.numero, 1000, dieci_minuti);
+    const QString numero = QString::number(lavoro.numero);
+    seguito.quando_in_attesa = [&](const situazione_lavoro&) {
+        avviso(QStringLiteral("in attesa della fine del lavoro ") + numero +
+               QStringLiteral(": la coda ") + lavoro.coda + QStringLiteral(" è ferma"));
+    };
+    situazione_lavoro fine;
+    QEventLoop ciclo;
+    seguito.quando_finito = [&](const situazione_lavoro& s) {
+        fine = s;
+        ciclo.quit();
+    };
+    seguito.avvia();
+    if (seguito.attivo()) ciclo.exec();
+    switch (fine.stato) {
+    case situazione_lavoro::fase::stampato:
+        return 0;
+    case situazione_lavoro::fase::in_coda:
+        avviso(QStringLiteral("il lavoro ") + numero + QStringLiteral(" resta in coda"));
+        return 1;
+    case situazione_lavoro::fase::sconosciuta:
+        avviso(QStringLiteral("lo stato del lavoro ") + numero +
+               QStringLiteral(" non si conosce: ") + fine.errore);
+        return 1;
+    default:
+        avviso(resoconto_mancata_stampa(lavoro.coda, lavoro.numero, fine));
+        return 1;
+    }
 }
 
 int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
@@ -638,11 +676,19 @@ int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
     imp.opt_stampa = true;
     imp.opt_video = false;
     prepara_stampante(stampa, d);
-    // The printer's stored correction, with the values given for this job in its place.
-    amb.imposta_correzione(
-        d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName())), {});
+    // The printer's stored correction, with the values given for this job in its place; what
+    // of it cannot be read is said, and prints uncorrected.
+    QStringList non_letti;
+    const correzione_stampante salvata =
+        archivio_correzioni().leggi(stampa.printer.printerName(), non_letti);
+    for (const QString& a : non_letti)
+        errori() << QStringLiteral("Correzione non letta: ") << a << '\n';
+    errori().flush();
+    amb.imposta_correzione(d.correzione.su(salvata), {});
     stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
-    return ok_Click(imp, amb, l.elenco, l.avanzamento) == esito_lavoro::completato ? 0 : 1;
+    if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
+    if (!d.attendi || stampa.consegnato().numero == 0) return 0;
+    return attendi_stampa(stampa.consegnato());
 }
 
 // Sheets and labels done, on one line of standard error that is rewritten as the job goes.
@@ -716,25 +762,26 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
         if (const auto uscita = esamina_file_elenco(file_elenco, imp.regole, esame)) return *uscita;
         l.elenco = &esame.voci;
     }
+    if (!d.pdf.isEmpty() && imp.modulo_sui_punti) l.dpi_punti = d.dpi_dato ? d.dpi : 300;
+    // For a file, only the correction asked for.
+    l.correzione = d.correzione.su({});
     // After the preflight its questions are not asked again: the same answers hold.
     messaggi_senza_domande senza_domande(d.procedi);
     if (d.verifica) {
-        const int letta = verifica_etichette(imp, d, l.elenco);
+        const int letta = verifica_etichette(imp, d, l);
         if (letta != 0 || !d.ha_destinazione()) return letta;
         imposta_finestra_messaggi(&senza_domande);
     }
     if (imp.modulo_sui_punti) {
         // The module that will really print, said before the job.
         double dpi = d.dpi;
-        if (!d.pdf.isEmpty()) dpi = l.dpi_punti = d.dpi_dato ? d.dpi : 300;
+        if (!d.pdf.isEmpty()) dpi = l.dpi_punti;
         if (d.stampa) dpi = risoluzione_cups(d.stampante);
         if (dpi > 0)
             messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi), stile_informativo);
     }
     avanzamento_su_terminale avanzamento;
     if (isatty(STDERR_FILENO)) l.avanzamento = &avanzamento;
-    // For a file, only the correction asked for.
-    l.correzione = d.correzione.su({});
     if (!d.pdf.isEmpty()) return scrivi_pdf(imp, d.pdf, d.font, d.pagina, d.dpi, l);
     if (!d.png.isEmpty()) return scrivi_png(imp, d.png, d.font, d.pagina, d.dpi, l);
     return stampa_su_stampante(imp, d, l);
@@ -845,13 +892,11 @@ int esegui_pagina_di_prova(const destinazione& d) {
     }
     file_in_scrittura uscita(d.pdf);
     if (!uscita.apri()) return non_scrivibile(d.pdf, uscita.errore());
-    QPdfWriter scrittore(&uscita);
-    prepara_pdf(scrittore, d.pagina, dpi_pdf);
-    scrittore.setTitle(QStringLiteral("ktp0strv pagina di prova"));
-    stampante_qt bersaglio(scrittore);
+    superficie_pdf bersaglio(uscita, punti_della_pagina(d.pagina), dpi_pdf);
+    bersaglio.informazioni(QStringLiteral("ktp0strv pagina di prova"), QStringLiteral("ktp0strv"));
     disegna_pagina_di_prova(bersaglio);
     bersaglio.EndDoc();
-    if (!bersaglio.documento_completo() && !uscita.fallito())
+    if (!uscita.fallito() && !(bersaglio.fine() && bersaglio.scrittore().chiuso()))
         return non_scrivibile(d.pdf, bersaglio.errore().isEmpty()
                                          ? QStringLiteral("documento incompleto")
                                          : bersaglio.errore());
@@ -861,7 +906,7 @@ int esegui_pagina_di_prova(const destinazione& d) {
 
 // The templates that match the filter, one a line.
 int elenca_modelli(const QString& filtro) {
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();

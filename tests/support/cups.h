@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -7,8 +8,13 @@
 // The tests' private CUPS scheduler (scripts/cups.sh): CUPS_SERVER names its socket, and every
 // client in the test process (libcups, Qt's print support, lpstat, the program under test)
 // talks to it, never to the system's. Its queues: PDF (the default), PDF_margini, RIFIUTA
-// (accepting no jobs), FERMA (stopped); the label printers ZPL and DYMO (CUPS's own drivers
-// into file: devices) and LPRINT (served by scripts/lprint.sh).
+// (accepting no jobs), FERMA (stopped), GUASTA (its filter fails: a job it takes ends without
+// printing); the label printers ZPL and DYMO (CUPS's own drivers: a job's file holds what the
+// printer would get) and LPRINT (an IPP Everywhere queue of scripts/lprint.sh's LPrint server,
+// whose printer sends to a port the tests listen on). Every job on the scheduler's own queues is
+// printed into a file of its own, so tests may share a queue
+// while they only send jobs to it; a test that changes a queue's state has a queue of its own or
+// a RESOURCE_LOCK on it.
 
 // Empty when the private scheduler answers at CUPS_SERVER; otherwise why not, to skip on.
 QString cups_privato_assente();
@@ -26,9 +32,9 @@ QString coda_pronta(const QString& coda);
 // A job title that no earlier job used.
 QString titolo_unico(const QString& radice);
 
-// Waits (up to secondi) for the job with that title (a wildcard pattern) to finish on the queue
-// and returns the path of the PDF it produced, or empty. cups-pdf writes into the submitting
-// user's $HOME/PDF; a file: queue into its device file, copied aside for the caller.
+// Waits (up to secondi) for the latest job with that title (a wildcard pattern) to finish on
+// the queue and returns the path of the PDF it produced (the caller's to remove), or empty (at
+// once when the job ended without printing).
 QString attendi_pdf(const QString& coda, const QString& titolo, int secondi = 60);
 
 // A job the scheduler knows, finished or not.
@@ -41,9 +47,9 @@ struct lavoro_cups {
 // The queue's jobs whose title is titolo; finished ones too when tutti.
 std::vector<lavoro_cups> lavori_con_titolo(const QString& coda, const QString& titolo, bool tutti);
 
-// The bytes a file: queue's device got for the job with that title (a wildcard pattern), read
-// once the job has finished (what a label driver sends the printer); empty when none came within
-// secondi.
+// The bytes the queue's backend got for the latest job with that title (a wildcard pattern),
+// once it has finished: on a label printer's queue, what the driver sends the printer. Empty
+// when none came within secondi.
 QByteArray attendi_uscita(const QString& coda, const QString& titolo, int secondi = 60);
 
 // Whether the job with that title finished on the queue within secondi.
