@@ -185,14 +185,6 @@ elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
     return e;
 }
 
-QString come_digitato(QString codice, const regole_codifica& regole) {
-    for (QChar& c : codice) {
-        const tasto_filtrato f = codice_KeyPress(c.unicode(), regole);
-        if (f.carattere != 0) c = QChar(char16_t(f.carattere));
-    }
-    return codice;
-}
-
 namespace {
 
 // A row's first refusal, "colonna: motivo"; empty when it passes. Its check digit, when it

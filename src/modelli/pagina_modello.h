@@ -5,6 +5,11 @@
 #include <QPageSize>
 #include <QSizeF>
 
+#include <optional>
+
 // The template's paper as the printer and --pagina take it: one of Qt's page sizes when the
 // paper is one (glabels' "US-Letter" is Qt's Letter), else a custom size in mm.
 QPageSize pagina_del_modello(const carta_modello& carta);
+
+// One of Qt's page sizes by its key or name ("A4", "Letter"), without regard to case.
+std::optional<QPageSize> pagina_di_nome(const QString& nome);

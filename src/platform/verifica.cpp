@@ -14,14 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-ambiente_programma::crea_anteprima senza_finestra(double dpi) {
-    return [dpi] { return std::make_unique<anteprima_senza_finestra>(dpi); };
-}
-
-const QImage& figura_di(const ambiente_programma& amb) {
-    return static_cast<anteprima_senza_finestra*>(amb.anteprima())->figura.immagine();
-}
-
 namespace {
 
 // Where the first label drawn lies: the first free one of the first sheet, in pixels.
@@ -42,17 +34,8 @@ QRect prima_etichetta(const impostazioni_etichette& imp, double dpi) {
 esito_verifica verifica_foglio(impostazioni_etichette imp, const QPageSize& pagina,
                                const carattere_font& font, double dpi) {
     esito_verifica v;
-    // The page's size only: nothing is written.
-    QBuffer nulla;
-    QPdfWriter scrittore(&nulla);
-    scrittore.setPageSize(pagina);
-    scrittore.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    stampante_qt carta(scrittore);
-    carta.Font(font);
-    ambiente_programma amb(
-        carta, [] { return QString(); }, senza_finestra(dpi));
-    imp.opt_stampa = false;
-    imp.opt_video = true;
+    destinazione_figura figura(pagina, font, dpi);
+    ambiente_destinazione amb(figura);
     if (ok_Click(imp, amb) != esito_lavoro::completato) return v;
     const double etichette = numero(imp.copie);
     const riga_tipo_codifica* tipo = riga_del_codice(imp.regole.tipo_codifica);
@@ -66,7 +49,7 @@ esito_verifica verifica_foglio(impostazioni_etichette imp, const QPageSize& pagi
     simbolo.moduli = larghezza_in_moduli(strisce);
     simbolo.barre = int(std::count_if(strisce.begin(), strisce.end(), e_barra));
     simbolo.modulo_pixel = numero(imp.larghezza_barre) * dpi / 25.4;
-    const esito_lettura e = leggi_etichetta(figura_di(amb), prima_etichetta(imp, dpi), simbolo);
+    const esito_lettura e = leggi_etichetta(figura.figura(), prima_etichetta(imp, dpi), simbolo);
 
     const QString quante = QString::number(etichette);
     const QString a_dpi = QStringLiteral(" a ") + QString::number(dpi) + QStringLiteral(" dpi");

@@ -12,6 +12,7 @@
 #include "platform/convalida.h"
 #include "platform/dialoghi.h"
 #include "platform/stampante_programma.h"
+#include "sessione/sessione.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,11 +123,11 @@ class KTF0STRV : public QWidget {
     void aggiorna_info_prima();
     void aggiorna_modulo();
     void aggiorna_titolo();
-    // The checks of leaving each field, in the window's order, as a press of "O&K Procedi"
-    // finds them: false, with the message shown and the focus on the field, at the first
-    // refusal. A list job has no code and no copies of its own; a job file may have no code.
-    bool campi_accettati(const impostazioni_etichette& i, bool senza_codice,
-                         bool senza_copie) const;
+    // The request of the window's settings, to the destination its option buttons choose;
+    // the session's run of it, with the window's box, progress and focus.
+    richiesta_lavoro richiesta();
+    esito_sessione esegui(richiesta_lavoro& r);
+    void mostra_impostazioni(const impostazioni_etichette& i);
     void mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta);
     void disponi();
     void adatta_allo_schermo();
@@ -147,7 +148,9 @@ class KTF0STRV : public QWidget {
     stampante_programma& stampa;
     dialoghi_comuni& dialoghi;
     impostazioni_chiusura chiusura;
-    ambiente_qt amb;
+    // The window's two destinations.
+    destinazione_stampante alla_stampante;
+    anteprima_qt al_video;
     convalida_uscita* convalida;
     regole_codifica regole_tipo;
     bool attivato = false;
