@@ -112,19 +112,21 @@ void dichiara_voce(QCommandLineParser& p, const voce_impostazione& v,
                    const impostazioni_lavoro& predefinito) {
     if (!con_valore(v)) {
         const bool base = testo_valore(v, predefinito) == QString::fromUtf8(v.predefinito);
-        const bool si = v.forma == genere_impostazione::si_no ? predefinito.etichette.*v.scelta
-                                                              : !base;
+        const bool si =
+            v.forma == genere_impostazione::si_no ? predefinito.etichette.*v.scelta : !base;
         p.addOption({nome_di(v.opzione),
                      nome_di(v.descrizione) + (si ? QStringLiteral(" (predefinito)") : QString())});
         if (v.opzione_no)
-            p.addOption({nome_di(v.opzione_no), nome_di(v.descrizione_no) +
-                                                    (si ? QString() : QStringLiteral(" (predefinito)"))});
+            p.addOption(
+                {nome_di(v.opzione_no),
+                 nome_di(v.descrizione_no) + (si ? QString() : QStringLiteral(" (predefinito)"))});
         return;
     }
     // The default as the settings hold it: in the locale's form.
     const QString base = v.testo ? predefinito.etichette.*v.testo : testo_valore(v, predefinito);
     QString descrizione = nome_di(v.descrizione);
-    if (v.forma == genere_impostazione::tipo) descrizione += QStringLiteral(": ") + codici_dei_tipi();
+    if (v.forma == genere_impostazione::tipo)
+        descrizione += QStringLiteral(": ") + codici_dei_tipi();
     if (!base.isEmpty()) descrizione += QStringLiteral(" (predefinito: ") + base + u')';
     p.addOption({nome_di(v.opzione), descrizione, nome_di(v.valore), base});
 }
@@ -209,8 +211,10 @@ std::optional<int> leggi_voce(const QCommandLineParser& p, const voce_impostazio
             return malformata(QStringLiteral("--") + opzione + QStringLiteral(" e --") + no +
                               QStringLiteral(" insieme"));
         const bool posizione = v.forma == genere_impostazione::posizione;
-        if (si_dato) applica_valore(v, posizione ? QStringLiteral("sotto") : QStringLiteral("sì"), imp);
-        if (no_dato) applica_valore(v, posizione ? QStringLiteral("entro") : QStringLiteral("no"), imp);
+        if (si_dato)
+            applica_valore(v, posizione ? QStringLiteral("sotto") : QStringLiteral("sì"), imp);
+        if (no_dato)
+            applica_valore(v, posizione ? QStringLiteral("entro") : QStringLiteral("no"), imp);
         return std::nullopt;
     }
     // An option not given leaves the setting as it is: the default, or the job file's.
@@ -372,7 +376,6 @@ int elenca_modelli(const QString& filtro) {
     return uscita.status() == QTextStream::Ok ? 0 : 1;
 }
 
-
 // Sheets and labels done, on one line of standard error that is rewritten as the job goes.
 class avanzamento_su_terminale : public avanzamento_lavoro {
   public:
@@ -406,9 +409,7 @@ class avanzamento_su_terminale : public avanzamento_lavoro {
 class sessione_su_terminale : public ambiente_sessione {
   public:
     finestra_messaggi& messaggi() override { return terminale; }
-    avanzamento_lavoro* avanzamento() override {
-        return isatty(STDERR_FILENO) ? &riga : nullptr;
-    }
+    avanzamento_lavoro* avanzamento() override { return isatty(STDERR_FILENO) ? &riga : nullptr; }
 
   private:
     messaggi_su_terminale terminale{false, false};
@@ -424,9 +425,9 @@ std::unique_ptr<destinazione_lavoro> crea_destinazione(const destinazione& d,
     const correzione_stampante data = d.correzione.su({});
     if (!d.pdf.isEmpty()) {
         // With a resolution asked for, the document is drawn on its dots.
-        auto pdf = std::make_unique<destinazione_pdf>(
-            d.pdf, d.pagina, imp.font, d.dpi_dato ? d.dpi : dpi_pdf,
-            d.dpi_dato ? d.dpi : dpi_pdf_punti, data);
+        auto pdf = std::make_unique<destinazione_pdf>(d.pdf, d.pagina, imp.font,
+                                                      d.dpi_dato ? d.dpi : dpi_pdf,
+                                                      d.dpi_dato ? d.dpi : dpi_pdf_punti, data);
         pdf->titolo = titolo;
         return pdf;
     }
@@ -470,8 +471,7 @@ int file_errato(const QString& perche) {
 
 // --lavoro: the file read over the defaults; exit 2 when it is refused, a warning for each
 // key left out.
-std::optional<int> apri_lavoro(const QString& file, impostazioni_lavoro& lavoro,
-                               destinazione& d) {
+std::optional<int> apri_lavoro(const QString& file, impostazioni_lavoro& lavoro, destinazione& d) {
     const apertura_lavoro a = apri_file_lavoro(file, lavoro);
     if (!a.errore.isEmpty()) return file_errato(a.errore);
     for (const QString& avviso : a.avvisi)

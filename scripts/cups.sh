@@ -9,6 +9,8 @@
 #                and right, 1/2 inch top and bottom)
 #   RIFIUTA      accepts no jobs
 #   FERMA        stopped: accepts jobs and holds them
+#   PUNTI_300, PUNTI_600  stopped too, their PPD's default resolution 300 and 600 dpi: the held
+#                document is the one the program made for that resolution
 # A scheduler started by an earlier run and still answering is reused; a stale one is
 # restarted. The system's printers and default printer are left alone. Idempotent.
 #
@@ -166,11 +168,12 @@ coda PDF ''
 coda PDF_margini 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 577 806"|'
 coda RIFIUTA ''
 coda FERMA ''
+for dpi in 300 600; do coda "PUNTI_$dpi" "s|^\*DefaultResolution: .*|*DefaultResolution: ${dpi}dpi|"; done
 lpadmin -d PDF
-for nome in PDF PDF_margini FERMA; do cupsaccept "$nome"; done
+for nome in PDF PDF_margini FERMA PUNTI_300 PUNTI_600; do cupsaccept "$nome"; done
 for nome in PDF PDF_margini RIFIUTA; do cupsenable "$nome"; done
 cupsreject -r 'coda di prova che rifiuta i lavori' RIFIUTA
-cupsdisable -r 'coda di prova ferma' FERMA
+for nome in FERMA PUNTI_300 PUNTI_600; do cupsdisable -r 'coda di prova ferma' "$nome"; done
 
 if [ "$(id -u)" -eq 0 ]; then
   casa=$(getent passwd "$(id -un)" | cut -d: -f6)

@@ -46,11 +46,11 @@ const voce_correzione voci_correzione[4] = {
      "sposta la stampa di MM verso il basso (negativo: verso l'alto)",
      "Spostamento verso il &basso (mm):", "Spostamento verso il basso", "spostamento_y"},
     {&C::scala_x, false, scala_minima, scala_massima, "scala-x", "PERCENTO",
-     "scala in orizzontale i posti sulla pagina (100: come sono)", "Scala in &orizzontale (%):",
-     "Scala in orizzontale", "scala_x"},
+     "scala in orizzontale i posti sulla pagina (100: come sono)",
+     "Scala in &orizzontale (%):", "Scala in orizzontale", "scala_x"},
     {&C::scala_y, false, scala_minima, scala_massima, "scala-y", "PERCENTO",
-     "scala in verticale i posti sulla pagina (100: come sono)", "Scala in &verticale (%):",
-     "Scala in verticale", "scala_y"},
+     "scala in verticale i posti sulla pagina (100: come sono)",
+     "Scala in &verticale (%):", "Scala in verticale", "scala_y"},
 };
 
 bool correzione_ammessa(const correzione_stampante& c) {

@@ -94,8 +94,7 @@ const voce_impostazione voci_impostazioni[numero_voci_impostazioni] = {
         .con_opzione_no("codice-entro", "codice in chiaro entro le barre, in basso"),
     scelta("codice", "didascalia", "sì", &E::chk_stampa_codifica)
         .con_opzione("didascalia", nullptr, "tipo di codifica stampato in piccolo (font/2)")
-        .con_opzione_no("senza-didascalia",
-                        "nessun tipo di codifica stampato in piccolo (font/2)"),
+        .con_opzione_no("senza-didascalia", "nessun tipo di codifica stampato in piccolo (font/2)"),
     testo("codice", "codice", g::testo, lungo, nullptr, &E::codice)
         .con_opzione("codice", "TESTO", "codice da stampare")
         .con_controllo(k::codice),

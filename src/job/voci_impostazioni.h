@@ -73,8 +73,9 @@ struct voce_impostazione {
         r.descrizione_no = d;
         return r;
     }
-    constexpr voce_impostazione con_controllo(controllo_impostazione c, const char* messaggio = nullptr,
-                                              QString impostazioni_etichette::*testo_di = nullptr) const {
+    constexpr voce_impostazione
+    con_controllo(controllo_impostazione c, const char* messaggio = nullptr,
+                  QString impostazioni_etichette::*testo_di = nullptr) const {
         voce_impostazione r = *this;
         r.controllo = c;
         r.rifiuto = messaggio;
@@ -118,8 +119,7 @@ struct rifiuto_campo {
     QString messaggio;
     explicit operator bool() const { return voce != nullptr; }
 };
-template <class F>
-rifiuto_campo primo_rifiuto(const impostazioni_etichette& imp, F controlla) {
+template <class F> rifiuto_campo primo_rifiuto(const impostazioni_etichette& imp, F controlla) {
     for (const voce_impostazione& v : voci_impostazioni) {
         if (v.controllo == controllo_impostazione::nessuno || !controlla(v)) continue;
         QString m = rifiuto_della_voce(v, imp);

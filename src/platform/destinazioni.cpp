@@ -15,7 +15,8 @@ QString testo_non_scrivibile(const QString& file, const QString& motivo) {
 }
 
 correzione_stampante destinazione_stampante::correzione() {
-    const correzione_stampante conservata = archivio_correzioni().leggi(stampa.printer.printerName());
+    const correzione_stampante conservata =
+        archivio_correzioni().leggi(stampa.printer.printerName());
     return correggi ? correggi(conservata) : conservata;
 }
 
@@ -33,8 +34,8 @@ pagina_vuota::pagina_vuota(const QPageSize& pagina, const carattere_font& font) 
     bersaglio->Font(font);
 }
 
-destinazione_figura::destinazione_figura(const QPageSize& p, const carattere_font& font,
-                                         double d, correzione_stampante c)
+destinazione_figura::destinazione_figura(const QPageSize& p, const carattere_font& font, double d,
+                                         correzione_stampante c)
     : dpi(d), pagina(p, font), correzione_figura(c) {}
 
 finestra_anteprima& destinazione_figura::carica_anteprima() {
@@ -121,11 +122,11 @@ QString destinazione_pdf::consegna() {
 }
 
 QString destinazione_pdf::conferma() {
-    if (!pdf->disegnato()) return testo_non_scrivibile(file, QStringLiteral("nessuna pagina prodotta"));
+    if (!pdf->disegnato())
+        return testo_non_scrivibile(file, QStringLiteral("nessuna pagina prodotta"));
     if (!uscita->fallito() && !(pdf->fine() && pdf->scrittore().chiuso()))
-        return testo_non_scrivibile(file, pdf->errore().isEmpty()
-                                              ? QStringLiteral("documento incompleto")
-                                              : pdf->errore());
+        return testo_non_scrivibile(
+            file, pdf->errore().isEmpty() ? QStringLiteral("documento incompleto") : pdf->errore());
     if (!uscita->conferma()) return testo_non_scrivibile(file, uscita->errore());
     return {};
 }

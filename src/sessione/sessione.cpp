@@ -113,7 +113,8 @@ esito_lavoro lavoro_alla_destinazione(richiesta_lavoro& r, ambiente_sessione& am
         return esito_lavoro::stampante_assente;
     }
     ambiente_destinazione ambiente(d, [&amb] { amb.fuoco(nullptr); });
-    const esito_lavoro esito = ok_Click(r.impostazioni.etichette, ambiente, voci, amb.avanzamento());
+    const esito_lavoro esito =
+        ok_Click(r.impostazioni.etichette, ambiente, voci, amb.avanzamento());
     if (esito != esito_lavoro::completato) return esito;
     if (const QString motivo = d.conferma(); !motivo.isEmpty()) {
         avviso(motivo);

@@ -63,8 +63,8 @@ class ambiente_sessione {
 };
 
 struct esito_sessione {
-    bool riuscito = false;         // the job done, or the preflight alone passed
-    rifiuto_campo rifiuto;         // the field that refused, when one did
+    bool riuscito = false;              // the job done, or the preflight alone passed
+    rifiuto_campo rifiuto;              // the field that refused, when one did
     std::optional<esito_lavoro> lavoro; // how the job ended, when it ran
 };
 

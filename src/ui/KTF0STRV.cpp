@@ -103,8 +103,8 @@ QRect spazio_del_testo(const QWidget* w) {
 } // namespace
 
 KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazioni_chiusura c)
-    : stampa(stampante), dialoghi(d), chiusura(std::move(c)),
-      alla_stampante(stampante), al_video(stampante, this) {
+    : stampa(stampante), dialoghi(d), chiusura(std::move(c)), alla_stampante(stampante),
+      al_video(stampante, this) {
     setFont(font_finestra(true));
     setWindowIcon(icona_programma());
     // The controls lie on a sheet that scrolls when the window is larger than the screen.
@@ -250,14 +250,12 @@ void KTF0STRV::crea_controlli() {
          a_sinistra},
         {frm_zona_codice, nullptr, "Il codice in chiaro viene esposto:", 3195, 2880, 4155, 555, 0,
          a_sinistra},
-        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, 14,
-         a_sinistra},
+        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, 14, a_sinistra},
         {opt_cc_entro, &K::frm_zona_codice, "Entro le barre, in basso", 1800, 270, 2310, 195, 15,
          a_sinistra},
         {chk_stampa_codifica, nullptr, "Stampa anche codifica (font/2)", 45, 3150, 3120, 195, 16,
          a_sinistra},
-        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, 0,
-         centrata},
+        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, 0, centrata},
         {codice, nullptr, "", 3195, 3465, 4155, 285, 17, centrata},
         {lbl_info_codice, nullptr, "", 3240, 3780, 3480, 195, 0, centrata},
 
@@ -659,8 +657,8 @@ impostazioni_etichette KTF0STRV::impostazioni() const {
 richiesta_lavoro KTF0STRV::richiesta() {
     richiesta_lavoro r;
     r.impostazioni = lavoro();
-    r.destinazione = opt_stampa->isChecked() ? static_cast<destinazione_lavoro*>(&alla_stampante)
-                                             : &al_video;
+    r.destinazione =
+        opt_stampa->isChecked() ? static_cast<destinazione_lavoro*>(&alla_stampante) : &al_video;
     r.pagina = stampa.printer.pageLayout().pageSize();
     return r;
 }
@@ -678,9 +676,7 @@ class sessione_in_finestra : public ambiente_sessione {
         if (!dialogo) dialogo = finestra.crea_avanzamento(&finestra);
         return dialogo.get();
     }
-    void fuoco(const voce_impostazione* v) override {
-        campo(v)->setFocus(Qt::OtherFocusReason);
-    }
+    void fuoco(const voce_impostazione* v) override { campo(v)->setFocus(Qt::OtherFocusReason); }
 
   private:
     KTF0STRV& finestra;
@@ -691,9 +687,8 @@ class sessione_in_finestra : public ambiente_sessione {
 } // namespace
 
 esito_sessione KTF0STRV::esegui(richiesta_lavoro& r) {
-    sessione_in_finestra ambiente(*this, [this](const voce_impostazione* v) {
-        return v ? casella_di(v->testo) : codice;
-    });
+    sessione_in_finestra ambiente(
+        *this, [this](const voce_impostazione* v) { return v ? casella_di(v->testo) : codice; });
     const esito_sessione e = esegui_sessione(r, ambiente);
     if (!e.lavoro) return e;
     // The job may have shortened the description to the label's width.
@@ -844,8 +839,7 @@ bool KTF0STRV::salva_impostazioni(const QString& file) {
         casella_di(r.voce->testo)->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (const QString motivo = scrivi_file_lavoro(file, l);
-        !motivo.isEmpty()) {
+    if (const QString motivo = scrivi_file_lavoro(file, l); !motivo.isEmpty()) {
         avviso(motivo);
         return false;
     }

@@ -5,7 +5,6 @@
 #include "job/pagina_di_prova.h"
 
 #include <QDialogButtonBox>
-#include <iterator>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // printer and preview (10 pixels a millimetre).
 #include "common/numeri.h"
 #include "job/campi_del_modello.h"
-#include "job/voci_impostazioni.h"
 #include "job/lavoro.h"
+#include "job/voci_impostazioni.h"
 #include "support/ambiente_finto.h"
 #include "support/finti.h"
 

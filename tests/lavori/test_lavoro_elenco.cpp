@@ -164,7 +164,7 @@ TEST_F(lavoro_elenco, annullato_nessun_file) {
             ASSERT_EQ(scritti.size(), 3u);
             EXPECT_EQ(scritti[0], scritti[1]);
             EXPECT_GT(scritti[2], scritti[1]);
-        }                                   // not confirmed: dropped
+        } // not confirmed: dropped
         QFile f(pdf);
         EXPECT_EQ(f.exists(), esistente);
         if (esistente) {
