@@ -100,6 +100,7 @@ elenco_codici leggi_elenco(const QString& file) {
     if (!b.errore.isEmpty()) {
         elenco_codici e;
         e.errore = b.errore;
+        e.illeggibile = true;
         return e;
     }
     return leggi_elenco(file, b.dati);
@@ -247,6 +248,19 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
     return {};
 }
 
+// Where a refusal is: the row's line in a file, the code itself in a series.
+QString dove_del_rifiuto(const elenco_codici& elenco, const riga_elenco& r, const voce_elenco& v,
+                         const QString& rifiuto) {
+    if (!elenco.serie)
+        return QStringLiteral("riga ") + QString::number(r.riga) + QStringLiteral(", ") + rifiuto;
+    const QString del_codice =
+        nomi_colonne_elenco[std::size_t(colonna_elenco::codice)] + QStringLiteral(": ");
+    if (rifiuto.startsWith(del_codice))
+        return QStringLiteral("codice ") + v.codice + QStringLiteral(": ") +
+               rifiuto.mid(del_codice.size());
+    return QStringLiteral("codice ") + v.codice + QStringLiteral(", ") + rifiuto;
+}
+
 } // namespace
 
 esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole) {
@@ -260,8 +274,7 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
         int errata = -1;
         QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, errata);
         if (!rifiuto.isEmpty() && esame.primo_rifiuto.isEmpty())
-            esame.primo_rifiuto =
-                QStringLiteral("riga ") + QString::number(r.riga) + QStringLiteral(", ") + rifiuto;
+            esame.primo_rifiuto = dove_del_rifiuto(elenco, r, v, rifiuto);
         if (rifiuto.isEmpty() && errata >= 0)
             esame.cifre_errate.push_back({r.riga, v.codice, errata});
         if (rifiuto.isEmpty()) esame.etichette += v.copie;
