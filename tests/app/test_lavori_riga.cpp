@@ -181,6 +181,21 @@ TEST(elenco_riga, rifiuti) {
         EXPECT_EQ(e.errori, QString::fromUtf16(k.errori)) << k.file.left(60).toStdString();
         EXPECT_EQ(QFile::exists(pdf), k.uscita == 0);
     }
+    // A file that cannot be read is refused as a malformed command line is.
+    const esecuzione assente =
+        esegui({"--elenco", c.file(QStringLiteral("manca.csv")), "--pdf", pdf});
+    EXPECT_EQ(assente.uscita, 2);
+    EXPECT_EQ(assente.errori, QStringLiteral("Impossibile leggere il file ") +
+                                  c.file(QStringLiteral("manca.csv")) +
+                                  QStringLiteral(": il file non esiste\n"));
+    // A damaged UTF-8 file is not read as Windows-1252.
+    scrivi(csv, "codice;descrizione\nA;Caff\xc3\xa8\nB;n\xb0"
+                "1\n");
+    const esecuzione rotto = esegui({"--elenco", csv, "--pdf", pdf});
+    EXPECT_EQ(rotto.uscita, 1);
+    EXPECT_EQ(rotto.errori, u"l.csv, riga 3, colonna 4: testo non in UTF-8\n");
+    EXPECT_FALSE(QFile::exists(pdf));
+
     // Yes to the one question: the labels are made.
     scrivi(csv, undici);
     const esecuzione si = esegui({"--elenco", csv, "--tipo", "EAN13", "--procedi", "--pdf", pdf});
