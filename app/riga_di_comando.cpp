@@ -19,6 +19,7 @@
 #include "lavori/serie.h"
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
+#include "pdf/pagina_misurata.h"
 #include "pdf/superficie_pdf.h"
 #include "platform/ambiente_programma.h"
 #include "platform/applicazione.h"
@@ -26,6 +27,7 @@
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "platform/seguito_cups.h"
 #include "platform/stampante.h"
 #include "platform/stampante_programma.h"
 #include "platform/verifica.h"
@@ -34,9 +36,9 @@
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPdfWriter>
 #include <QSet>
 #include <QTextStream>
 
@@ -234,7 +236,7 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
                const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
-    superficie_pdf documento(uscita, pagina.size(QPageSize::Point), dpi_pdf);
+    superficie_pdf documento(uscita, punti_della_pagina(pagina), dpi_pdf);
     documento.Font(f);
     documento.informazioni(QStringLiteral("ktp0strv ") + imp.codice, QStringLiteral("ktp0strv"));
     // A fault of the file itself is the file's to report, in its own words, below.
@@ -267,11 +269,9 @@ int dpi_massimi(double larghezza_twip, double altezza_twip) {
 
 int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
                const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
-    // The picture has the page's size, all of it; the writer only gives that size.
-    QBuffer nulla;
-    QPdfWriter scrittore(&nulla);
-    prepara_pdf(scrittore, pagina, dpi_pdf);
-    stampante_qt bersaglio(scrittore);
+    // The picture has the page's size, all of it, as the PDF of that sheet.
+    pagina_misurata carta(punti_della_pagina(pagina), dpi_pdf);
+    superficie_pdf& bersaglio = carta.superficie();
     bersaglio.Font(f);
     const double w = bersaglio.Width();
     const double h = bersaglio.Height();
@@ -344,6 +344,10 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
     p.addOption({QStringLiteral("stampa"), QStringLiteral("stampa sulla stampante di sistema")});
     p.addOption({QStringLiteral("stampante"),
                  QStringLiteral("stampa sulla stampante con questo nome"), QStringLiteral("NOME")});
+    p.addOption({QStringLiteral("attendi-stampa"),
+                 QStringLiteral("con --stampa, attende la fine del lavoro (al massimo 10 minuti, "
+                                "anche su una coda ferma): 0 se è stampato, 1 se è annullato, "
+                                "interrotto o resta in coda")});
     p.addOption({QStringLiteral("pagina"),
                  QStringLiteral("formato della pagina di PDF e PNG, un nome di Qt come A4, A5, "
                                 "Letter (predefinito: A4)"),
@@ -466,6 +470,7 @@ struct destinazione {
     bool verifica = false; // the labels read back first
     bool dpi_dato = false; // --dpi given
     bool stampa = false;   // the printer
+    bool attendi = false;  // the print job followed to its end
     bool ha_destinazione() const { return stampa || !pdf.isEmpty() || !png.isEmpty(); }
 };
 
@@ -553,12 +558,22 @@ std::optional<int> leggi_correzioni(const QCommandLineParser& p, destinazione& d
     return std::nullopt;
 }
 
+// The template database, with what could not be read of the user's own files on standard
+// error (file, line and fault), once a run.
+archivio_modelli leggi_archivio() {
+    archivio_modelli archivio = archivio_modelli::leggi();
+    for (const QString& a : archivio.avvisi_propri())
+        errori() << QStringLiteral("Modello non letto: ") << a << '\n';
+    errori().flush();
+    return archivio;
+}
+
 // The template's sheet into the settings and its paper into the destination; the exit status
 // when it cannot be had.
 std::optional<int> leggi_modello(const QCommandLineParser& p, impostazioni_etichette& imp,
                                  destinazione& d) {
     if (!p.isSet(QStringLiteral("modello"))) return std::nullopt;
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();
@@ -625,6 +640,9 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
     }
     if (p.isSet(QStringLiteral("font"))) d.font.Name = p.value(QStringLiteral("font"));
     d.procedi = p.isSet(QStringLiteral("procedi"));
+    d.attendi = p.isSet(QStringLiteral("attendi-stampa"));
+    if (d.attendi && !d.stampa)
+        return malformata(QStringLiteral("--attendi-stampa va con --stampa"));
     return std::nullopt;
 }
 
@@ -632,6 +650,40 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
 void prepara_stampante(stampante_programma& stampa, const destinazione& d) {
     if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);
     if (d.carta_modello) stampa.printer.setPageSize(*d.carta_modello);
+}
+
+// Follows the job CUPS took until it ends, for at most ten minutes: 0 printed, 1 otherwise
+// with why on standard error.
+int attendi_stampa(const stampante_programma::lavoro_consegnato& lavoro) {
+    constexpr int dieci_minuti = 10 * 60 * 1000;
+    seguito_lavoro seguito(lavoro.coda, lavoro.numero, 1000, dieci_minuti);
+    const QString numero = QString::number(lavoro.numero);
+    seguito.quando_in_attesa = [&](const situazione_lavoro&) {
+        avviso(QStringLiteral("in attesa della fine del lavoro ") + numero +
+               QStringLiteral(": la coda ") + lavoro.coda + QStringLiteral(" è ferma"));
+    };
+    situazione_lavoro fine;
+    QEventLoop ciclo;
+    seguito.quando_finito = [&](const situazione_lavoro& s) {
+        fine = s;
+        ciclo.quit();
+    };
+    seguito.avvia();
+    if (seguito.attivo()) ciclo.exec();
+    switch (fine.stato) {
+    case situazione_lavoro::fase::stampato:
+        return 0;
+    case situazione_lavoro::fase::in_coda:
+        avviso(QStringLiteral("il lavoro ") + numero + QStringLiteral(" resta in coda"));
+        return 1;
+    case situazione_lavoro::fase::sconosciuta:
+        avviso(QStringLiteral("lo stato del lavoro ") + numero +
+               QStringLiteral(" non si conosce: ") + fine.errore);
+        return 1;
+    default:
+        avviso(resoconto_mancata_stampa(lavoro.coda, lavoro.numero, fine));
+        return 1;
+    }
 }
 
 int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
@@ -642,11 +694,19 @@ int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
     imp.opt_stampa = true;
     imp.opt_video = false;
     prepara_stampante(stampa, d);
-    // The printer's stored correction, with the values given for this job in its place.
-    amb.imposta_correzione(
-        d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName())), {});
+    // The printer's stored correction, with the values given for this job in its place; what
+    // of it cannot be read is said, and prints uncorrected.
+    QStringList non_letti;
+    const correzione_stampante salvata =
+        archivio_correzioni().leggi(stampa.printer.printerName(), non_letti);
+    for (const QString& a : non_letti)
+        errori() << QStringLiteral("Correzione non letta: ") << a << '\n';
+    errori().flush();
+    amb.imposta_correzione(d.correzione.su(salvata), {});
     stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
-    return ok_Click(imp, amb, l.elenco, l.avanzamento) == esito_lavoro::completato ? 0 : 1;
+    if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
+    if (!d.attendi || stampa.consegnato().numero == 0) return 0;
+    return attendi_stampa(stampa.consegnato());
 }
 
 // Sheets and labels done, on one line of standard error that is rewritten as the job goes.
@@ -861,13 +921,11 @@ int esegui_pagina_di_prova(const destinazione& d) {
     }
     file_in_scrittura uscita(d.pdf);
     if (!uscita.apri()) return non_scrivibile(d.pdf, uscita.errore());
-    QPdfWriter scrittore(&uscita);
-    prepara_pdf(scrittore, d.pagina, dpi_pdf);
-    scrittore.setTitle(QStringLiteral("ktp0strv pagina di prova"));
-    stampante_qt bersaglio(scrittore);
+    superficie_pdf bersaglio(uscita, punti_della_pagina(d.pagina), dpi_pdf);
+    bersaglio.informazioni(QStringLiteral("ktp0strv pagina di prova"), QStringLiteral("ktp0strv"));
     disegna_pagina_di_prova(bersaglio);
     bersaglio.EndDoc();
-    if (!bersaglio.documento_completo() && !uscita.fallito())
+    if (!uscita.fallito() && !(bersaglio.fine() && bersaglio.scrittore().chiuso()))
         return non_scrivibile(d.pdf, bersaglio.errore().isEmpty()
                                          ? QStringLiteral("documento incompleto")
                                          : bersaglio.errore());
@@ -877,7 +935,7 @@ int esegui_pagina_di_prova(const destinazione& d) {
 
 // The templates that match the filter, one a line.
 int elenca_modelli(const QString& filtro) {
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A CUPS scheduler of the tests' own, never the system's: its configuration, spool, logs and
 # state live in one folder ($KTP_CUPS_DIR, or /tmp/ktp-cups-UID), it listens only on the Unix
-# socket cups.sock in that folder, and it uses the system's backends and filters. Its queues:
+# socket cups.sock in that folder, and it uses the system's backends and filters (linked into a
+# folder of its own, bin, beside the tests' own filter ktp-guasto, which always fails). Its queues:
 #   PDF          the default; cups-pdf as root (finished jobs land as PDF files in the
 #                submitting user's $HOME/PDF), elsewhere a file: queue writing the PDF into
 #                the folder's uscita/PDF.pdf
@@ -9,6 +10,8 @@
 #                and right, 1/2 inch top and bottom)
 #   RIFIUTA      accepts no jobs
 #   FERMA        stopped: accepts jobs and holds them
+#   GUASTA       its filter fails and the queue's error policy aborts the job (printer-error-
+#                policy=abort-job): CUPS accepts the document and the job ends without printing
 # A scheduler started by an earlier run and still answering is reused; a stale one is
 # restarted. The system's printers and default printer are left alone. Idempotent.
 #
@@ -65,7 +68,28 @@ if [ "${1:-}" = --stop ]; then
   exit 0
 fi
 
+# The system's filters and backends, linked into bin, and the tests' own filter beside them.
+scrivi_programmi() {
+  local bin="$cartella/bin" voce
+  rm -rf "$bin"
+  mkdir -p "$bin/filter"
+  for voce in /usr/lib/cups/*; do
+    [ "$(basename "$voce")" = filter ] || ln -s "$voce" "$bin/"
+  done
+  for voce in /usr/lib/cups/filter/*; do ln -s "$voce" "$bin/filter/"; done
+  cat >"$bin/filter/ktp-guasto" <<'FINE'
+#!/bin/sh
+# A filter that cannot write its output, as one on a full disk.
+cat >/dev/null
+echo "ERROR: ktp-guasto: impossibile scrivere il documento" >&2
+exit 1
+FINE
+  # As root the scheduler runs only filters that only their owner can change.
+  chmod 755 "$bin/filter/ktp-guasto"
+}
+
 scrivi_configurazione() {
+  scrivi_programmi
   mkdir -p "$cartella"/{conf/ppd,spool/tmp,log,cache,stato,ssl,uscita}
   # Filters run as lp when the scheduler is root: they must reach the spool.
   chmod 755 "$cartella"
@@ -105,7 +129,7 @@ EOF
     echo "ErrorLog $cartella/log/error_log"
     echo "AccessLog $cartella/log/access_log"
     echo "PageLog $cartella/log/page_log"
-    echo "ServerBin /usr/lib/cups"
+    echo "ServerBin $cartella/bin"
     echo "DataDir /usr/share/cups"
     echo "DocumentRoot /usr/share/cups/doc-root"
     if [ "$(id -u)" -ne 0 ]; then echo "FileDevice Yes"; fi
@@ -149,7 +173,8 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   # The file: device gets the document as it was sent, a PDF.
   dispositivo() { echo "file://$cartella/uscita/$1.pdf"; }
-  adatta_ppd() { sed -e '/^\*ColorDevice:/i *cupsFilter2: "application/pdf application/pdf 0 gziptoany"'; }
+  # (unless the queue has a filter of its own).
+  adatta_ppd() { sed -e '/^\*cupsFilter2:/,$b' -e '/^\*ColorDevice:/i *cupsFilter2: "application/pdf application/pdf 0 gziptoany"'; }
 fi
 
 # NAME SED-EXPRESSION: a queue on the PDF device whose PPD is edited by the expression.
@@ -166,9 +191,11 @@ coda PDF ''
 coda PDF_margini 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 577 806"|'
 coda RIFIUTA ''
 coda FERMA ''
+coda GUASTA '/^\*cupsFilter/d; /^\*ColorDevice:/i *cupsFilter2: "application/pdf application/pdf 0 ktp-guasto"'
+lpadmin -p GUASTA -o printer-error-policy=abort-job
 lpadmin -d PDF
-for nome in PDF PDF_margini FERMA; do cupsaccept "$nome"; done
-for nome in PDF PDF_margini RIFIUTA; do cupsenable "$nome"; done
+for nome in PDF PDF_margini FERMA GUASTA; do cupsaccept "$nome"; done
+for nome in PDF PDF_margini RIFIUTA GUASTA; do cupsenable "$nome"; done
 cupsreject -r 'coda di prova che rifiuta i lavori' RIFIUTA
 cupsdisable -r 'coda di prova ferma' FERMA
 

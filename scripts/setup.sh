@@ -10,7 +10,7 @@ pacchetti=(
   libzxing-dev
   cups printer-driver-cups-pdf poppler-utils
   xvfb xauth imagemagick xdotool x11-utils openbox
-  fonts-dejavu-core fonts-liberation fonts-urw-base35
+  fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-noto-color-emoji
   barcode ghostscript
   libcups2-dev libharfbuzz-dev libfontconfig-dev qpdf
   glabels-data qt6-translations-l10n

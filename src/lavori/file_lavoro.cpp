@@ -41,16 +41,19 @@ struct voce_file {
 };
 
 constexpr int lungo = 99;
+// A sheet's lengths as a template gives them, at hundredths whatever the field's typing limit
+// ("138.99"): a job file saved from such a template opens again.
+constexpr int lunghezza_foglio = 6;
 
 const voce_file voci[] = {
     {"foglio", "righe", genere::intero, 2, &E::et_v},
     {"foglio", "colonne", genere::intero, 2, &E::et_o},
-    {"foglio", "altezza-etichetta", genere::decimale, 5, &E::a_e},
-    {"foglio", "larghezza-etichetta", genere::decimale, 5, &E::l_e},
-    {"foglio", "margine-alto", genere::decimale, 5, &E::d_alto},
-    {"foglio", "margine-sinistro", genere::decimale, 5, &E::d_sinistra},
-    {"foglio", "distanza-verticale", genere::decimale, 5, &E::d_e_v},
-    {"foglio", "distanza-orizzontale", genere::decimale, 5, &E::d_e_o},
+    {"foglio", "altezza-etichetta", genere::decimale, lunghezza_foglio, &E::a_e},
+    {"foglio", "larghezza-etichetta", genere::decimale, lunghezza_foglio, &E::l_e},
+    {"foglio", "margine-alto", genere::decimale, lunghezza_foglio, &E::d_alto},
+    {"foglio", "margine-sinistro", genere::decimale, lunghezza_foglio, &E::d_sinistra},
+    {"foglio", "distanza-verticale", genere::decimale, lunghezza_foglio, &E::d_e_v},
+    {"foglio", "distanza-orizzontale", genere::decimale, lunghezza_foglio, &E::d_e_o},
     {"foglio", "modello", genere::testo, 0, nullptr, nullptr, &L::modello},
     {"codice", "tipo", genere::tipo, 0},
     {"codice", "codice", genere::testo, lungo, &E::codice},

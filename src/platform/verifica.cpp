@@ -7,9 +7,8 @@
 #include "common/testo.h"
 #include "encoding/codifica.h"
 #include "job/lavoro.h"
-
-#include <QBuffer>
-#include <QPdfWriter>
+#include "modelli/pagina_modello.h"
+#include "pdf/pagina_misurata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +22,9 @@ const QImage& figura_di(const ambiente_programma& amb) {
 }
 
 namespace {
+
+// The grid of the PDF of the same sheet.
+constexpr double dpi_pdf_verifica = 1200;
 
 // Where the first label drawn lies: the first free one of the first sheet, in pixels.
 QRect prima_etichetta(const impostazioni_etichette& imp, double dpi) {
@@ -42,12 +44,9 @@ QRect prima_etichetta(const impostazioni_etichette& imp, double dpi) {
 esito_verifica verifica_foglio(impostazioni_etichette imp, const QPageSize& pagina,
                                const carattere_font& font, double dpi) {
     esito_verifica v;
-    // The page's size only: nothing is written.
-    QBuffer nulla;
-    QPdfWriter scrittore(&nulla);
-    scrittore.setPageSize(pagina);
-    scrittore.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    stampante_qt carta(scrittore);
+    // The page's size and font only: nothing is written.
+    pagina_misurata pagina_pdf(punti_della_pagina(pagina), dpi_pdf_verifica);
+    superficie_pdf& carta = pagina_pdf.superficie();
     carta.Font(font);
     ambiente_programma amb(
         carta, [] { return QString(); }, senza_finestra(dpi));

@@ -7,7 +7,8 @@
 // The tests' private CUPS scheduler (scripts/cups.sh): CUPS_SERVER names its socket, and every
 // client in the test process (libcups, Qt's print support, lpstat, the program under test)
 // talks to it, never to the system's. Its queues: PDF (the default), PDF_margini, RIFIUTA
-// (accepting no jobs), FERMA (stopped).
+// (accepting no jobs), FERMA (stopped), GUASTA (its filter fails: a job it takes ends without
+// printing).
 
 // Empty when the private scheduler answers at CUPS_SERVER; otherwise why not, to skip on.
 QString cups_privato_assente();

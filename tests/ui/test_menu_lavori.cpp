@@ -478,3 +478,37 @@ TEST_F(menu_lavori, il_file_dice_da_quale_modello_viene_il_foglio) {
     EXPECT_TRUE(contenuto_file(file.da_salvare).contains("\nmodello = \"Prova MM\"\n"))
         << contenuto_file(file.da_salvare).toStdString();
 }
+
+// A template's value longer than a typed one (Avery 7169's 138,99 mm) fills its field whole, is
+// saved whole, and opens again whole.
+TEST_F(menu_lavori, valori_del_modello_oltre_il_limite_di_digitazione) {
+    modello_etichette m;
+    m.marca = QStringLiteral("Avery");
+    m.parte = QStringLiteral("7169");
+    m.colonne = 2;
+    m.righe = 2;
+    m.larghezza = 99.1;
+    m.altezza = 138.99;
+    m.margine_sinistro = 5.01;
+    m.margine_alto = 7.06;
+    m.distanza_orizzontale = 2.4;
+    m.distanza_verticale = -0.04;
+    ASSERT_TRUE(w->usa_modello(m));
+    EXPECT_EQ(w->a_e->text(), u"138,99");
+    EXPECT_EQ(w->d_e_v->text(), u"-0,04");
+    file.da_salvare = cartella.file(QStringLiteral("7169.ini"));
+    w->mnu_salva->trigger();
+    EXPECT_TRUE(contenuto_file(file.da_salvare).contains("\naltezza-etichetta = 138.99\n"))
+        << contenuto_file(file.da_salvare).toStdString();
+
+    w->a_e->setText(QStringLiteral("30"));
+    file.da_aprire = file.da_salvare;
+    box.chiamate.clear();
+    w->mnu_apri->trigger();
+    EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
+    EXPECT_EQ(w->a_e->text(), u"138,99");
+    // A value that fits gives the field back its typing limit.
+    m.altezza = 38.1;
+    ASSERT_TRUE(w->usa_modello(m));
+    EXPECT_EQ(w->a_e->maxLength(), 5);
+}
