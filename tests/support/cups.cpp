@@ -2,13 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <QUrl>
 
 #include <cups/cups.h>
 
@@ -16,8 +13,6 @@
 #include <memory>
 
 #include <fnmatch.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -61,42 +56,18 @@ std::vector<lavoro_cups> lavori(const QString& coda, const QString& modello, boo
     return trovati;
 }
 
-// The file a file: queue writes into; empty for any other device.
-QString file_del_dispositivo(const QString& coda) {
+// The folder the queue's backend writes each job's file into (cartella:/FOLDER, set by
+// scripts/cups.sh); empty for any other device.
+QString cartella_del_dispositivo(const QString& coda) {
     const connessione http = connetti_privato();
     if (!http) return {};
     cups_dest_t* dest = cupsGetNamedDest(http.get(), coda.toUtf8().constData(), nullptr);
     if (!dest) return {};
-    const QUrl uri(
-        QString::fromUtf8(cupsGetOption("device-uri", dest->num_options, dest->options)));
+    const QString uri =
+        QString::fromUtf8(cupsGetOption("device-uri", dest->num_options, dest->options));
     cupsFreeDests(1, dest);
-    return uri.scheme() == QStringLiteral("file") ? uri.toLocalFile() : QString();
-}
-
-// A file: queue overwrites its file with every job: the job's document is the file only while
-// no later job on the queue has started.
-QString attendi_file(const QString& coda, const QString& file, const QString& titolo, int secondi) {
-    const auto ultimo_avviato = [&coda] {
-        int ultimo = 0;
-        for (const lavoro_cups& l : lavori(coda, QString(), true))
-            if (l.stato >= IPP_JSTATE_PROCESSING) ultimo = std::max(ultimo, l.id);
-        return ultimo;
-    };
-    QElapsedTimer tempo;
-    tempo.start();
-    while (tempo.elapsed() < secondi * 1000) {
-        for (const lavoro_cups& l : lavori(coda, titolo, true)) {
-            if (l.stato != IPP_JSTATE_COMPLETED) continue;
-            if (ultimo_avviato() != l.id) return {};
-            const QString copia =
-                file + QStringLiteral(".") + QString::number(l.id) + QStringLiteral(".pdf");
-            QFile::remove(copia);
-            if (!QFile::copy(file, copia) || ultimo_avviato() != l.id) return {};
-            return copia;
-        }
-        QThread::msleep(200);
-    }
-    return {};
+    const QString schema = QStringLiteral("cartella:");
+    return uri.startsWith(schema) ? uri.mid(schema.size()) : QString();
 }
 
 } // namespace
@@ -143,21 +114,21 @@ std::vector<lavoro_cups> lavori_con_titolo(const QString& coda, const QString& t
 }
 
 QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
-    if (const QString file = file_del_dispositivo(coda); !file.isEmpty())
-        return attendi_file(coda, file, titolo, secondi);
-    // cups-pdf writes into the submitting user's home folder as the system knows it, whatever
-    // $HOME says.
-    const passwd* utente = getpwuid(getuid());
-    const QString casa = utente ? QString::fromLocal8Bit(utente->pw_dir) : QDir::homePath();
-    const QDir uscita(casa + QStringLiteral("/PDF"));
+    const QString cartella = cartella_del_dispositivo(coda);
+    if (cartella.isEmpty()) return {};
     QElapsedTimer tempo;
     tempo.start();
     while (tempo.elapsed() < secondi * 1000) {
-        const bool in_coda =
-            !esegui(QStringLiteral("lpstat"), {QStringLiteral("-o"), coda}).trimmed().isEmpty();
-        const QStringList trovati =
-            uscita.entryList({titolo + QStringLiteral("*.pdf")}, QDir::Files);
-        if (!in_coda && !trovati.isEmpty()) return uscita.filePath(trovati.first());
+        // The latest job of that title: an earlier run's may have had the same one.
+        const std::vector<lavoro_cups> trovati = lavori(coda, titolo, true);
+        const auto ultimo = std::max_element(
+            trovati.begin(), trovati.end(),
+            [](const lavoro_cups& a, const lavoro_cups& b) { return a.id < b.id; });
+        if (ultimo != trovati.end() && ultimo->stato == IPP_JSTATE_COMPLETED)
+            return cartella + QStringLiteral("/") + QString::number(ultimo->id) +
+                   QStringLiteral(".pdf");
+        if (ultimo != trovati.end() && ultimo->stato >= IPP_JSTATE_CANCELED)
+            return {}; // cancelled or aborted: no file will come
         QThread::msleep(200);
     }
     return {};
