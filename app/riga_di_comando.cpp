@@ -483,51 +483,37 @@ class messaggi_senza_domande : public messaggi_su_terminale {
     bool si_;
 };
 
-// The preflight at the destination's resolution: the printer's, else --dpi, else 300.
-// With a list, every distinct row is read, one label each.
+void prepara_stampante(stampante_programma& stampa, const destinazione& d);
+
+// The preflight reads the document the destination would get, drawn as the destination draws
+// it and read at its resolution: the printer's, else --dpi, else 300.
 int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d,
-                       const std::vector<voce_elenco>* elenco) {
+                       const lavoro_in_corso& l) {
     double dpi = d.dpi_dato ? d.dpi : 300;
+    documento_destinazione documento;
+    documento.pagina_punti = punti_della_pagina(d.pagina);
+    documento.dpi_documento = dpi_pdf;
+    // A file's document, or the one of a preflight alone: --pdf as it would be made.
+    documento.dpi_punti = imp.modulo_sui_punti ? dpi : 0;
+    documento.correzione = l.correzione;
+    documento.font = d.font;
+    documento.titolo = QStringLiteral("ktp0strv ") + imp.codice;
     if (d.stampa) {
+        // The printer's own document: its paper, its grid, its stored correction.
+        stampante_programma stampa;
+        prepara_stampante(stampa, d);
+        documento.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+        documento.dpi_documento = stampa.printer.resolution();
+        documento.dpi_punti = 0;
+        documento.correzione =
+            d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName()));
         const int della_stampante = risoluzione_cups(d.stampante);
         if (della_stampante > 0) dpi = della_stampante;
     }
-    if (!elenco) {
-        const esito_verifica e = verifica_foglio(imp, QPageSize(d.pagina), d.font, dpi);
-        if (!e.completato) return 1;
-        messaggio(e.resoconto, e.leggibili ? stile_informativo : stile_esclamativo);
-        return e.leggibili ? 0 : 1;
-    }
-    QSet<QString> lette;
-    qint64 etichette = 0;
-    for (const voce_elenco& v : *elenco) {
-        etichette += v.copie;
-        const QString chiave = v.codice + u'\n' + v.des + u'\n' + v.varie + u'\n' + v.cl1 + u'\n' +
-                               v.cl2 + u'\n' + v.cl3;
-        if (lette.contains(chiave)) continue;
-        lette.insert(chiave);
-        impostazioni_etichette riga = imp;
-        riga.codice = v.codice;
-        if (!v.des.isEmpty()) riga.des = v.des;
-        if (!v.varie.isEmpty()) riga.varie = v.varie;
-        if (!v.cl1.isEmpty()) riga.cl1 = v.cl1;
-        if (!v.cl2.isEmpty()) riga.cl2 = v.cl2;
-        if (!v.cl3.isEmpty()) riga.cl3 = v.cl3;
-        riga.copie = QStringLiteral("1");
-        const esito_verifica e = verifica_foglio(riga, QPageSize(d.pagina), d.font, dpi);
-        if (!e.completato) return 1;
-        if (!e.leggibili) {
-            messaggio(QStringLiteral("riga ") + QString::number(v.riga) + QStringLiteral(": ") +
-                          e.resoconto,
-                      stile_esclamativo);
-            return 1;
-        }
-    }
-    const QString quante = QString::number(etichette);
-    messaggio(quante + QStringLiteral(" etichette su ") + quante + QStringLiteral(" leggibili a ") +
-                  QString::number(dpi) + QStringLiteral(" dpi"),
-              stile_informativo);
-    return 0;
+    const esito_verifica e = verifica_foglio(imp, documento, dpi, l.elenco);
+    if (!e.completato) return 1;
+    messaggio(e.resoconto, e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo);
+    return e.leggibili ? 0 : 1;
 }
 
 // d comes with the paper, printer and font of the job file, or the defaults; the options given
@@ -772,25 +758,26 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
         if (const auto uscita = esamina_file_elenco(file_elenco, imp.regole, esame)) return *uscita;
         l.elenco = &esame.voci;
     }
+    if (!d.pdf.isEmpty() && imp.modulo_sui_punti) l.dpi_punti = d.dpi_dato ? d.dpi : 300;
+    // For a file, only the correction asked for.
+    l.correzione = d.correzione.su({});
     // After the preflight its questions are not asked again: the same answers hold.
     messaggi_senza_domande senza_domande(d.procedi);
     if (d.verifica) {
-        const int letta = verifica_etichette(imp, d, l.elenco);
+        const int letta = verifica_etichette(imp, d, l);
         if (letta != 0 || !d.ha_destinazione()) return letta;
         imposta_finestra_messaggi(&senza_domande);
     }
     if (imp.modulo_sui_punti) {
         // The module that will really print, said before the job.
         double dpi = d.dpi;
-        if (!d.pdf.isEmpty()) dpi = l.dpi_punti = d.dpi_dato ? d.dpi : 300;
+        if (!d.pdf.isEmpty()) dpi = l.dpi_punti;
         if (d.stampa) dpi = risoluzione_cups(d.stampante);
         if (dpi > 0)
             messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi), stile_informativo);
     }
     avanzamento_su_terminale avanzamento;
     if (isatty(STDERR_FILENO)) l.avanzamento = &avanzamento;
-    // For a file, only the correction asked for.
-    l.correzione = d.correzione.su({});
     if (!d.pdf.isEmpty()) return scrivi_pdf(imp, d.pdf, d.font, d.pagina, d.dpi, l);
     if (!d.png.isEmpty()) return scrivi_png(imp, d.png, d.font, d.pagina, d.dpi, l);
     return stampa_su_stampante(imp, d, l);

@@ -1033,10 +1033,15 @@ void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
 void KTF0STRV::mnu_verifica_Click() {
     const impostazioni_etichette i = impostazioni();
     if (!campi_accettati(i, false, false)) return;
-    // Read back at the resolution the printer would print at, without printing.
-    const double dpi = stampa.printer.resolution();
-    const esito_verifica e =
-        verifica_foglio(i, stampa.printer.pageLayout().pageSize(), stampa.bersaglio.Font(), dpi);
+    // The printer's document, read back at the resolution it is drawn at, without printing.
+    documento_destinazione d;
+    d.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+    d.dpi_documento = stampa.printer.resolution();
+    d.correzione = amb.correzione();
+    d.font = stampa.bersaglio.Font();
+    d.titolo = stampa.printer.docName();
+    const esito_verifica e = verifica_foglio(i, d, d.dpi_documento);
     if (!e.completato) return; // the job's own message was shown
-    messaggio(e.resoconto, stile_ok + (e.leggibili ? stile_informativo : stile_esclamativo));
+    messaggio(e.resoconto,
+              stile_ok + (e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo));
 }

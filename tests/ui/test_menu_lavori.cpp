@@ -306,7 +306,8 @@ TEST_F(menu_lavori, verifica_dice_se_le_etichette_si_leggono) {
     w->mnu_verifica->trigger();
     ASSERT_EQ(box.chiamate.size(), 2u); // the size question, then the result
     EXPECT_EQ(ultimo_messaggio(), u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato "
-                                  u"dal bordo dell'etichetta: è largo 255 moduli, l'etichetta 185");
+                                  u"dal bordo dell'etichetta: il simbolo è largo 99,5 mm, "
+                                  u"l'etichetta 72 mm (255 moduli e 185)");
     EXPECT_EQ(box.chiamate.back().stile, stile_ok + stile_esclamativo);
 
     // The fields' checks come first, as for "O&K Procedi"; nothing is printed either way.
