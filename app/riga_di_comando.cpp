@@ -9,17 +9,19 @@
 #include "job/voci_impostazioni.h"
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
+#include "pdf/superficie_pdf.h"
 #include "platform/applicazione.h"
 #include "platform/destinazioni.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "platform/seguito_cups.h"
 #include "platform/stampante.h"
 #include "platform/stampante_programma.h"
 #include "sessione/sessione.h"
 #include "ui/dialoghi_menu.h"
 
 #include <QCommandLineParser>
-#include <QPdfWriter>
+#include <QEventLoop>
 #include <QTextStream>
 
 #include <csignal>
@@ -60,6 +62,13 @@ int non_scrivibile(const QString& file, const QString& motivo) {
     return 1;
 }
 
+// A message after the run, in the program's own words as the run's were: its lines as lines.
+void di_sul_terminale(QString testo) {
+    testo.replace(a_capo, QStringLiteral("\n"));
+    errori() << testo << '\n';
+    errori().flush();
+}
+
 int rifiutata(const QString& perche) {
     errori() << perche << '\n';
     errori().flush();
@@ -93,6 +102,7 @@ struct destinazione {
     bool verifica = false; // the labels read back first
     bool dpi_dato = false; // --dpi given
     bool stampa = false;   // the printer
+    bool attendi = false;  // the print job followed to its end
     bool ha_destinazione() const { return stampa || !pdf.isEmpty() || !png.isEmpty(); }
 };
 
@@ -144,6 +154,10 @@ void dichiara_opzioni(QCommandLineParser& p) {
     p.addOption({QStringLiteral("stampa"), QStringLiteral("stampa sulla stampante di sistema")});
     p.addOption({QStringLiteral("stampante"),
                  QStringLiteral("stampa sulla stampante con questo nome"), QStringLiteral("NOME")});
+    p.addOption({QStringLiteral("attendi-stampa"),
+                 QStringLiteral("con --stampa, attende la fine del lavoro (al massimo 10 minuti, "
+                                "anche su una coda ferma): 0 se è stampato, 1 se è annullato, "
+                                "interrotto o resta in coda")});
     p.addOption({QStringLiteral("pagina"),
                  QStringLiteral("formato della pagina di PDF e PNG, un nome di Qt come A4, A5, "
                                 "Letter (predefinito: A4)"),
@@ -165,6 +179,13 @@ void dichiara_opzioni(QCommandLineParser& p) {
                                 "intestazione: codice, descrizione, varie, libero1, libero2, "
                                 "libero3, copie"),
                  QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("serie"),
+                 QStringLiteral("stampa una serie di codici fatta dal programma: un intervallo "
+                                "{A-B} nel codice, come ABC{0001-0500}, con zeri fino alle "
+                                "cifre scritte; ? in fondo è la cifra di controllo (EAN8, "
+                                "EAN13, 32); {{ }} ?? sono i caratteri stessi; un'etichetta a "
+                                "codice, salvo --copie"),
+                 QStringLiteral("SCHEMA")});
     p.addOption({QStringLiteral("verifica"),
                  QStringLiteral("rilegge le etichette prima di usare la carta, alla risoluzione "
                                 "della destinazione (la stampante, --dpi o 300): da sola, o prima "
@@ -212,16 +233,17 @@ std::optional<int> leggi_voce(const QCommandLineParser& p, const voce_impostazio
                               QStringLiteral(" insieme"));
         const bool posizione = v.forma == genere_impostazione::posizione;
         if (si_dato)
-            applica_valore(v, posizione ? QStringLiteral("sotto") : QStringLiteral("sì"), imp);
+            applica_valore(v, posizione ? QStringLiteral("sotto") : QStringLiteral("sì"), imp, 0);
         if (no_dato)
-            applica_valore(v, posizione ? QStringLiteral("entro") : QStringLiteral("no"), imp);
+            applica_valore(v, posizione ? QStringLiteral("entro") : QStringLiteral("no"), imp, 0);
         return std::nullopt;
     }
     // An option not given leaves the setting as it is: the default, or the job file's.
     if (!p.isSet(opzione)) return std::nullopt;
     const QString valore = p.value(opzione);
     if (v.forma == genere_impostazione::punti) return leggi_punti(opzione, valore, imp);
-    const QString motivo = applica_valore(v, valore, imp);
+    // Typed: the field's typing limit.
+    const QString motivo = applica_valore(v, valore, imp, v.limite);
     if (motivo.isEmpty()) return std::nullopt;
     if (v.forma == genere_impostazione::tipo) return malformata(motivo);
     return malformata(QStringLiteral("--") + opzione + QStringLiteral(": ") + motivo);
@@ -255,12 +277,22 @@ std::optional<int> leggi_correzioni(const QCommandLineParser& p, destinazione& d
     return std::nullopt;
 }
 
+// The template database, with what could not be read of the user's own files on standard
+// error (file, line and fault), once a run.
+archivio_modelli leggi_archivio() {
+    archivio_modelli archivio = archivio_modelli::leggi();
+    for (const QString& a : archivio.avvisi_propri())
+        errori() << QStringLiteral("Modello non letto: ") << a << '\n';
+    errori().flush();
+    return archivio;
+}
+
 // The template's sheet into the settings and its paper into the destination; the exit status
 // when it cannot be had.
 std::optional<int> leggi_modello(const QCommandLineParser& p, impostazioni_lavoro& imp,
                                  destinazione& d) {
     if (!p.isSet(QStringLiteral("modello"))) return std::nullopt;
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();
@@ -319,6 +351,9 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
             return malformata(QStringLiteral("--dpi: un numero da 10 a 2400"));
     }
     d.procedi = p.isSet(QStringLiteral("procedi"));
+    d.attendi = p.isSet(QStringLiteral("attendi-stampa"));
+    if (d.attendi && !d.stampa)
+        return malformata(QStringLiteral("--attendi-stampa va con --stampa"));
     return std::nullopt;
 }
 
@@ -347,13 +382,11 @@ int esegui_pagina_di_prova(const destinazione& d, const QString& stampante) {
     }
     file_in_scrittura uscita(d.pdf);
     if (!uscita.apri()) return non_scrivibile(d.pdf, uscita.errore());
-    QPdfWriter scrittore(&uscita);
-    prepara_pdf(scrittore, d.pagina, dpi_pdf);
-    scrittore.setTitle(QStringLiteral("ktp0strv pagina di prova"));
-    stampante_qt bersaglio(scrittore);
+    superficie_pdf bersaglio(uscita, punti_della_pagina(d.pagina), dpi_pdf);
+    bersaglio.informazioni(QStringLiteral("ktp0strv pagina di prova"), QStringLiteral("ktp0strv"));
     disegna_pagina_di_prova(bersaglio);
     bersaglio.EndDoc();
-    if (!bersaglio.documento_completo() && !uscita.fallito())
+    if (!uscita.fallito() && !(bersaglio.fine() && bersaglio.scrittore().chiuso()))
         return non_scrivibile(d.pdf, bersaglio.errore().isEmpty()
                                          ? QStringLiteral("documento incompleto")
                                          : bersaglio.errore());
@@ -363,7 +396,7 @@ int esegui_pagina_di_prova(const destinazione& d, const QString& stampante) {
 
 // The templates that match the filter, one a line.
 int elenca_modelli(const QString& filtro) {
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();
@@ -404,6 +437,40 @@ class avanzamento_su_terminale : public avanzamento_lavoro {
     bool scritta = false;
 };
 
+// Follows the job CUPS took until it ends, for at most ten minutes: 0 printed, 1 otherwise
+// with why on standard error.
+int attendi_stampa(const stampante_programma::lavoro_consegnato& lavoro) {
+    constexpr int dieci_minuti = 10 * 60 * 1000;
+    seguito_lavoro seguito(lavoro.coda, lavoro.numero, 1000, dieci_minuti);
+    const QString numero = QString::number(lavoro.numero);
+    seguito.quando_in_attesa = [&](const situazione_lavoro&) {
+        di_sul_terminale(QStringLiteral("in attesa della fine del lavoro ") + numero +
+                         QStringLiteral(": la coda ") + lavoro.coda + QStringLiteral(" è ferma"));
+    };
+    situazione_lavoro fine;
+    QEventLoop ciclo;
+    seguito.quando_finito = [&](const situazione_lavoro& s) {
+        fine = s;
+        ciclo.quit();
+    };
+    seguito.avvia();
+    if (seguito.attivo()) ciclo.exec();
+    switch (fine.stato) {
+    case situazione_lavoro::fase::stampato:
+        return 0;
+    case situazione_lavoro::fase::in_coda:
+        di_sul_terminale(QStringLiteral("il lavoro ") + numero + QStringLiteral(" resta in coda"));
+        return 1;
+    case situazione_lavoro::fase::sconosciuta:
+        di_sul_terminale(QStringLiteral("lo stato del lavoro ") + numero +
+                         QStringLiteral(" non si conosce: ") + fine.errore);
+        return 1;
+    default:
+        di_sul_terminale(resoconto_mancata_stampa(lavoro.coda, lavoro.numero, fine));
+        return 1;
+    }
+}
+
 // The run's surroundings on a terminal: messages on standard error in the program's own words,
 // without the title; the progress line when standard error is a terminal.
 class sessione_su_terminale : public ambiente_sessione {
@@ -416,14 +483,30 @@ class sessione_su_terminale : public ambiente_sessione {
     avanzamento_su_terminale riga;
 };
 
-// The destination the options name; the printer is made in stampa.
+// The printer's stored correction, with the values given for this job in its place; what of
+// it cannot be read is said, and prints uncorrected.
+correzione_stampante correzione_della_stampante(const stampante_programma& stampa,
+                                                const destinazione& d) {
+    QStringList non_letti;
+    const correzione_stampante salvata =
+        archivio_correzioni().leggi(stampa.printer.printerName(), non_letti);
+    for (const QString& a : non_letti)
+        errori() << QStringLiteral("Correzione non letta: ") << a << '\n';
+    errori().flush();
+    return d.correzione.su(salvata);
+}
+
+// The destination the options name (a preflight alone reads the PDF that --pdf would make);
+// the printer is made in stampa.
 std::unique_ptr<destinazione_lavoro> crea_destinazione(const destinazione& d,
                                                        const impostazioni_lavoro& imp,
                                                        std::optional<stampante_programma>& stampa) {
     const QString titolo = QStringLiteral("ktp0strv ") + imp.etichette.codice;
     // For a file, only the correction asked for.
     const correzione_stampante data = d.correzione.su({});
-    if (!d.pdf.isEmpty()) {
+    if (!d.png.isEmpty())
+        return std::make_unique<destinazione_png>(d.png, d.pagina, imp.font, d.dpi, data);
+    if (!d.stampa) {
         // With a resolution asked for, the document is drawn on its dots.
         auto pdf = std::make_unique<destinazione_pdf>(d.pdf, d.pagina, imp.font,
                                                       d.dpi_dato ? d.dpi : dpi_pdf,
@@ -431,36 +514,35 @@ std::unique_ptr<destinazione_lavoro> crea_destinazione(const destinazione& d,
         pdf->titolo = titolo;
         return pdf;
     }
-    if (!d.png.isEmpty())
-        return std::make_unique<destinazione_png>(d.png, d.pagina, imp.font, d.dpi, data);
-    if (!d.stampa) return nullptr;
     stampa.emplace();
     prepara_stampante(*stampa, imp.stampante, d);
     stampa->bersaglio.Font(imp.font);
     stampa->printer.setDocName(titolo);
     auto s = std::make_unique<destinazione_stampante>(*stampa);
-    // The printer's stored correction, with the values given for this job in its place.
-    s->correggi = [c = d.correzione](correzione_stampante base) { return c.su(base); };
+    s->correggi = [c = correzione_della_stampante(*stampa, d)](correzione_stampante) { return c; };
     return s;
 }
 
 // The settings of the command line as a request: the same checks as the window in the same
-// order, then the job to its destination; with a list file, its rows checked first.
-int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const QString& file_elenco) {
+// order, then the job to its destination; with a list or a series, its rows checked first.
+int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_elenco& fonte) {
     std::optional<stampante_programma> stampa;
     const std::unique_ptr<destinazione_lavoro> dest = crea_destinazione(d, imp, stampa);
     richiesta_lavoro r;
     r.impostazioni = imp;
-    r.file_elenco = file_elenco;
+    r.fonte = fonte;
     r.destinazione = dest.get();
     r.verifica = d.verifica;
-    r.pagina = d.pagina;
+    r.solo_verifica = !d.ha_destinazione();
     // The preflight at the destination's resolution: the printer's, else --dpi, else 300.
     if (!d.stampa) r.dpi_verifica = d.dpi_dato ? d.dpi : dpi_pdf_punti;
     r.risposte = d.procedi ? politica_risposte::si : politica_risposte::predefinita;
     r.dice_il_modulo = true;
     sessione_su_terminale terminale;
-    return esegui_sessione(r, terminale).riuscito ? 0 : 1;
+    const esito_sessione e = esegui_sessione(r, terminale);
+    if (!e.riuscito) return e.fonte_illeggibile ? 2 : 1;
+    if (!d.attendi || !stampa || stampa->consegnato().numero == 0) return 0;
+    return attendi_stampa(stampa->consegnato());
 }
 
 int file_errato(const QString& perche) {
@@ -485,7 +567,7 @@ std::optional<int> apri_lavoro(const QString& file, impostazioni_lavoro& lavoro,
 // (a code only when there is one, none with a list), written whole or not at all.
 std::optional<int> salva_lavoro(const QCommandLineParser& p, const impostazioni_lavoro& imp,
                                 const destinazione& d, bool solo) {
-    const bool con_elenco = p.isSet(QStringLiteral("elenco"));
+    const bool con_elenco = p.isSet(QStringLiteral("elenco")) || p.isSet(QStringLiteral("serie"));
     if (const rifiuto_campo r = rifiuto_della_richiesta(imp.etichette, con_elenco, solo))
         return rifiutata(r.messaggio);
     impostazioni_lavoro l = imp;
@@ -542,6 +624,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     const bool elenca = p.isSet(QStringLiteral("modelli"));
     const bool prova = p.isSet(QStringLiteral("pagina-di-prova"));
     if (elenca && prova) return malformata(QStringLiteral("--modelli e --pagina-di-prova insieme"));
+    if (p.isSet(QStringLiteral("elenco")) && p.isSet(QStringLiteral("serie")))
+        return malformata(QStringLiteral("--elenco e --serie insieme"));
     if (elenca) {
         for (const char* altra : {"pdf", "png", "stampa", "stampante", "modello"})
             if (p.isSet(QString::fromLatin1(altra)))
@@ -564,5 +648,11 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         if (const auto uscita = salva_lavoro(p, imp, d, solo)) return *uscita;
         if (solo) return 0;
     }
-    return esegui_lavoro(imp, d, p.value(QStringLiteral("elenco")));
+    fonte_elenco fonte;
+    fonte.file = p.value(QStringLiteral("elenco"));
+    if (p.isSet(QStringLiteral("serie"))) {
+        fonte.serie = p.value(QStringLiteral("serie"));
+        if (p.isSet(QStringLiteral("copie"))) fonte.copie = imp.etichette.copie;
+    }
+    return esegui_lavoro(imp, d, fonte);
 }

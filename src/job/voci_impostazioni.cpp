@@ -45,6 +45,8 @@ constexpr voce_impostazione nome_del_font() {
 }
 
 constexpr int lungo = 99;
+// A sheet's lengths as a template gives them, at hundredths whatever the field's typing limit.
+constexpr int lunghezza_foglio = 6;
 constexpr const char* moltiplicatore = "Moltiplicatore Font non ammesso";
 
 } // namespace
@@ -57,21 +59,27 @@ const voce_impostazione voci_impostazioni[numero_voci_impostazioni] = {
         .con_opzione("colonne", "N", "etichette in orizzontale (colonne) per foglio")
         .con_controllo(k::non_zero, "Num.etichette in orizzontale non ammesso"),
     testo("foglio", "altezza-etichetta", g::decimale, 5, "23", &E::a_e)
+        .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("altezza-etichetta", "MM", "altezza di un'etichetta")
         .con_controllo(k::non_zero, "Altezza etichetta non ammessa"),
     testo("foglio", "larghezza-etichetta", g::decimale, 5, "72", &E::l_e)
+        .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("larghezza-etichetta", "MM", "larghezza di un'etichetta")
         .con_controllo(k::non_zero, "Larghezza etichetta non ammessa"),
     testo("foglio", "margine-alto", g::decimale, 5, "1", &E::d_alto)
+        .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("margine-alto", "MM",
                      "distanza della prima riga dal bordo superiore del foglio"),
     testo("foglio", "margine-sinistro", g::decimale, 5, "1", &E::d_sinistra)
+        .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("margine-sinistro", "MM",
                      "distanza della prima colonna dal bordo sinistro del foglio"),
     testo("foglio", "distanza-verticale", g::decimale, 5, "2", &E::d_e_v)
+        .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("distanza-verticale", "MM",
                      "distanza fra un'etichetta e l'altra in verticale"),
     testo("foglio", "distanza-orizzontale", g::decimale, 5, "2.5", &E::d_e_o)
+        .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("distanza-orizzontale", "MM",
                      "distanza fra un'etichetta e l'altra in orizzontale"),
     del_lavoro("foglio", "modello", &L::modello),
@@ -202,11 +210,11 @@ const voce_impostazione* voce_della_chiave(QStringView sezione, QStringView chia
     return nullptr;
 }
 
-QString applica_valore(const voce_impostazione& voce, const QString& valore, L& imp) {
+QString applica_valore(const voce_impostazione& voce, const QString& valore, L& imp, int limite) {
     E& e = imp.etichette;
     switch (voce.forma) {
     case g::testo:
-        if (voce.limite > 0 && valore.size() > voce.limite) return troppo_lungo(voce.limite);
+        if (limite > 0 && valore.size() > limite) return troppo_lungo(limite);
         testo_di(voce, imp) = valore;
         return {};
     case g::intero:
@@ -218,7 +226,7 @@ QString applica_valore(const voce_impostazione& voce, const QString& valore, L& 
         }
         const auto letto = numero_rigoroso(valore, voce.forma == g::intero, true);
         if (!letto) return QStringLiteral("numero non valido: ") + valore;
-        if (voce.limite > 0 && letto->size() > voce.limite) return troppo_lungo(voce.limite);
+        if (limite > 0 && letto->size() > limite) return troppo_lungo(limite);
         e.*voce.testo = *letto;
         return {};
     }
@@ -315,7 +323,7 @@ QString codice_come_digitato(impostazioni_etichette& imp) {
 impostazioni_lavoro lavoro_predefinito() {
     impostazioni_lavoro l;
     for (const voce_impostazione& v : voci_impostazioni)
-        if (v.predefinito) applica_valore(v, QString::fromUtf8(v.predefinito), l);
+        if (v.predefinito) applica_valore(v, QString::fromUtf8(v.predefinito), l, 0);
     return l;
 }
 

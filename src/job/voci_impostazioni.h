@@ -35,7 +35,7 @@ struct voce_impostazione {
     const char* sezione;
     const char* chiave;
     genere_impostazione forma;
-    int limite;              // the longest text; 0: no limit
+    int limite;              // the longest text typed (the field's and the option's); 0: none
     const char* predefinito; // as a job file writes it; nullptr: none (empty)
 
     // Where the setting lives: one of these.
@@ -58,6 +58,9 @@ struct voce_impostazione {
     // A font multiplier is checked only while its text has content (the window shows it only
     // then).
     QString impostazioni_etichette::*del_testo = nullptr;
+    // The longest a job file may keep, when it is more than what is typed: a template's sheet
+    // lengths at hundredths ("138.99"), so that a job file saved from one opens again.
+    int limite_file = 0;
 
     // The table's rows are written with these.
     constexpr voce_impostazione con_opzione(const char* nome, const char* v, const char* d) const {
@@ -82,7 +85,13 @@ struct voce_impostazione {
         r.del_testo = testo_di;
         return r;
     }
+    constexpr voce_impostazione nel_file_fino_a(int l) const {
+        voce_impostazione r = *this;
+        r.limite_file = l;
+        return r;
+    }
     bool ha_opzione() const { return opzione != nullptr; }
+    int limite_nel_file() const { return limite_file > 0 ? limite_file : limite; }
 };
 
 inline constexpr std::size_t numero_voci_impostazioni = 39;
@@ -93,9 +102,9 @@ const voce_impostazione* voce_del_campo(QString impostazioni_etichette::*campo);
 const voce_impostazione* voce_della_chiave(QStringView sezione, QStringView chiave);
 
 // A value in the row's form, as a job file or an option gives it ("." or "," decimals), into
-// the settings; the reason when it has not that form, or is longer than the row's limit.
+// the settings; the reason when it has not that form, or is longer than limite (0: any).
 QString applica_valore(const voce_impostazione& voce, const QString& valore,
-                       impostazioni_lavoro& imp);
+                       impostazioni_lavoro& imp, int limite);
 // The setting's value as a job file writes it.
 QString testo_valore(const voce_impostazione& voce, const impostazioni_lavoro& imp);
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -61,6 +62,7 @@ QString tra_virgolette(const QString& testo) {
 bool righe_del_file(const QString& testo, std::vector<riga_file>& righe, QString& errore,
                     const QString& file) {
     QString sezione;
+    std::unordered_map<QString, int> viste; // section and key, with the line that gave them
     const QStringList linee = testo.split(u'\n');
     for (qsizetype n = 0; n < linee.size(); ++n) {
         const int riga = int(n + 1);
@@ -86,13 +88,14 @@ bool righe_del_file(const QString& testo, std::vector<riga_file>& righe, QString
                 qui + QStringLiteral(", ") + r.chiave + QStringLiteral(": virgolette non chiuse");
             return false;
         }
-        for (const riga_file& prima : righe)
-            if (prima.sezione == r.sezione && prima.chiave == r.chiave) {
-                errore = qui + QStringLiteral(", ") + r.chiave +
-                         QStringLiteral(": chiave già data alla riga ") +
-                         QString::number(prima.riga);
-                return false;
-            }
+        // Each key against those before it, by hash: a file of many keys stays quick.
+        const auto [prima, nuova] = viste.try_emplace(r.sezione + u'\n' + r.chiave, riga);
+        if (!nuova) {
+            errore = qui + QStringLiteral(", ") + r.chiave +
+                     QStringLiteral(": chiave già data alla riga ") +
+                     QString::number(prima->second);
+            return false;
+        }
         righe.push_back(std::move(r));
     }
     return true;
@@ -165,17 +168,20 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
     }
 
     impostazioni_lavoro nuove = imp;
+    avvisi_di_un_tipo sconosciute(QStringLiteral("un'altra chiave sconosciuta"),
+                                  QStringLiteral("chiavi sconosciute"));
     for (const riga_file& r : righe) {
         if (&r == versione) continue;
         const voce_impostazione* voce = voce_della_chiave(r.sezione, r.chiave);
         if (!voce) {
-            l.avvisi << l.file + QStringLiteral(", riga ") + QString::number(r.riga) +
-                            QStringLiteral(": chiave sconosciuta \"") + r.chiave +
-                            QStringLiteral("\" nella sezione [") + r.sezione +
-                            QStringLiteral("], ignorata");
+            if (sconosciute.primo())
+                l.avvisi << l.file + QStringLiteral(", riga ") + QString::number(r.riga) +
+                                QStringLiteral(": chiave sconosciuta \"") + r.chiave +
+                                QStringLiteral("\" nella sezione [") + r.sezione +
+                                QStringLiteral("], ignorata");
             continue;
         }
-        const QString motivo = applica_valore(*voce, r.valore, nuove);
+        const QString motivo = applica_valore(*voce, r.valore, nuove, voce->limite_nel_file());
         l.lette.push_back({r.chiave, r.riga});
         if (!motivo.isEmpty()) {
             l.errore = l.dove(r.chiave) + QStringLiteral(": ") + motivo;
@@ -183,6 +189,8 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
             return l;
         }
     }
+    const QString altre = sconosciute.resto(l.file + QStringLiteral(": "));
+    if (!altre.isEmpty()) l.avvisi << altre;
     // The code as its type takes it typed, within the type's length.
     if (const QString motivo = codice_come_digitato(nuove.etichette); !motivo.isEmpty()) {
         l.errore = l.dove(u"codice") + QStringLiteral(": ") + motivo;

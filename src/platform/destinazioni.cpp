@@ -1,6 +1,7 @@
 #include "destinazioni.h"
 
 #include "common/messaggi.h"
+#include "modelli/pagina_modello.h"
 
 #include <QBuffer>
 
@@ -26,17 +27,53 @@ finestra_anteprima& destinazione_anteprima::carica_anteprima() {
     return *finestra;
 }
 
-pagina_vuota::pagina_vuota(const QPageSize& pagina, const carattere_font& font) {
-    // The page's size only: nothing is written.
-    scrittore = std::make_unique<QPdfWriter>(&nulla);
-    prepara_pdf(*scrittore, pagina, 1200);
-    bersaglio = std::make_unique<stampante_qt>(*scrittore);
-    bersaglio->Font(font);
+namespace {
+
+// A PDF of that paper as the program makes it, drawn on 1200 dots per inch.
+documento_destinazione pdf_della_pagina(QSizeF pagina_punti, const carattere_font& font,
+                                        double dpi_punti, correzione_stampante c) {
+    documento_destinazione d;
+    d.pagina_punti = pagina_punti;
+    d.dpi_documento = 1200;
+    d.dpi_punti = dpi_punti;
+    d.correzione = c;
+    d.font = font;
+    return d;
 }
 
-destinazione_figura::destinazione_figura(const QPageSize& p, const carattere_font& font, double d,
+// The printer's document: its paper, its grid, its correction, font and title.
+documento_destinazione documento_della_stampante(stampante_programma& stampa,
+                                                 correzione_stampante c) {
+    documento_destinazione d;
+    d.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+    d.dpi_documento = d.dpi_punti = stampa.risoluzione();
+    d.correzione = c;
+    d.font = stampa.bersaglio.Font();
+    d.titolo = stampa.printer.docName();
+    return d;
+}
+
+} // namespace
+
+documento_destinazione destinazione_stampante::come_documento() {
+    return documento_della_stampante(stampa, correzione());
+}
+
+documento_destinazione destinazione_anteprima::come_documento() {
+    return documento_della_stampante(stampa,
+                                     archivio_correzioni().leggi(stampa.printer.printerName()));
+}
+
+destinazione_figura::destinazione_figura(const QPageSize& p, const carattere_font& f, double d,
                                          correzione_stampante c)
-    : dpi(d), pagina(p, font), correzione_figura(c) {}
+    : dpi(d), pagina_punti(punti_della_pagina(p)), pagina(pagina_punti, 1200), font(f),
+      correzione_figura(c) {
+    pagina.superficie().Font(f);
+}
+
+documento_destinazione destinazione_figura::come_documento() {
+    return pdf_della_pagina(pagina_punti, font, dpi, correzione_figura);
+}
 
 finestra_anteprima& destinazione_figura::carica_anteprima() {
     finestra = std::make_unique<anteprima_senza_finestra>(dpi);
@@ -65,9 +102,9 @@ int dpi_massimi(double larghezza_twip, double altezza_twip) {
 
 } // namespace
 
-destinazione_png::destinazione_png(const QString& f, const QPageSize& p, const carattere_font& font,
-                                   double d, correzione_stampante c)
-    : destinazione_figura(p, font, d, c), file(f) {
+destinazione_png::destinazione_png(const QString& f, const QPageSize& p, const carattere_font& c,
+                                   double d, correzione_stampante corr)
+    : destinazione_figura(p, c, d, corr), file(f) {
     larghezza = documento().Width();
     altezza = documento().Height();
 }
@@ -104,8 +141,15 @@ QString destinazione_png::conferma() {
 destinazione_pdf::destinazione_pdf(const QString& f, const QPageSize& pagina,
                                    const carattere_font& c, double d, double punti,
                                    correzione_stampante corr)
-    : file(f), pagina_punti(pagina.size(QPageSize::Point)), font(c), dpi(d), dpi_punti(punti),
+    : file(f), pagina_punti(punti_della_pagina(pagina)), font(c), dpi(d), dpi_punti(punti),
       correzione_pdf(corr) {}
+
+documento_destinazione destinazione_pdf::come_documento() {
+    documento_destinazione d = pdf_della_pagina(pagina_punti, font, dpi_punti, correzione_pdf);
+    d.dpi_documento = dpi;
+    d.titolo = titolo;
+    return d;
+}
 
 QString destinazione_pdf::prepara() {
     uscita.emplace(file);

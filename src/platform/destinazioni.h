@@ -6,6 +6,7 @@
 #include "stampante_programma.h"
 
 #include "job/ambiente.h"
+#include "pdf/pagina_misurata.h"
 #include "pdf/superficie_pdf.h"
 
 #include <QPageSize>
@@ -25,6 +26,16 @@ class anteprima_senza_finestra : public finestra_anteprima {
     }
     void mostra_modale() override {}
     immagine_qt figura;
+};
+
+// How the destination makes its document: the same settings give the same bytes.
+struct documento_destinazione {
+    QSizeF pagina_punti;         // the whole paper, in points
+    double dpi_documento = 1200; // the grid the document is drawn on
+    double dpi_punti = 0;        // the module on whole dots of a device of this resolution
+    correzione_stampante correzione;
+    carattere_font font = font_predefinito();
+    QString titolo; // the document's title, as the destination gives it
 };
 
 // Where a label job's labels go: a PDF file, a PNG file, the printer, the window's preview or
@@ -62,24 +73,34 @@ class destinazione_lavoro {
     virtual QString ferma() { return {}; }
     // After a completed job: the file made whole; the message when it could not be, else empty.
     virtual QString conferma() { return {}; }
+
+    // The document the destination makes, as the preflight makes it again to read it back:
+    // the same settings give the same bytes. A picture's is the PDF of its page.
+    virtual documento_destinazione come_documento() = 0;
 };
 
 // "Impossibile scrivere il file F: motivo".
 QString testo_non_scrivibile(const QString& file, const QString& motivo);
 
-// A document the caller made (a benchmark's, a test's): drawn at its own resolution; errore
-// says why it failed, asked when the job hands it over.
+// A document the caller made (the preflight's, a benchmark's): drawn at its own resolution, the
+// module on the dots of a device of dpi_punti (0: its own); errore says why it failed, asked
+// when the job hands it over.
 class destinazione_documento : public destinazione_lavoro {
   public:
-    destinazione_documento(oggetto_grafico& d, std::function<QString()> e)
-        : documento_(d), errore(std::move(e)) {}
-    double risoluzione() override { return 0; }
+    destinazione_documento(oggetto_grafico& d, std::function<QString()> e, double dpi_punti = 0,
+                           correzione_stampante c = {})
+        : documento_(d), errore(std::move(e)), punti(dpi_punti), correzione_documento(c) {}
+    double risoluzione() override { return punti; }
+    correzione_stampante correzione() override { return correzione_documento; }
     oggetto_grafico& documento() override { return documento_; }
     QString consegna() override { return errore ? errore() : QString(); }
+    documento_destinazione come_documento() override { return {}; }
 
   private:
     oggetto_grafico& documento_;
     std::function<QString()> errore;
+    double punti;
+    correzione_stampante correzione_documento;
 };
 
 // The program's printer, at its own resolution (risoluzione_stampante); its stored correction,
@@ -93,6 +114,7 @@ class destinazione_stampante : public destinazione_lavoro {
     oggetto_grafico& documento() override { return stampa.nuovo_documento(); }
     QString consegna() override { return stampa.consegna(); }
     QString ferma() override { return stampa.avviso(); }
+    documento_destinazione come_documento() override;
     // The values given for this job in place of the stored ones.
     std::function<correzione_stampante(correzione_stampante)> correggi;
 
@@ -111,6 +133,8 @@ class destinazione_anteprima : public destinazione_lavoro {
     bool su_anteprima() const override { return true; }
     oggetto_grafico& documento() override { return stampa.nuovo_documento(); }
     finestra_anteprima& carica_anteprima() override;
+    // The printer's document, as the window's read-back reads it.
+    documento_destinazione come_documento() override;
     // The preview window of the last job, while it is loaded.
     finestra_anteprima* anteprima() const { return finestra.get(); }
 
@@ -118,18 +142,6 @@ class destinazione_anteprima : public destinazione_lavoro {
     stampante_programma& stampa;
     crea_anteprima crea;
     std::unique_ptr<finestra_anteprima> finestra;
-};
-
-// A page of paper without a device: only its size, in twips, and the font.
-class pagina_vuota {
-  public:
-    pagina_vuota(const QPageSize& pagina, const carattere_font& font);
-    oggetto_grafico& carta() { return *bersaglio; }
-
-  private:
-    QBuffer nulla;
-    std::unique_ptr<QPdfWriter> scrittore;
-    std::unique_ptr<stampante_qt> bersaglio;
 };
 
 // A picture of the page at a resolution, with no window: the preflight's, and the PNG's.
@@ -140,8 +152,9 @@ class destinazione_figura : public destinazione_lavoro {
     double risoluzione() override { return dpi; }
     correzione_stampante correzione() override { return correzione_figura; }
     bool su_anteprima() const override { return true; }
-    oggetto_grafico& documento() override { return pagina.carta(); }
+    oggetto_grafico& documento() override { return pagina.superficie(); }
     finestra_anteprima& carica_anteprima() override;
+    documento_destinazione come_documento() override;
     // The picture of the last job, and its target (nullptr before the first job).
     const QImage& figura() const;
     oggetto_grafico* finestra_figura() const;
@@ -150,7 +163,10 @@ class destinazione_figura : public destinazione_lavoro {
     double dpi;
 
   private:
-    pagina_vuota pagina;
+    // The picture has the page of the PDF of that sheet.
+    QSizeF pagina_punti;
+    pagina_misurata pagina;
+    carattere_font font;
     correzione_stampante correzione_figura;
     std::unique_ptr<anteprima_senza_finestra> finestra;
 };
@@ -181,6 +197,7 @@ class destinazione_pdf : public destinazione_lavoro {
     oggetto_grafico& documento() override { return *pdf; }
     QString consegna() override;
     QString conferma() override;
+    documento_destinazione come_documento() override;
     // The document's title.
     QString titolo;
 

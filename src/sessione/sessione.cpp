@@ -7,8 +7,6 @@
 
 #include "common/numeri.h"
 
-#include <QSet>
-
 namespace {
 
 // The surroundings' box with the request's answers: a question (its first button Yes) is
@@ -48,14 +46,16 @@ class box_della_sessione {
     finestra_messaggi& prima;
 };
 
-// The list file read and its rows checked for the type, the wrong check digits asked about
-// once; false when the run does not go on.
-bool esamina_file(const QString& file, const regole_codifica& regole, esame_elenco& esame) {
-    const elenco_codici elenco = leggi_elenco(file);
+// The list read, or the series made, and its rows checked for the type; false when the run
+// does not go on.
+bool esamina_fonte(const fonte_elenco& fonte, const regole_codifica& regole, esame_elenco& esame,
+                   esito_sessione& esito) {
+    const elenco_codici elenco = fonte.leggi(regole);
     for (const QString& a : elenco.avvisi)
         avviso(a);
     if (!elenco.errore.isEmpty()) {
         avviso(elenco.errore);
+        esito.fonte_illeggibile = elenco.illeggibile;
         return false;
     }
     esame = esamina_elenco(elenco, regole);
@@ -66,42 +66,14 @@ bool esamina_file(const QString& file, const regole_codifica& regole, esame_elen
     return true;
 }
 
-// The preflight of one code's sheet; false, with its message, when a label does not read.
-bool verifica_codice(const impostazioni_lavoro& imp, const QPageSize& pagina, double dpi) {
-    const esito_verifica e = verifica_foglio(imp.etichette, pagina, imp.font, dpi);
-    if (!e.completato) return false;
-    messaggio(e.resoconto, e.leggibili ? stile_informativo : stile_esclamativo);
+// The preflight: the destination's document made again, read back at dpi; false, with its
+// message, when a label does not read.
+bool verifica(const impostazioni_etichette& imp, destinazione_lavoro& d, double dpi,
+              const std::vector<voce_elenco>* voci) {
+    const esito_verifica e = verifica_foglio(imp, d.come_documento(), dpi, voci);
+    if (!e.completato) return false; // the job's own message was shown
+    messaggio(e.resoconto, e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo);
     return e.leggibili;
-}
-
-// The preflight of a list: every distinct row read, one label each.
-bool verifica_elenco(const impostazioni_lavoro& imp, const std::vector<voce_elenco>& elenco,
-                     const QPageSize& pagina, double dpi) {
-    QSet<QString> lette;
-    qint64 etichette = 0;
-    for (const voce_elenco& v : elenco) {
-        etichette += v.copie;
-        const QString chiave = v.codice + u'\n' + v.des + u'\n' + v.varie + u'\n' + v.cl1 + u'\n' +
-                               v.cl2 + u'\n' + v.cl3;
-        if (lette.contains(chiave)) continue;
-        lette.insert(chiave);
-        impostazioni_etichette riga = imp.etichette;
-        applica_voce(riga, imp.etichette, v);
-        riga.copie = QStringLiteral("1");
-        const esito_verifica e = verifica_foglio(riga, pagina, imp.font, dpi);
-        if (!e.completato) return false;
-        if (!e.leggibili) {
-            messaggio(QStringLiteral("riga ") + QString::number(v.riga) + QStringLiteral(": ") +
-                          e.resoconto,
-                      stile_esclamativo);
-            return false;
-        }
-    }
-    const QString quante = QString::number(etichette);
-    messaggio(quante + QStringLiteral(" etichette su ") + quante + QStringLiteral(" leggibili a ") +
-                  QString::number(dpi) + QStringLiteral(" dpi"),
-              stile_informativo);
-    return true;
 }
 
 // The job to its destination: opened, drawn and handed over, then made whole.
@@ -141,7 +113,7 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
     esito_sessione esito;
     impostazioni_etichette& imp = r.impostazioni.etichette;
 
-    const bool con_elenco = r.elenco || !r.file_elenco.isEmpty();
+    const bool con_elenco = r.elenco || r.fonte.presente();
     esito.rifiuto = r.controlli == controlli_richiesta::tutti
                         ? rifiuto_della_richiesta(imp, con_elenco)
                         : primo_rifiuto(imp, [](const voce_impostazione& v) {
@@ -154,8 +126,8 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
     }
     esame_elenco esame;
     const esame_elenco* elenco = r.elenco;
-    if (!r.file_elenco.isEmpty()) {
-        if (!esamina_file(r.file_elenco, imp.regole, esame)) return esito;
+    if (r.fonte.presente()) {
+        if (!esamina_fonte(r.fonte, imp.regole, esame, esito)) return esito;
         elenco = &esame;
     }
     if (elenco && !cifre_di_controllo_accettate(*elenco)) return esito;
@@ -163,9 +135,8 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
 
     if (r.verifica) {
         const double dpi = r.dpi_verifica > 0 ? r.dpi_verifica : r.destinazione->risoluzione();
-        const bool letta = voci ? verifica_elenco(r.impostazioni, *voci, r.pagina, dpi)
-                                : verifica_codice(r.impostazioni, r.pagina, dpi);
-        if (!letta || !r.destinazione) {
+        const bool letta = verifica(imp, *r.destinazione, dpi, voci);
+        if (!letta || r.solo_verifica) {
             esito.riuscito = letta;
             return esito;
         }
@@ -181,6 +152,10 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
     esito.lavoro = lavoro_alla_destinazione(r, amb, voci);
     esito.riuscito = *esito.lavoro == esito_lavoro::completato;
     return esito;
+}
+
+elenco_codici fonte_elenco::leggi(const regole_codifica& regole) const {
+    return serie ? genera_serie(*serie, regole, copie) : leggi_elenco(file);
 }
 
 apertura_lavoro apri_file_lavoro(const QString& file, impostazioni_lavoro& impostazioni) {

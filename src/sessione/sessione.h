@@ -6,9 +6,9 @@
 #include "job/voci_impostazioni.h"
 #include "lavori/elenco.h"
 #include "lavori/file_lavoro.h"
+#include "lavori/serie.h"
 #include "platform/destinazioni.h"
 
-#include <QPageSize>
 #include <QStringList>
 
 #include <optional>
@@ -32,18 +32,27 @@ enum class controlli_richiesta {
                      // first free label, which the sheet may have shrunk under since
 };
 
+// Where a list job's codes come from: a list file, or a series the program makes.
+struct fonte_elenco {
+    QString file;
+    std::optional<QString> serie;
+    QString copie; // each code of a series; empty: one
+    bool presente() const { return !file.isEmpty() || serie; }
+    elenco_codici leggi(const regole_codifica& regole) const;
+};
+
 struct richiesta_lavoro {
     impostazioni_lavoro impostazioni;
-    // The codes of a list file, or a list already examined (the window's dialog); neither:
-    // the code field's code.
-    QString file_elenco;
+    // The codes of a list file or a series, or a list already examined (the window's
+    // dialog); neither: the code field's code.
+    fonte_elenco fonte;
     const esame_elenco* elenco = nullptr;
-    // Where the labels go; none: the preflight alone.
+    // Where the labels go.
     destinazione_lavoro* destinazione = nullptr;
-    // The labels read back before the job, on this paper, at dpi_verifica (0: the
-    // destination's resolution).
+    // The labels read back before the job from the destination's document, at dpi_verifica
+    // (0: the destination's resolution); with solo_verifica, the preflight alone.
     bool verifica = false;
-    QPageSize pagina{QPageSize::A4};
+    bool solo_verifica = false;
     double dpi_verifica = 0;
     politica_risposte risposte = politica_risposte::chiedi;
     controlli_richiesta controlli = controlli_richiesta::tutti;
@@ -64,6 +73,7 @@ class ambiente_sessione {
 
 struct esito_sessione {
     bool riuscito = false;              // the job done, or the preflight alone passed
+    bool fonte_illeggibile = false;     // the list file not read, the series malformed
     rifiuto_campo rifiuto;              // the field that refused, when one did
     std::optional<esito_lavoro> lavoro; // how the job ended, when it ran
 };
