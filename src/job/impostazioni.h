@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/catalogo.h"
+#include "render/oggetto_grafico.h"
 
 #include <QString>
 
@@ -33,9 +34,21 @@ struct impostazioni_etichette {
     bool opt_video = false;
 };
 
-// The settings every run starts from; the two decimal defaults are written with the locale's
-// separator ("2,5" or "2.5", "0,39" or "0.39").
+// Every setting of a job: the labels', and what the window holds beside them (a job file
+// keeps all of them).
+struct impostazioni_lavoro {
+    impostazioni_etichette etichette;
+    QString stampante; // the printer by name; empty: the system's
+    QString carta;     // the paper by Qt's name ("A4"); empty: the printer's own
+    carattere_font font = font_predefinito(); // the texts' font
+    QString modello; // the label-sheet template the sheet comes from; empty: none
+};
+
+// The settings every run starts from, the defaults of the settings' table (voci_impostazioni);
+// the two decimal defaults are written with the locale's separator ("2,5" or "2.5", "0,39" or
+// "0.39").
 impostazioni_etichette impostazioni_predefinite();
+impostazioni_lavoro lavoro_predefinito();
 
 // One code of a list job with its own texts and copies; an empty text leaves the job's own.
 // The code is the one the list's checks accepted.
@@ -44,3 +57,8 @@ struct voce_elenco {
     int copie = 1;
     qsizetype riga = 0; // the line of the list file it comes from
 };
+
+// A list row's code and texts into the settings: the row's own texts where they are not empty,
+// the job's (propri) elsewhere.
+void applica_voce(impostazioni_etichette& imp, const impostazioni_etichette& propri,
+                  const voce_elenco& v);

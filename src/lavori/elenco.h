@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/catalogo.h"
+#include "encoding/controlli_codice.h" // come_digitato
 #include "job/impostazioni.h"
 
 #include <QString>
@@ -31,7 +32,9 @@ struct elenco_codici {
     std::vector<riga_elenco> righe;
     std::array<bool, colonne_elenco> colonne{}; // which columns the header names
     QString errore;                             // the file refused as a whole; no rows then
-    QStringList avvisi;                         // read as Windows-1252, columns left out
+    QStringList avvisi;                         // columns left out
+    bool illeggibile = false; // the source itself not taken: a file not read, a malformed series
+    bool serie = false;       // made by the program: a refusal names the code, not a line
 };
 
 // Reads a list file; its name goes in the messages.
@@ -59,7 +62,3 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
 // more); true to go on, and true without asking when there is none.
 QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre);
 bool cifre_di_controllo_accettate(const esame_elenco& esame);
-
-// A code as typing it in the code field would leave it: the type's upper-casing, every other
-// character as it is (the checks refuse what the type does not take).
-QString come_digitato(QString codice, const regole_codifica& regole);

@@ -13,6 +13,7 @@
 #include "platform/dialoghi.h"
 #include "platform/seguito_cups.h"
 #include "platform/stampante_programma.h"
+#include "sessione/sessione.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,7 +87,7 @@ class KTF0STRV : public QWidget {
     QStatusBar* barra_stato;
     QLabel* lbl_esito;
     // The menu's commands that are not the bar's own entries.
-    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_verifica;
+    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_serie, *mnu_verifica;
 
     // The menu's commands.
     void mnu_modelli_Click();
@@ -94,6 +95,7 @@ class KTF0STRV : public QWidget {
     void mnu_apri_Click();
     void mnu_salva_Click();
     void mnu_elenco_Click();
+    void mnu_serie_Click();
     void mnu_verifica_Click();
     // Fills the sheet fields and the printer's paper from a template, when every value passes
     // the fields' checks; false, with the message shown, when one does not.
@@ -110,6 +112,7 @@ class KTF0STRV : public QWidget {
     // Runs the list job of a dialog whose list passed its checks, with the window's other
     // settings.
     void procedi_con_elenco(const esame_elenco& esame);
+    void procedi_dal_dialogo(dialogo_elenco& d);
 
     // The file dialogs the menu uses; a test puts its own in place.
     void usa_dialoghi_file(dialoghi_file& d) { scelta_file = &d; }
@@ -130,15 +133,15 @@ class KTF0STRV : public QWidget {
     void aggiorna_info_prima();
     void aggiorna_modulo();
     void aggiorna_titolo();
+    // The request of the window's settings, to the destination its option buttons choose;
+    // the session's run of it, with the window's box, progress and focus.
+    richiesta_lavoro richiesta();
+    esito_sessione esegui(richiesta_lavoro& r);
+    void mostra_impostazioni(const impostazioni_etichette& i);
     void crea_barra_stato();
     // After a print job: what CUPS took, then what became of it.
     void segui_stampa();
     void fine_stampa(const situazione_lavoro& s);
-    // The checks of leaving each field, in the window's order, as a press of "O&K Procedi"
-    // finds them: false, with the message shown and the focus on the field, at the first
-    // refusal. A list job has no code and no copies of its own; a job file may have no code.
-    bool campi_accettati(const impostazioni_etichette& i, bool senza_codice,
-                         bool senza_copie) const;
     void mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta);
     void disponi();
     void adatta_allo_schermo();
@@ -159,7 +162,9 @@ class KTF0STRV : public QWidget {
     stampante_programma& stampa;
     dialoghi_comuni& dialoghi;
     impostazioni_chiusura chiusura;
-    ambiente_qt amb;
+    // The window's two destinations.
+    destinazione_stampante alla_stampante;
+    anteprima_qt al_video;
     convalida_uscita* convalida;
     regole_codifica regole_tipo;
     bool attivato = false;

@@ -38,12 +38,7 @@ void uguali(const impostazioni_lavoro& a, const impostazioni_lavoro& b) {
     EXPECT_EQ(x.regole.tipo_codifica, y.regole.tipo_codifica);
     EXPECT_EQ(a.stampante, b.stampante);
     EXPECT_EQ(a.carta, b.carta);
-    EXPECT_EQ(a.font, b.font);
-    EXPECT_EQ(a.dimensione_font, b.dimensione_font);
-    EXPECT_EQ(a.grassetto, b.grassetto);
-    EXPECT_EQ(a.corsivo, b.corsivo);
-    EXPECT_EQ(a.sottolineato, b.sottolineato);
-    EXPECT_EQ(a.barrato, b.barrato);
+    EXPECT_TRUE(stesso_font(a.font, b.font));
     EXPECT_EQ(a.modello, b.modello);
 }
 
@@ -66,9 +61,9 @@ impostazioni_lavoro un_lavoro() {
     e.prima_etichetta = QStringLiteral("7");
     l.stampante = QStringLiteral("PDF_margini");
     l.carta = QStringLiteral("A5");
-    l.font = QStringLiteral("DejaVu Serif");
-    l.dimensione_font = 11.5;
-    l.grassetto = l.barrato = true;
+    l.font.Name = QStringLiteral("DejaVu Serif");
+    l.font.Size = 11.5;
+    l.font.Bold = l.font.Strikethrough = true;
     l.modello = QStringLiteral("Avery L7160");
     return l;
 }
@@ -107,7 +102,7 @@ TEST(file_lavoro, chiavi_assenti_lasciano_le_impostazioni) {
     EXPECT_EQ(l.etichette.et_v, u"4");
     EXPECT_EQ(l.etichette.codice, u"AB"); // upper-cased as Code 39 is typed
     EXPECT_EQ(l.etichette.a_e, prima.etichette.a_e);
-    EXPECT_EQ(l.font, prima.font);
+    EXPECT_TRUE(stesso_font(l.font, prima.font));
 }
 
 TEST(file_lavoro, un_errore_non_cambia_nulla) {
@@ -145,6 +140,25 @@ TEST(file_lavoro, un_errore_non_cambia_nulla) {
     const lettura_lavoro assente = leggi_lavoro(QStringLiteral("/nessuna/cartella/l.ini"), l);
     EXPECT_EQ(assente.errore,
               u"Impossibile leggere il file /nessuna/cartella/l.ini: il file non esiste");
+}
+
+TEST(file_lavoro, chiavi_sconosciute_contate) {
+    // The first in full, then how many more: a file of 20,000 makes two lines, not 20,000.
+    QByteArray file = "[lavoro]\nversione = 1\n[foglio]\nrighe = 4\n[x]\n";
+    for (int i = 0; i < 20000; ++i)
+        file += "chiave" + QByteArray::number(i) + " = 1\n";
+    impostazioni_lavoro l;
+    const lettura_lavoro r = leggi_lavoro(QStringLiteral("l.ini"), file, l);
+    EXPECT_EQ(r.errore, u"");
+    EXPECT_EQ(r.avvisi,
+              (QStringList{QStringLiteral("l.ini, riga 6: chiave sconosciuta \"chiave0\" nella "
+                                          "sezione [x], ignorata"),
+                           QStringLiteral("l.ini: e altre 19.999 chiavi sconosciute")}));
+    EXPECT_EQ(l.etichette.et_v, u"4"); // the rest is used
+    // A key given twice is still found among many.
+    file += "chiave7 = 2\n";
+    EXPECT_EQ(leggi_lavoro(QStringLiteral("l.ini"), file, l).errore,
+              u"l.ini, riga 20006, chiave7: chiave già data alla riga 13");
 }
 
 TEST(file_lavoro, chiave_del_campo) {
