@@ -27,12 +27,14 @@ std::optional<carta_etichette> carta_per_etichetta(const descrizione_coda& coda,
                                                    QSizeF etichetta_mm, double lunghezza_mm) {
     if (!coda.etichette()) return std::nullopt;
     if (lunghezza_mm > 0 && coda.rotolo() && coda.predefinito) {
+        // In points to hundredths, the form the scheduler takes a custom size in (it gives
+        // "Custom.WxHmm" a listed size instead); the page is made of the same points.
+        const auto punti = [](double mm) { return std::round(mm / mm_per_punto * 100) / 100; };
         carta_etichette c;
         c.supporto = *coda.predefinito;
-        c.supporto.mm.setHeight(lunghezza_mm);
-        c.media = QStringLiteral("Custom.%1x%2mm")
-                      .arg(c.supporto.mm.width(), 0, 'f', 2)
-                      .arg(lunghezza_mm, 0, 'f', 2);
+        const QSizeF p(punti(c.supporto.mm.width()), punti(lunghezza_mm));
+        c.supporto.mm = p * mm_per_punto;
+        c.media = QStringLiteral("Custom.%1x%2").arg(p.width()).arg(p.height());
         c.supporto.nome = c.media;
         c.rotolo = true;
         return c;

@@ -14,7 +14,7 @@
 // The paper of a job on a label printer.
 struct carta_etichette {
     supporto_coda supporto; // the page, exact, and where the printer's dots begin on it
-    QString media;          // the name sent to CUPS
+    QString media;          // the name sent to CUPS (a roll's: "Custom.WxH" in points)
     bool rotolo = false;    // cut from a continuous roll to the length asked
 };
 

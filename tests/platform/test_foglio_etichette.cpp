@@ -40,9 +40,9 @@ TEST(foglio_etichette, la_carta_piu_vicina_o_il_rotolo_tagliato) {
     const std::optional<carta_etichette> rotolo = carta_per_etichetta(zpl, {50.8, 25.4}, 30);
     ASSERT_TRUE(rotolo);
     EXPECT_TRUE(rotolo->rotolo);
-    EXPECT_EQ(rotolo->media, u"Custom.50.80x30.00mm");
+    EXPECT_EQ(rotolo->media, u"Custom.144x85.04"); // points, as the scheduler takes them
     EXPECT_DOUBLE_EQ(rotolo->supporto.mm.width(), 50.8);
-    EXPECT_DOUBLE_EQ(rotolo->supporto.mm.height(), 30);
+    EXPECT_DOUBLE_EQ(rotolo->supporto.mm.height(), 85.04 * 25.4 / 72);
 }
 
 TEST(foglio_etichette, la_lunghezza_del_rotolo_nei_limiti_della_coda) {
