@@ -83,6 +83,11 @@ class KTF0STRV : public QWidget {
     QLineEdit* prima_etichetta;
     QCheckBox* chk_modulo_punti;
     QLabel* lbl_modulo_effettivo;
+    // A label printer's stock: the roll's length (shown for a printer that takes a roll) and
+    // the label's content turned.
+    QLabel* lbl_lunghezza_rotolo;
+    QLineEdit* lunghezza_rotolo;
+    QCheckBox* chk_ruota;
     // The status line under the designed area, and in it what became of the last job.
     QStatusBar* barra_stato;
     QLabel* lbl_esito;
@@ -132,6 +137,8 @@ class KTF0STRV : public QWidget {
     void crea_menu();
     void aggiorna_info_prima();
     void aggiorna_modulo();
+    // The roll's length shown only for a label printer that takes a roll.
+    void aggiorna_rotolo();
     void aggiorna_titolo();
     // The request of the window's settings, to the destination its option buttons choose;
     // the session's run of it, with the window's box, progress and focus.
@@ -180,6 +187,10 @@ class KTF0STRV : public QWidget {
     QString titolo_progettato;
     QString file_aperto;    // the job file opened or saved last; empty: none
     QString modello_aperto; // the template the last job file's sheet came from
+    // The two on/off settings a label printer has its own default for, given by the user (a
+    // click, a job file) rather than left at the default.
+    bool modulo_scelto = false;
+    bool ruota_scelta = false;
 
     // The common dialog component: its flags and the font values of its last use.
     struct {
