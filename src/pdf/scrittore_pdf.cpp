@@ -450,11 +450,15 @@ void scrittore_pdf::testo(double x, double y, const QString& testo, const font_p
     const double corpo = corpo_pixel(font);
     const double base = ancora == ancora_testo::alto ? y + misure(font).ascesa : y;
     flusso& f = corrente();
-    double penna = x;
+    double fine_testo = x;
     for (const tratto_testo& t : tratti) {
         faccia_font& ff = catalogo.faccia(t.faccia);
         const metriche_faccia& m = ff.metriche();
         const double scala = corpo / m.unita_em;
+        // Each run where the layout shows it: in the text's order, so that a reader of the
+        // PDF meets the words as they were typed whatever their direction.
+        const double penna = x + t.x_em * corpo;
+        fine_testo = std::max(fine_testo, penna + t.larghezza * scala);
         usa_faccia(f, t.faccia);
         corsa_glifi& c = f.corsa;
         const auto apri = [&](double da_x) {
@@ -483,8 +487,8 @@ void scrittore_pdf::testo(double x, double y, const QString& testo, const font_p
                 f.byte.append("/Span<</ActualText");
                 f.byte.append(testo_pdf(caratteri.toString()));
                 f.byte.append(">>BDC\n");
-                apri(voluto);
             }
+            apri(voluto); // after a span the run starts again here
             // The pen goes where shaping puts the glyph; a TJ number moves it there.
             // A drift below a twentieth of a pixel (the widths are whole thousandths of the
             // em) is left to build up until it reaches that.
@@ -508,8 +512,8 @@ void scrittore_pdf::testo(double x, double y, const QString& testo, const font_p
         }
         estendi(f, penna - corpo, base - m.riquadro[3] * scala, penna + t.larghezza * scala + corpo,
                 base - m.riquadro[1] * scala);
-        penna += t.larghezza * scala;
     }
+    const double penna = fine_testo;
     if (!font.sottolineato && !font.barrato) return;
     // The lines the font itself asks for, across the whole text.
     const int k = catalogo.faccia_principale(font);
