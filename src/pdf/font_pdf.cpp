@@ -132,6 +132,22 @@ struct distruggi_modello {
 
 } // namespace
 
+linee_testo linee_del_testo(const metriche_faccia& m, double corpo) {
+    const double scala = corpo / m.unita_em;
+    const int sotto = std::max(1, int(std::lround(m.spessore_sottolineatura * scala)));
+    const int barra = std::max(1, int(std::lround(m.spessore_barratura * scala)));
+    return {int(std::lround(-m.sottolineatura * scala - sotto / 2.0)), sotto,
+            int(std::lround(-m.barratura * scala)), barra};
+}
+
+metriche_faccia metriche_qt(const QRawFont& qt) {
+    if (!qt.isValid()) return {};
+    hb_face_t* f = faccia_da_tabelle(qt);
+    const metriche_faccia m = leggi_metriche(f);
+    hb_face_destroy(f);
+    return m;
+}
+
 std::unique_ptr<faccia_font> faccia_font::carica(const QByteArray& percorso, int indice) {
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(percorso.constData());
     if (!blob) return nullptr;

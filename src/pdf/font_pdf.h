@@ -43,6 +43,18 @@ struct metriche_faccia {
     double altezza_maiuscole = 700;
 };
 
+// A text's underline and strike-out, one rule for the preview and the PDF: boxes of whole
+// pixels from the font's own values (post: the underline's centre and thickness; OS/2: the top
+// of the strike-out and its thickness), for an em of corpo pixels. y is the box's top from the
+// baseline, downwards.
+struct linee_testo {
+    int sotto_y, sotto_spessore;
+    int barra_y, barra_spessore;
+};
+linee_testo linee_del_testo(const metriche_faccia& m, double corpo);
+// The metrics of the face Qt uses for a font, read from its tables as the PDF reads them.
+metriche_faccia metriche_qt(const QRawFont& qt);
+
 // One glyph of a shaped text: its position along the line from the text's start and its
 // advance, in font units.
 struct glifo {

@@ -515,15 +515,12 @@ void scrittore_pdf::testo(double x, double y, const QString& testo, const font_p
     }
     const double penna = fine_testo;
     if (!font.sottolineato && !font.barrato) return;
-    // The lines the font itself asks for, across the whole text.
+    // The lines the font itself asks for, across the whole text, as the preview draws them.
     const int k = catalogo.faccia_principale(font);
     const metriche_faccia& m = catalogo.faccia(k < 0 ? tratti.front().faccia : k).metriche();
-    const double scala = corpo / m.unita_em;
-    if (font.sottolineato)
-        rettangolo(x, base - m.sottolineatura * scala, penna - x, m.spessore_sottolineatura * scala,
-                   colore);
-    if (font.barrato)
-        rettangolo(x, base - m.barratura * scala, penna - x, m.spessore_barratura * scala, colore);
+    const linee_testo l = linee_del_testo(m, corpo);
+    if (font.sottolineato) rettangolo(x, base + l.sotto_y, penna - x, l.sotto_spessore, colore);
+    if (font.barrato) rettangolo(x, base + l.barra_y, penna - x, l.barra_spessore, colore);
 }
 
 void scrittore_pdf::inizia_testo_reale(const QString& testo) {

@@ -162,3 +162,53 @@ TEST(testi_pdf, emoji_senza_font_a_colori_nel_pdf) {
     EXPECT_FALSE(font.contains(QStringLiteral("Emoji"))) << font.toStdString();
     poppler_tace(pdf);
 }
+
+namespace {
+
+// The horizontal lines of a picture longer than lunghezza pixels: their top rows and heights.
+std::vector<std::pair<int, int>> linee_lunghe(const QImage& img, int lunghezza) {
+    std::vector<std::pair<int, int>> linee;
+    for (int y = 0; y < img.height(); ++y) {
+        int corsa = 0, massima = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            corsa = qGray(img.pixel(x, y)) < 128 ? corsa + 1 : 0;
+            massima = std::max(massima, corsa);
+        }
+        if (massima < lunghezza) continue;
+        if (!linee.empty() && linee.back().first + linee.back().second == y)
+            ++linee.back().second;
+        else
+            linee.emplace_back(y, 1);
+    }
+    return linee;
+}
+
+} // namespace
+
+// Underline and strike-out by one rule: in the PDF where the preview's picture has them, as
+// thick, within a pixel of the raster.
+TEST(testi_pdf, sottolineato_e_barrato_come_nell_anteprima) {
+    cartella_temporanea c;
+    const QString lavoro = c.file(QStringLiteral("l.ini"));
+    metti_file(lavoro,
+               "[lavoro]\nversione = 1\n[font]\nsottolineato = s\xc3\xac\nbarrato = s\xc3\xac\n"
+               "dimensione = 14\n");
+    const QStringList etichetta{
+        "--lavoro", lavoro, "--codice", "AB", "--descrizione", "Sottolineato e barrato",
+        "--copie",  "1"};
+    const QString png = c.file(QStringLiteral("a.png"));
+    const esecuzione e = esegui(etichetta + QStringList{"--png", png, "--dpi", "300"});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    const QString pdf = c.file(QStringLiteral("a.pdf"));
+    const esecuzione f = esegui(etichetta + QStringList{"--pdf", pdf});
+    ASSERT_EQ(f.uscita, 0) << f.errori.toStdString();
+
+    const auto anteprima = linee_lunghe(QImage(png), 150);
+    const auto documento = linee_lunghe(rasterizza_pdf(pdf, 300), 150);
+    ASSERT_EQ(anteprima.size(), 2u); // the underline and the strike-out
+    ASSERT_EQ(documento.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(documento[i].first, anteprima[i].first, 1) << i;
+        EXPECT_NEAR(documento[i].second, anteprima[i].second, 1) << i;
+    }
+}
