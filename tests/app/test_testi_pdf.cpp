@@ -212,3 +212,58 @@ TEST(testi_pdf, sottolineato_e_barrato_come_nell_anteprima) {
         EXPECT_NEAR(documento[i].second, anteprima[i].second, 1) << i;
     }
 }
+
+namespace {
+
+// The share of a's dark pixels that have a dark pixel of b within one pixel.
+double accordo(const QImage& a, const QImage& b) {
+    const auto scuro = [](const QImage& i, int x, int y) {
+        return x >= 0 && y >= 0 && x < i.width() && y < i.height() && qGray(i.pixel(x, y)) < 128;
+    };
+    long scuri = 0, vicini = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!scuro(a, x, y)) continue;
+            ++scuri;
+            bool trovato = false;
+            for (int dy = -1; dy <= 1 && !trovato; ++dy)
+                for (int dx = -1; dx <= 1 && !trovato; ++dx)
+                    trovato = scuro(b, x + dx, y + dy);
+            vicini += trovato;
+        }
+    return scuri ? double(vicini) / double(scuri) : 1;
+}
+
+} // namespace
+
+// The PDF draws the preview's glyphs at the preview's places: right-to-left, mixed and
+// fallback texts, rasterised at the preview's resolution, match its picture pixel for pixel
+// within the anti-aliasing of the edges.
+TEST(testi_pdf, stessi_glifi_dell_anteprima) {
+    const QString testi[] = {
+        QStringLiteral("\u05D0\u05D1\u05D2 \u0639\u0631\u0628\u064A"),
+        QStringLiteral("Prezzo \u05E9\u05DC\u05D5\u05DD 10"),
+        QStringLiteral("Neve \u2603 e \u00E8"),
+    };
+    cartella_temporanea c;
+    for (const QString& t : testi) {
+        // Bars of a tenth of a millimetre and no other marks: the dark pixels are the texts'.
+        const QStringList lavoro{
+            "--codice",          "AB",  "--descrizione",  t,
+            "--libero1",         t,     "--copie",        "1",
+            "--righe",           "1",   "--colonne",      "1",
+            "--altezza-barre",   "0.1", "--senza-angoli", "--senza-codice-in-chiaro",
+            "--senza-didascalia"};
+        const QString png = c.file(QStringLiteral("a.png"));
+        const QString pdf = c.file(QStringLiteral("a.pdf"));
+        ASSERT_EQ(esegui(lavoro + QStringList{"--png", png, "--dpi", "300"}).uscita, 0);
+        ASSERT_EQ(esegui(lavoro + QStringList{"--pdf", pdf}).uscita, 0);
+        const QImage anteprima(png);
+        const QImage documento = rasterizza_pdf(pdf, 300);
+        ASSERT_FALSE(documento.isNull());
+        const double a = accordo(documento, anteprima), b = accordo(anteprima, documento);
+        // Measured: 0.976 to 0.994 either way; words in the wrong place fall far below.
+        EXPECT_GE(a, 0.96) << t.toStdString();
+        EXPECT_GE(b, 0.96) << t.toStdString();
+    }
+}
