@@ -92,8 +92,19 @@ int larghezza_w(const faccia_font& f, std::uint32_t g) {
 
 constexpr double infinito = std::numeric_limits<double>::infinity();
 
-// A text string of any characters: UTF-16 with its byte order mark, in hexadecimal.
+// A text string of any characters: otherwise UTF-16 with its byte order mark, in hexadecimal.
 QByteArray testo_pdf(const QString& t) {
+    // Printable ASCII as a literal string (the same in PDFDocEncoding), a third of the bytes:
+    // every code text of a list job carries one.
+    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u' ' && c <= u'~'; })) {
+        QByteArray b("(");
+        for (const QChar c : t) {
+            if (c == u'(' || c == u')' || c == u'\\') b.append('\\');
+            b.append(char(c.unicode()));
+        }
+        b.append(')');
+        return b;
+    }
     QByteArray b("<FEFF");
     for (const QChar c : t)
         b.append(QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper());
