@@ -62,8 +62,10 @@ esito_verifica verifica_foglio(impostazioni_etichette imp, const QPageSize& pagi
     simbolo_atteso simbolo;
     simbolo.tipo = tipo;
     simbolo.codice = tipo->maiuscolo ? maiuscole(imp.codice) : imp.codice;
-    const QString strisce = codifica(*tipo, imp.codice).strisce;
-    simbolo.moduli = larghezza_in_moduli(strisce);
+    const risultato_codifica r = codifica(*tipo, imp.codice, opzioni_di(imp));
+    const QString& strisce = r.strisce;
+    simbolo.moduli = r.matrice.righe > 0 ? r.matrice.colonne : larghezza_in_moduli(strisce);
+    simbolo.righe = r.matrice.righe;
     simbolo.barre = int(std::count_if(strisce.begin(), strisce.end(), e_barra));
     simbolo.modulo_pixel = numero(imp.larghezza_barre) * dpi / 25.4;
     const esito_lettura e = leggi_etichetta(figura_di(amb), prima_etichetta(imp, dpi), simbolo);
