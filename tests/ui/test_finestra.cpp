@@ -120,7 +120,7 @@ TEST_F(finestra, stato_dopo_l_avvio) {
         EXPECT_TRUE(w->chk_stampa_cc->isChecked());
         EXPECT_TRUE(w->chk_stampa_codifica->isChecked());
         EXPECT_EQ(w->cbo_tipo->currentText(), u"Codice 39 [39]");
-        EXPECT_EQ(w->cbo_tipo->count(), 9);
+        EXPECT_EQ(w->cbo_tipo->count(), 13);
         EXPECT_EQ(w->lbl_info_codice->text(), u"AlfaNumerico, Maiuscolo");
         EXPECT_EQ(QApplication::focusWidget(), w->codice);
         EXPECT_EQ(w->d_e_o->text(), virgola ? u"2,5" : u"2.5");
@@ -536,8 +536,13 @@ TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
                   {u"Numerico, Pari", 99},    {u"AlfaNumerico, Maiuscolo", 99},
                   {u"Numerico, 9cifre", 9},   {u"Numerico, 8cifre", 8},
                   {u"Numerico, 13cifre", 13}, {u"Numerico, 11cifre", 11},
-                  {u"AlfaNumerico", 99}};
-    for (int i = 0; i < 9; ++i) {
+                  {u"AlfaNumerico", 99},
+                  {u"Testo libero, fino a 1000 crt", 1000},
+                  {u"GS1, AI tra parentesi: (01)...", 1000},
+                  {u"Testo libero, fino a 1000 crt", 1000},
+                  {u"GS1, AI tra parentesi: (01)...", 99}};
+    ASSERT_EQ(int(std::size(attese)), w->cbo_tipo->count());
+    for (int i = 0; i < w->cbo_tipo->count(); ++i) {
         w->codice->clear();
         w->cbo_tipo->setCurrentIndex(i);
         EXPECT_EQ(w->lbl_info_codice->text(), QStringView(attese[i].info)) << i;
@@ -556,6 +561,11 @@ TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
     w->codice->setText(QStringLiteral("1234"));
     QTest::keyClicks(w->codice, QStringLiteral("567890"));
     EXPECT_EQ(w->codice->text(), u"12345678");
+    // Data Matrix keeps what is typed, lower case and accents too.
+    w->cbo_tipo->setCurrentIndex(9);
+    w->codice->clear();
+    QTest::keyClicks(w->codice, QStringLiteral("città aB"));
+    EXPECT_EQ(w->codice->text(), u"città aB");
 }
 
 TEST_F(finestra, font_scelto_fino_al_lavoro) {
