@@ -438,15 +438,17 @@ std::optional<int> leggi_impostazioni(const QCommandLineParser& p, impostazioni_
         const char* opzione;
         QString impostazioni_etichette::*campo;
         QString (*rifiuto)(const QString&);
-    } scelte_simbolo[] = {{"livello-qr", &impostazioni_etichette::livello_qr, rifiuto_livello_qr},
-                          {"dimensione-dm", &impostazioni_etichette::dimensione_dm,
-                           rifiuto_dimensione_dm}};
+    } scelte_simbolo[] = {
+        {"livello-qr", &impostazioni_etichette::livello_qr, rifiuto_livello_qr},
+        {"dimensione-dm", &impostazioni_etichette::dimensione_dm, rifiuto_dimensione_dm}};
     for (const auto& c : scelte_simbolo) {
         const QString opzione = QString::fromUtf8(c.opzione);
         if (!p.isSet(opzione)) continue;
         const QString valore = p.value(opzione);
-        const QString rifiuto = valore.isEmpty() ? QStringLiteral("valore vuoto") : c.rifiuto(valore);
-        if (!rifiuto.isEmpty()) return malformata(QStringLiteral("--") + opzione + QStringLiteral(": ") + rifiuto);
+        const QString rifiuto =
+            valore.isEmpty() ? QStringLiteral("valore vuoto") : c.rifiuto(valore);
+        if (!rifiuto.isEmpty())
+            return malformata(QStringLiteral("--") + opzione + QStringLiteral(": ") + rifiuto);
         imp.*c.campo = valore;
     }
     if (p.isSet(QStringLiteral("codice-sotto"))) {

@@ -7,7 +7,7 @@ pacchetti=(
   build-essential cmake pkg-config zlib1g-dev
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libzxing-dev
+  libzxing-dev libzint-dev
   cups printer-driver-cups-pdf poppler-utils
   xvfb xauth imagemagick xdotool x11-utils openbox
   fonts-dejavu-core fonts-liberation fonts-urw-base35

@@ -18,10 +18,10 @@ using simbolo_zint = std::unique_ptr<zint_symbol, elimina_simbolo>;
 // Data Matrix ECC 200 sizes in the library's numbering (option_2 from 1): the 24 squares, then
 // the 6 rectangles.
 constexpr std::array<std::pair<int, int>, 30> dimensioni_dm = {{
-    {10, 10},   {12, 12},   {14, 14},   {16, 16},   {18, 18},   {20, 20},   {22, 22},   {24, 24},
-    {26, 26},   {32, 32},   {36, 36},   {40, 40},   {44, 44},   {48, 48},   {52, 52},   {64, 64},
-    {72, 72},   {80, 80},   {88, 88},   {96, 96},   {104, 104}, {120, 120}, {132, 132}, {144, 144},
-    {8, 18},    {8, 32},    {12, 26},   {12, 36},   {16, 36},   {16, 48},
+    {10, 10}, {12, 12}, {14, 14}, {16, 16}, {18, 18},   {20, 20},   {22, 22},   {24, 24},
+    {26, 26}, {32, 32}, {36, 36}, {40, 40}, {44, 44},   {48, 48},   {52, 52},   {64, 64},
+    {72, 72}, {80, 80}, {88, 88}, {96, 96}, {104, 104}, {120, 120}, {132, 132}, {144, 144},
+    {8, 18},  {8, 32},  {12, 26}, {12, 36}, {16, 36},   {16, 48},
 }};
 
 int numero_dimensione_dm(int righe, int colonne) {
@@ -117,10 +117,11 @@ risultato_codifica codifica_gs1(int simbologia, QStringView codice, const opzion
     const esame_gs1 e = esamina_gs1(codice);
     if (!e.valido()) return dati_rifiutati(e.errore);
     const int modo = GS1_MODE | GS1PARENS_MODE;
-    risultato_codifica r =
-        con_zint(simbologia, gs1_tra_parentesi(con_cifra_corretta(e.elementi, e)).toLatin1(), modo, o);
+    risultato_codifica r = con_zint(
+        simbologia, gs1_tra_parentesi(con_cifra_corretta(e.elementi, e)).toLatin1(), modo, o);
     if (r.valido() && e.cifra_corretta >= 0)
-        r = con_zint(simbologia, gs1_tra_parentesi(e.elementi).toLatin1(), modo | GS1NOCHECK_MODE, o);
+        r = con_zint(simbologia, gs1_tra_parentesi(e.elementi).toLatin1(), modo | GS1NOCHECK_MODE,
+                     o);
     r.testo = gs1_tra_parentesi(e.elementi);
     return r;
 }

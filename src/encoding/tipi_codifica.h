@@ -80,7 +80,8 @@ struct riga_tipo_codifica {
     forma_simbolo forma = forma_simbolo::strisce;
     bool gs1 = false;
     bool testo_libero = false;
-    risultato_codifica (*codifica_con)(QStringView codice, const opzioni_simbolo& opzioni) = nullptr;
+    risultato_codifica (*codifica_con)(QStringView codice,
+                                       const opzioni_simbolo& opzioni) = nullptr;
 };
 
 extern const std::array<riga_tipo_codifica, numero_tipi_codifica> tipi_codifica;

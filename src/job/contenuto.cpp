@@ -93,9 +93,8 @@ void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& 
     const double X0 = o.CurrentX();
     const double Y0 = o.CurrentY();
     o.FontSize(s.F);
-    int opzioni = !imp.chk_stampa_cc
-                      ? 0
-                      : (codice_sotto ? db_stampa_codice | db_sotto : db_stampa_codice);
+    int opzioni =
+        !imp.chk_stampa_cc ? 0 : (codice_sotto ? db_stampa_codice | db_sotto : db_stampa_codice);
     if (s.punto > 0) opzioni |= db_sui_punti;
     disegna_barre(o, s.simbolo, s.testo_codice, s.riga, s.HB, s.wn, opzioni);
     const double YB = Y0 + s.HB + T;

@@ -26,7 +26,8 @@ bool errore_di_codifica(const risultato_codifica& r, const impostazioni_etichett
 }
 
 // A typed check digit that is not the standard's: asks whether to go on. True to go on.
-bool cifra_di_controllo_accettata(const impostazioni_etichette& imp, const riga_tipo_codifica* riga) {
+bool cifra_di_controllo_accettata(const impostazioni_etichette& imp,
+                                  const riga_tipo_codifica* riga) {
     const int attesa = riga ? cifra_da_correggere(*riga, imp.codice) : -1;
     if (attesa < 0) return true;
     const QString testo = QStringLiteral("Cifra di controllo errata nel codice:") + a_capo +

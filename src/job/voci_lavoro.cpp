@@ -17,7 +17,8 @@ QString gs1_su_due_righe(oggetto_grafico& o, const QString& testo) {
     QString migliore = testo;
     double piu_corta = o.TextWidth(testo);
     for (std::size_t k = 1; k < e.elementi.size(); ++k) {
-        const std::vector<elemento_gs1> prima(e.elementi.begin(), e.elementi.begin() + qsizetype(k));
+        const std::vector<elemento_gs1> prima(e.elementi.begin(),
+                                              e.elementi.begin() + qsizetype(k));
         const std::vector<elemento_gs1> dopo(e.elementi.begin() + qsizetype(k), e.elementi.end());
         const QString a = gs1_tra_parentesi(prima), b = gs1_tra_parentesi(dopo);
         const double w = std::max(o.TextWidth(a), o.TextWidth(b));

@@ -69,14 +69,17 @@ std::string decodifica(const grigio& g, ZXing::BarcodeFormat f) {
 grigio mirato(const grigio& g, int larghezza, int altezza, int zona, int margine) {
     const int w = g.larghezza + 1;
     std::vector<int> somme(std::size_t(w) * std::size_t(g.altezza + 1), 0);
-    const auto s = [&](int x, int y) -> int& { return somme[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+    const auto s = [&](int x, int y) -> int& {
+        return somme[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+    };
     for (int y = 0; y < g.altezza; ++y)
         for (int x = 0; x < g.larghezza; ++x)
             s(x + 1, y + 1) = s(x, y + 1) + s(x + 1, y) - s(x, y) + (g.a(x, y) < 128 ? 1 : 0);
     int migliore = -1, bx = 0, by = 0;
     for (int y = 0; y + altezza <= g.altezza; ++y)
         for (int x = 0; x + larghezza <= g.larghezza; ++x) {
-            const int n = s(x + larghezza, y + altezza) - s(x, y + altezza) - s(x + larghezza, y) + s(x, y);
+            const int n =
+                s(x + larghezza, y + altezza) - s(x, y + altezza) - s(x + larghezza, y) + s(x, y);
             if (n > migliore) migliore = n, bx = x, by = y;
         }
     grigio m;

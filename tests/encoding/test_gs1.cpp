@@ -14,11 +14,11 @@ TEST(gs1, stringhe_buone_e_cattive_con_i_loro_messaggi) {
         // The pharmacy pack: product, expiry, batch, serial (GS1 GenSpecs 2.1.2, worked example
         // GTIN 08012345678907: 0*3+8+0*3+1+2*3+3+4*3+5+6*3+7+8*3+9+0*3 = 93, check digit 7).
         {u"(01)08012345678907(17)271231(10)LOTTO1(21)SERIALE1", u"", -1},
-        {u"(01)08012345678907(17)271200", u"", -1},        // day 00: only the month known
-        {u"(00)380123451234567891", u"", -1},              // SSCC, check digit 1
-        {u"(01)08012345678907(21)abc-/.%&*+", u"", -1},    // GS1's own characters, lower case
-        {u"(01)08012345678907(3103)001250", u"", -1},      // net weight, kg with 3 decimals
-        {u"(01)08012345678904(17)271231", u"", 7},         // a wrong digit is a question
+        {u"(01)08012345678907(17)271200", u"", -1},     // day 00: only the month known
+        {u"(00)380123451234567891", u"", -1},           // SSCC, check digit 1
+        {u"(01)08012345678907(21)abc-/.%&*+", u"", -1}, // GS1's own characters, lower case
+        {u"(01)08012345678907(3103)001250", u"", -1},   // net weight, kg with 3 decimals
+        {u"(01)08012345678904(17)271231", u"", 7},      // a wrong digit is a question
         {u"(00)380123451234567890", u"", 1},
         {u"", u"Stringa GS1 vuota", -1},
         {u"01)08012345678907", u"La stringa GS1 comincia con un AI tra parentesi, come (01)", -1},
@@ -79,15 +79,16 @@ TEST(gs1, il_codificatore_controlla_cio_che_noi_non_conosciamo) {
         *riga_del_codice(u"GS1128"),
         u"(01)08012345678907(10)AAAAAAAAAAAAAAAAAAAA(21)AAAAAAAAAAAAAAAAAAAA(22)AAAAAAAAAAAAAAA");
     ASSERT_FALSE(lungo.valido());
-    EXPECT_TRUE(lungo.messaggio.startsWith(u"Codice troppo lungo per il simbolo (")) << lungo.messaggio.toStdString();
+    EXPECT_TRUE(lungo.messaggio.startsWith(u"Codice troppo lungo per il simbolo ("))
+        << lungo.messaggio.toStdString();
 }
 
 TEST(gs1, come_lo_trasmette_un_lettore) {
     // The group separator after the elements of no predefined length (10, 21), never at the end.
     const esame_gs1 e = esamina_gs1(u"(01)08012345678907(10)L1(17)271231(21)S1");
-    EXPECT_EQ(gs1_con_separatore(e.elementi),
-              QStringLiteral("0108012345678907") + QStringLiteral("10L1") + QChar(29) +
-                  QStringLiteral("1727123121S1"));
+    EXPECT_EQ(gs1_con_separatore(e.elementi), QStringLiteral("0108012345678907") +
+                                                  QStringLiteral("10L1") + QChar(29) +
+                                                  QStringLiteral("1727123121S1"));
     EXPECT_EQ(gs1_con_separatore(esamina_gs1(u"(00)380123451234567891").elementi),
               u"00380123451234567891");
 }
@@ -105,9 +106,10 @@ TEST(simboli_zint, scelte_e_rifiuti) {
     EXPECT_EQ(codifica(dm, u"abc", o).matrice.righe, 8);
     EXPECT_EQ(codifica(dm, u"abc", o).matrice.colonne, 18);
     o.righe_dm = o.colonne_dm = 10;
-    EXPECT_EQ(codifica(dm, u"abcdefghijklmnopqrstu", o).messaggio,
-              u"Codice troppo lungo per un Data Matrix 10x10 (Error 522: Input too long for selected "
-              u"symbol size)");
+    EXPECT_EQ(
+        codifica(dm, u"abcdefghijklmnopqrstu", o).messaggio,
+        u"Codice troppo lungo per un Data Matrix 10x10 (Error 522: Input too long for selected "
+        u"symbol size)");
     // A higher QR level needs more modules for the same text.
     opzioni_simbolo h;
     h.livello_qr = 4;

@@ -26,12 +26,14 @@ std::vector<std::vector<bool>> moduli_di_zint(int simbologia, int modo, const QB
     z->show_hrt = 0;
     z->scale = 1; // 2 pixels a module
     if (simbologia == BARCODE_DATAMATRIX) z->option_3 = DM_SQUARE;
-    EXPECT_LT(ZBarcode_Encode_and_Buffer(z.get(), reinterpret_cast<const unsigned char*>(dati.data()),
+    EXPECT_LT(ZBarcode_Encode_and_Buffer(z.get(),
+                                         reinterpret_cast<const unsigned char*>(dati.data()),
                                          int(dati.size()), 0),
               ZINT_ERROR)
         << z->errtxt;
     const auto nero = [&](int x, int y) {
-        const unsigned char* p = z->bitmap + 3 * (std::size_t(y) * std::size_t(z->bitmap_width) + std::size_t(x));
+        const unsigned char* p =
+            z->bitmap + 3 * (std::size_t(y) * std::size_t(z->bitmap_width) + std::size_t(x));
         return p[0] < 128;
     };
     int x0 = -1, y0 = -1;
@@ -47,11 +49,13 @@ std::vector<std::vector<bool>> moduli_di_zint(int simbologia, int modo, const QB
                 x0 = x;
                 break;
             }
-    std::vector<std::vector<bool>> m(std::size_t(righe), std::vector<bool>(std::size_t(colonne), false));
+    std::vector<std::vector<bool>> m(std::size_t(righe),
+                                     std::vector<bool>(std::size_t(colonne), false));
     for (int r = 0; r < righe; ++r)
         for (int c = 0; c < colonne; ++c) {
             const int x = x0 + 2 * c, y = y0 + 2 * r;
-            m[std::size_t(r)][std::size_t(c)] = x < z->bitmap_width && y < z->bitmap_height && nero(x, y);
+            m[std::size_t(r)][std::size_t(c)] =
+                x < z->bitmap_width && y < z->bitmap_height && nero(x, y);
         }
     return m;
 }
@@ -82,7 +86,8 @@ TEST(simboli_zint, disegnati_come_li_disegna_zint) {
         ASSERT_TRUE(simbolo.valido()) << simbolo.messaggio.toStdString();
         const bool matrice = simbolo.matrice.righe > 0;
         const int righe = matrice ? simbolo.matrice.righe : 1;
-        const int colonne = matrice ? simbolo.matrice.colonne : larghezza_in_moduli(simbolo.strisce);
+        const int colonne =
+            matrice ? simbolo.matrice.colonne : larghezza_in_moduli(simbolo.strisce);
         ASSERT_GT(colonne, 10);
 
         // Ours: 5 pixels a module from (20, 20), on white.

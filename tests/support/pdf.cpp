@@ -159,9 +159,9 @@ QRect etichetta_predefinita(int k, int dpi) {
 }
 
 immagine_grigia simbolo_in_alto(const QImage& pagina, const QRect& etichetta) {
-    // Inside the corner marks (1 mm long) and away from the caption at the bottom right.
-    const int bordo = etichetta.width() / 50 + 2;
-    const QRect dentro = etichetta.adjusted(bordo, bordo, -bordo, -bordo).intersected(pagina.rect());
+    // Clear of the corner marks (1 mm long) at the left and right edges, the whole height.
+    const int bordo = etichetta.width() / 36 + 1;
+    const QRect dentro = etichetta.adjusted(bordo, 0, -bordo, 0).intersected(pagina.rect());
     const auto nera = [&](int y, int& da, int& a) {
         da = -1;
         for (int x = dentro.left(); x <= dentro.right(); ++x)

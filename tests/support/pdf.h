@@ -53,6 +53,6 @@ std::vector<int> elementi_prima_etichetta(const QImage& pagina);
 // left edges, 2 mm and 2.5 mm apart) in a raster at dpi; k counts from 0 along the rows.
 QRect etichetta_predefinita(int k, int dpi);
 
-// The ink of the symbol at the top of a label (the first block of rows with ink inside the
+// The ink of the symbol at the top of a label (the first block of rows with ink clear of the
 // corner marks, up to the first white row), cut out on white as a scanner aimed at it sees it.
 immagine_grigia simbolo_in_alto(const QImage& pagina, const QRect& etichetta);

@@ -532,10 +532,14 @@ TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
     const struct {
         const char16_t* info;
         int limite;
-    } attese[] = {{u"Numerico", 99},          {u"Numerico", 99},
-                  {u"Numerico, Pari", 99},    {u"AlfaNumerico, Maiuscolo", 99},
-                  {u"Numerico, 9cifre", 9},   {u"Numerico, 8cifre", 8},
-                  {u"Numerico, 13cifre", 13}, {u"Numerico, 11cifre", 11},
+    } attese[] = {{u"Numerico", 99},
+                  {u"Numerico", 99},
+                  {u"Numerico, Pari", 99},
+                  {u"AlfaNumerico, Maiuscolo", 99},
+                  {u"Numerico, 9cifre", 9},
+                  {u"Numerico, 8cifre", 8},
+                  {u"Numerico, 13cifre", 13},
+                  {u"Numerico, 11cifre", 11},
                   {u"AlfaNumerico", 99},
                   {u"Testo libero, fino a 1000 crt", 1000},
                   {u"GS1, AI tra parentesi: (01)...", 1000},
@@ -564,7 +568,10 @@ TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
     // Data Matrix keeps what is typed, lower case and accents too.
     w->cbo_tipo->setCurrentIndex(9);
     w->codice->clear();
-    QTest::keyClicks(w->codice, QStringLiteral("città aB"));
+    QTest::keyClicks(w->codice, QStringLiteral("citt"));
+    QKeyEvent accentata(QEvent::KeyPress, Qt::Key_Agrave, Qt::NoModifier, QStringLiteral("à"));
+    QApplication::sendEvent(w->codice, &accentata);
+    QTest::keyClicks(w->codice, QStringLiteral(" aB"));
     EXPECT_EQ(w->codice->text(), u"città aB");
 }
 
