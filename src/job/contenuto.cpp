@@ -1,4 +1,5 @@
 #include "stato_lavoro.h"
+#include "voci_lavoro.h"
 
 #include "common/numeri.h"
 #include "common/testo.h"
@@ -73,6 +74,7 @@ void misura_testi(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro&
     misura(o, imp.cl2, imp.xf_cl2, s.F, s.H2, s.W2);
     misura(o, imp.cl3, imp.xf_cl3, s.F, s.H3, s.W3);
     s.WL = massimo({s.W1, s.W2, s.W3});
+    misura_testo_codice(o, imp, s);
 }
 
 void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& imp,

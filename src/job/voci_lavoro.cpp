@@ -42,29 +42,37 @@ QString accorciato(oggetto_grafico& o, const QString& testo, double larghezza) {
 }
 
 // The human-readable code as the label prints it: the element string of a GS1 symbol, on two
-// lines when one does not fit the label; a two-dimensional symbol's text cut to the label's
-// width; every other type's code as it stands.
+// lines when one does not fit; a two-dimensional symbol's text cut to fit; every other type's
+// code as it stands. It is centred under the symbol, which the free texts beside it push left:
+// what fits is the label's width less theirs.
 QString testo_del_codice(oggetto_grafico& o, const impostazioni_etichette& imp,
                          const stato_lavoro& s) {
     if (!s.riga || !s.simbolo.valido()) return imp.codice;
+    const double largo = s.WE - s.WL;
     if (s.riga->gs1) {
         const QString t = s.simbolo.testo;
-        return o.TextWidth(t) <= s.WE ? t : gs1_su_due_righe(o, t);
+        return o.TextWidth(t) <= largo ? t : gs1_su_due_righe(o, t);
     }
-    if (s.riga->forma == forma_simbolo::matrice && o.TextWidth(imp.codice) > s.WE)
-        return accorciato(o, imp.codice, s.WE);
+    if (s.riga->forma == forma_simbolo::matrice && o.TextWidth(imp.codice) > largo)
+        return accorciato(o, imp.codice, largo);
     return imp.codice;
 }
 
 } // namespace
 
-void misura_simbolo(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s) {
-    const matrice_moduli& m = s.simbolo.matrice;
-    s.M = m.righe > 0 ? m.colonne : larghezza_in_moduli(s.simbolo.strisce);
+void misura_testo_codice(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s) {
     s.testo_codice = imp.chk_stampa_cc ? testo_del_codice(o, imp, s) : imp.codice;
     s.HC = imp.chk_stampa_cc
                ? o.TextHeight(s.testo_codice) * double(s.testo_codice.count(u'\n') + 1)
                : 0;
+    // A square symbol's text starts past the quiet zone below it.
+    if (s.simbolo.matrice.righe > 0 && imp.chk_stampa_cc && s.riga)
+        s.HC += s.wn * s.riga->zona_sinistra;
+}
+
+void misura_simbolo(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s) {
+    const matrice_moduli& m = s.simbolo.matrice;
+    s.M = m.righe > 0 ? m.colonne : larghezza_in_moduli(s.simbolo.strisce);
     s.HB = o.ScaleY(numero(imp.altezza_barre), unita_millimetri, unita_pixel);
     s.wn = o.ScaleX(numero(imp.larghezza_barre), unita_millimetri, unita_pixel);
     // On whole dots: the module the destination really prints, which the size check compares.
@@ -74,8 +82,6 @@ void misura_simbolo(oggetto_grafico& o, const impostazioni_etichette& imp, stato
     // A square symbol's height is its rows of modules, as it is drawn; the bar height does not
     // apply.
     if (m.righe > 0) s.HB = s.wn * m.righe;
-    // Its text starts past the quiet zone below it.
-    if (m.righe > 0 && imp.chk_stampa_cc && s.riga) s.HC += s.wn * s.riga->zona_sinistra;
 }
 
 voci_lavoro::voci_lavoro(const std::vector<voce_elenco>& voci, impostazioni_etichette& i)
