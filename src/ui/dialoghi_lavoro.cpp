@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 dialogo_elenco::dialogo_elenco(const QString& file, const regole_codifica& regole,
-                               QWidget* genitore)
+                               const opzioni_simbolo& opzioni, QWidget* genitore)
     : QDialog(genitore), modello(this) {
     setWindowTitle(QStringLiteral("Elenco di codici"));
     const elenco_codici elenco = leggi_elenco(file);
     errore_file = elenco.errore;
-    esame_elenco esame = esamina_elenco(elenco, regole);
+    esame_elenco esame = esamina_elenco(elenco, regole, opzioni);
     const QString primo = esame.primo_rifiuto;
     const qint64 etichette = esame.etichette;
     const std::size_t righe = esame.voci.size();

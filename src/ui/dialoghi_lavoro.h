@@ -15,7 +15,9 @@ class QTableView;
 class dialogo_elenco : public QDialog {
     Q_OBJECT
   public:
-    dialogo_elenco(const QString& file, const regole_codifica& regole, QWidget* genitore);
+    // The rows are encoded with the window's symbol choices (QR level, Data Matrix size).
+    dialogo_elenco(const QString& file, const regole_codifica& regole,
+                   const opzioni_simbolo& opzioni, QWidget* genitore);
 
     // Why the file could not be read; empty when it was.
     const QString& errore() const { return errore_file; }

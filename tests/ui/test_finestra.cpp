@@ -629,3 +629,46 @@ TEST_F(finestra, avvertenza_dopo_la_scelta_della_stampante) {
                         u"modulo, quindi riavviare il progetto senza più far uso del bottone "
                         u"<Stampante>");
 }
+
+TEST_F(finestra, livello_qr_e_dimensione_dm_solo_per_i_loro_tipi) {
+    const struct {
+        int voce;
+        bool qr, dm;
+    } casi[] = {{3, false, false}, {9, false, true}, {10, false, true}, {11, true, false},
+                {12, false, false}};
+    for (const auto& c : casi) {
+        w->cbo_tipo->setCurrentIndex(c.voce);
+        SCOPED_TRACE(w->cbo_tipo->currentText().toStdString());
+        EXPECT_EQ(w->livello_qr->isVisible(), c.qr);
+        EXPECT_EQ(w->lbl_livello_qr->isVisible(), c.qr);
+        EXPECT_EQ(w->dimensione_dm->isVisible(), c.dm);
+        EXPECT_EQ(w->lbl_dimensione_dm->isVisible(), c.dm);
+    }
+    // In the new row below the designed controls, reached by its own access key.
+    EXPECT_GE(w->livello_qr->y(), w->chk_modulo_punti->y() + w->chk_modulo_punti->height());
+    w->cbo_tipo->setCurrentIndex(11);
+    w->codice->setText(QStringLiteral("abc"));
+    w->codice->setFocus();
+    QTest::keyClick(w->codice, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->livello_qr);
+    EXPECT_EQ(w->lbl_info_simbolo->text(), u"L, M, Q o H; vuoto: automatico");
+
+    // A level that is none is refused on leaving the field; a good one reaches the job.
+    box.chiamate.clear();
+    scrivi_ed_esci(w->livello_qr, QStringLiteral("X"));
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Livello di correzione QR non ammesso: L, M, Q o H");
+    EXPECT_EQ(QApplication::focusWidget(), w->livello_qr);
+    w->livello_qr->setText(QStringLiteral("h"));
+    EXPECT_EQ(opzioni_di(w->impostazioni()).livello_qr, 4);
+
+    w->cbo_tipo->setCurrentIndex(10);
+    box.chiamate.clear();
+    scrivi_ed_esci(w->dimensione_dm, QStringLiteral("11x11"));
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_TRUE(box.chiamate[0].testo.startsWith(u"Dimensione Data Matrix non ammessa"));
+    w->dimensione_dm->setText(QStringLiteral("24x24"));
+    const opzioni_simbolo o = opzioni_di(w->impostazioni());
+    EXPECT_EQ(o.righe_dm, 24);
+    EXPECT_EQ(o.colonne_dm, 24);
+}
