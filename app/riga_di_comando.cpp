@@ -16,8 +16,10 @@
 #include "lavori/controlli_lavoro.h"
 #include "lavori/elenco.h"
 #include "lavori/file_lavoro.h"
+#include "lavori/serie.h"
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
+#include "pdf/pagina_misurata.h"
 #include "pdf/superficie_pdf.h"
 #include "platform/ambiente_programma.h"
 #include "platform/applicazione.h"
@@ -25,6 +27,7 @@
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "platform/seguito_cups.h"
 #include "platform/stampante.h"
 #include "platform/stampante_programma.h"
 #include "platform/verifica.h"
@@ -33,9 +36,9 @@
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPdfWriter>
 #include <QSet>
 #include <QTextStream>
 
@@ -238,7 +241,7 @@ int scrivi_pdf(impostazioni_etichette& imp, const QString& destinazione, const c
                const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
     file_in_scrittura uscita(destinazione);
     if (!uscita.apri()) return non_scrivibile(destinazione, uscita.errore());
-    superficie_pdf documento(uscita, pagina.size(QPageSize::Point), dpi_pdf);
+    superficie_pdf documento(uscita, punti_della_pagina(pagina), dpi_pdf);
     documento.Font(f);
     documento.informazioni(QStringLiteral("ktp0strv ") + imp.codice, QStringLiteral("ktp0strv"));
     // A fault of the file itself is the file's to report, in its own words, below.
@@ -271,11 +274,9 @@ int dpi_massimi(double larghezza_twip, double altezza_twip) {
 
 int scrivi_png(impostazioni_etichette& imp, const QString& destinazione, const carattere_font& f,
                const QPageSize& pagina, double dpi, const lavoro_in_corso& l) {
-    // The picture has the page's size, all of it; the writer only gives that size.
-    QBuffer nulla;
-    QPdfWriter scrittore(&nulla);
-    prepara_pdf(scrittore, pagina, dpi_pdf);
-    stampante_qt bersaglio(scrittore);
+    // The picture has the page's size, all of it, as the PDF of that sheet.
+    pagina_misurata carta(punti_della_pagina(pagina), dpi_pdf);
+    superficie_pdf& bersaglio = carta.superficie();
     bersaglio.Font(f);
     const double w = bersaglio.Width();
     const double h = bersaglio.Height();
@@ -348,6 +349,10 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
     p.addOption({QStringLiteral("stampa"), QStringLiteral("stampa sulla stampante di sistema")});
     p.addOption({QStringLiteral("stampante"),
                  QStringLiteral("stampa sulla stampante con questo nome"), QStringLiteral("NOME")});
+    p.addOption({QStringLiteral("attendi-stampa"),
+                 QStringLiteral("con --stampa, attende la fine del lavoro (al massimo 10 minuti, "
+                                "anche su una coda ferma): 0 se è stampato, 1 se è annullato, "
+                                "interrotto o resta in coda")});
     p.addOption({QStringLiteral("pagina"),
                  QStringLiteral("formato della pagina di PDF e PNG, un nome di Qt come A4, A5, "
                                 "Letter (predefinito: A4)"),
@@ -369,6 +374,13 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
                                 "intestazione: codice, descrizione, varie, libero1, libero2, "
                                 "libero3, copie"),
                  QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("serie"),
+                 QStringLiteral("stampa una serie di codici fatta dal programma: un intervallo "
+                                "{A-B} nel codice, come ABC{0001-0500}, con zeri fino alle "
+                                "cifre scritte; ? in fondo è la cifra di controllo (EAN8, "
+                                "EAN13, 32); {{ }} ?? sono i caratteri stessi; un'etichetta a "
+                                "codice, salvo --copie"),
+                 QStringLiteral("SCHEMA")});
     p.addOption({QStringLiteral("verifica"),
                  QStringLiteral("rilegge le etichette prima di usare la carta, alla risoluzione "
                                 "della destinazione (la stampante, --dpi o 300): da sola, o prima "
@@ -488,6 +500,7 @@ struct destinazione {
     bool verifica = false; // the labels read back first
     bool dpi_dato = false; // --dpi given
     bool stampa = false;   // the printer
+    bool attendi = false;  // the print job followed to its end
     bool ha_destinazione() const { return stampa || !pdf.isEmpty() || !png.isEmpty(); }
 };
 
@@ -508,51 +521,37 @@ class messaggi_senza_domande : public messaggi_su_terminale {
     bool si_;
 };
 
-// The preflight at the destination's resolution: the printer's, else --dpi, else 300.
-// With a list, every distinct row is read, one label each.
+void prepara_stampante(stampante_programma& stampa, const destinazione& d);
+
+// The preflight reads the document the destination would get, drawn as the destination draws
+// it and read at its resolution: the printer's, else --dpi, else 300.
 int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d,
-                       const std::vector<voce_elenco>* elenco) {
+                       const lavoro_in_corso& l) {
     double dpi = d.dpi_dato ? d.dpi : 300;
+    documento_destinazione documento;
+    documento.pagina_punti = punti_della_pagina(d.pagina);
+    documento.dpi_documento = dpi_pdf;
+    // A file's document, or the one of a preflight alone: --pdf as it would be made.
+    documento.dpi_punti = imp.modulo_sui_punti ? dpi : 0;
+    documento.correzione = l.correzione;
+    documento.font = d.font;
+    documento.titolo = QStringLiteral("ktp0strv ") + imp.codice;
     if (d.stampa) {
+        // The printer's own document: its paper, its grid, its stored correction.
+        stampante_programma stampa;
+        prepara_stampante(stampa, d);
+        documento.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+        documento.dpi_documento = stampa.printer.resolution();
+        documento.dpi_punti = 0;
+        documento.correzione =
+            d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName()));
         const int della_stampante = risoluzione_cups(d.stampante);
         if (della_stampante > 0) dpi = della_stampante;
     }
-    if (!elenco) {
-        const esito_verifica e = verifica_foglio(imp, QPageSize(d.pagina), d.font, dpi);
-        if (!e.completato) return 1;
-        messaggio(e.resoconto, e.leggibili ? stile_informativo : stile_esclamativo);
-        return e.leggibili ? 0 : 1;
-    }
-    QSet<QString> lette;
-    qint64 etichette = 0;
-    for (const voce_elenco& v : *elenco) {
-        etichette += v.copie;
-        const QString chiave = v.codice + u'\n' + v.des + u'\n' + v.varie + u'\n' + v.cl1 + u'\n' +
-                               v.cl2 + u'\n' + v.cl3;
-        if (lette.contains(chiave)) continue;
-        lette.insert(chiave);
-        impostazioni_etichette riga = imp;
-        riga.codice = v.codice;
-        if (!v.des.isEmpty()) riga.des = v.des;
-        if (!v.varie.isEmpty()) riga.varie = v.varie;
-        if (!v.cl1.isEmpty()) riga.cl1 = v.cl1;
-        if (!v.cl2.isEmpty()) riga.cl2 = v.cl2;
-        if (!v.cl3.isEmpty()) riga.cl3 = v.cl3;
-        riga.copie = QStringLiteral("1");
-        const esito_verifica e = verifica_foglio(riga, QPageSize(d.pagina), d.font, dpi);
-        if (!e.completato) return 1;
-        if (!e.leggibili) {
-            messaggio(QStringLiteral("riga ") + QString::number(v.riga) + QStringLiteral(": ") +
-                          e.resoconto,
-                      stile_esclamativo);
-            return 1;
-        }
-    }
-    const QString quante = QString::number(etichette);
-    messaggio(quante + QStringLiteral(" etichette su ") + quante + QStringLiteral(" leggibili a ") +
-                  QString::number(dpi) + QStringLiteral(" dpi"),
-              stile_informativo);
-    return 0;
+    const esito_verifica e = verifica_foglio(imp, documento, dpi, l.elenco);
+    if (!e.completato) return 1;
+    messaggio(e.resoconto, e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo);
+    return e.leggibili ? 0 : 1;
 }
 
 // d comes with the paper, printer and font of the job file, or the defaults; the options given
@@ -575,12 +574,22 @@ std::optional<int> leggi_correzioni(const QCommandLineParser& p, destinazione& d
     return std::nullopt;
 }
 
+// The template database, with what could not be read of the user's own files on standard
+// error (file, line and fault), once a run.
+archivio_modelli leggi_archivio() {
+    archivio_modelli archivio = archivio_modelli::leggi();
+    for (const QString& a : archivio.avvisi_propri())
+        errori() << QStringLiteral("Modello non letto: ") << a << '\n';
+    errori().flush();
+    return archivio;
+}
+
 // The template's sheet into the settings and its paper into the destination; the exit status
 // when it cannot be had.
 std::optional<int> leggi_modello(const QCommandLineParser& p, impostazioni_etichette& imp,
                                  destinazione& d) {
     if (!p.isSet(QStringLiteral("modello"))) return std::nullopt;
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();
@@ -647,6 +656,9 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
     }
     if (p.isSet(QStringLiteral("font"))) d.font.Name = p.value(QStringLiteral("font"));
     d.procedi = p.isSet(QStringLiteral("procedi"));
+    d.attendi = p.isSet(QStringLiteral("attendi-stampa"));
+    if (d.attendi && !d.stampa)
+        return malformata(QStringLiteral("--attendi-stampa va con --stampa"));
     return std::nullopt;
 }
 
@@ -654,6 +666,40 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
 void prepara_stampante(stampante_programma& stampa, const destinazione& d) {
     if (!d.stampante.isEmpty()) stampa.usa_stampante(d.stampante);
     if (d.carta_modello) stampa.printer.setPageSize(*d.carta_modello);
+}
+
+// Follows the job CUPS took until it ends, for at most ten minutes: 0 printed, 1 otherwise
+// with why on standard error.
+int attendi_stampa(const stampante_programma::lavoro_consegnato& lavoro) {
+    constexpr int dieci_minuti = 10 * 60 * 1000;
+    seguito_lavoro seguito(lavoro.coda, lavoro.numero, 1000, dieci_minuti);
+    const QString numero = QString::number(lavoro.numero);
+    seguito.quando_in_attesa = [&](const situazione_lavoro&) {
+        avviso(QStringLiteral("in attesa della fine del lavoro ") + numero +
+               QStringLiteral(": la coda ") + lavoro.coda + QStringLiteral(" è ferma"));
+    };
+    situazione_lavoro fine;
+    QEventLoop ciclo;
+    seguito.quando_finito = [&](const situazione_lavoro& s) {
+        fine = s;
+        ciclo.quit();
+    };
+    seguito.avvia();
+    if (seguito.attivo()) ciclo.exec();
+    switch (fine.stato) {
+    case situazione_lavoro::fase::stampato:
+        return 0;
+    case situazione_lavoro::fase::in_coda:
+        avviso(QStringLiteral("il lavoro ") + numero + QStringLiteral(" resta in coda"));
+        return 1;
+    case situazione_lavoro::fase::sconosciuta:
+        avviso(QStringLiteral("lo stato del lavoro ") + numero +
+               QStringLiteral(" non si conosce: ") + fine.errore);
+        return 1;
+    default:
+        avviso(resoconto_mancata_stampa(lavoro.coda, lavoro.numero, fine));
+        return 1;
+    }
 }
 
 int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
@@ -664,11 +710,19 @@ int stampa_su_stampante(impostazioni_etichette& imp, const destinazione& d,
     imp.opt_stampa = true;
     imp.opt_video = false;
     prepara_stampante(stampa, d);
-    // The printer's stored correction, with the values given for this job in its place.
-    amb.imposta_correzione(
-        d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName())), {});
+    // The printer's stored correction, with the values given for this job in its place; what
+    // of it cannot be read is said, and prints uncorrected.
+    QStringList non_letti;
+    const correzione_stampante salvata =
+        archivio_correzioni().leggi(stampa.printer.printerName(), non_letti);
+    for (const QString& a : non_letti)
+        errori() << QStringLiteral("Correzione non letta: ") << a << '\n';
+    errori().flush();
+    amb.imposta_correzione(d.correzione.su(salvata), {});
     stampa.printer.setDocName(QStringLiteral("ktp0strv ") + imp.codice);
-    return ok_Click(imp, amb, l.elenco, l.avanzamento) == esito_lavoro::completato ? 0 : 1;
+    if (ok_Click(imp, amb, l.elenco, l.avanzamento) != esito_lavoro::completato) return 1;
+    if (!d.attendi || stampa.consegnato().numero == 0) return 0;
+    return attendi_stampa(stampa.consegnato());
 }
 
 // Sheets and labels done, on one line of standard error that is rewritten as the job goes.
@@ -701,16 +755,28 @@ class avanzamento_su_terminale : public avanzamento_lavoro {
 
 // The list file read and its rows checked for the type, the wrong check digits asked about
 // once; the exit status when the job does not go on.
-std::optional<int> esamina_file_elenco(const QString& file, const impostazioni_etichette& imp,
-                                       esame_elenco& esame) {
-    const elenco_codici elenco = leggi_elenco(file);
+// The source of a list job's codes: a list file or a series; neither for one code.
+struct fonte_codici {
+    QString elenco;
+    std::optional<QString> serie;
+    QString copie; // --copie for each code of a series; empty: one
+    bool presente() const { return !elenco.isEmpty() || serie; }
+};
+
+// The list file read, or the series made, and its rows checked for the type, the wrong check
+// digits asked about once; the exit status when the job does not go on.
+std::optional<int> esamina_fonte(const fonte_codici& fonte, const impostazioni_etichette& imp,
+                                 esame_elenco& esame) {
+    const regole_codifica& regole = imp.regole;
+    const elenco_codici elenco =
+        fonte.serie ? genera_serie(*fonte.serie, regole, fonte.copie) : leggi_elenco(fonte.elenco);
     for (const QString& a : elenco.avvisi)
         avviso(a);
     if (!elenco.errore.isEmpty()) {
         avviso(elenco.errore);
-        return 1;
+        return elenco.illeggibile ? 2 : 1;
     }
-    esame = esamina_elenco(elenco, imp.regole, opzioni_di(imp));
+    esame = esamina_elenco(elenco, regole, opzioni_di(imp));
     if (!esame.primo_rifiuto.isEmpty()) {
         avviso(esame.primo_rifiuto);
         return 1;
@@ -721,7 +787,7 @@ std::optional<int> esamina_file_elenco(const QString& file, const impostazioni_e
 
 // The window's checks, in the window's order, then the job to its destination; with a list
 // file, its rows checked first, then the list job.
-int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QString& file_elenco) {
+int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const fonte_codici& fonte) {
     // Messages in the program's own words, without the title; questions answered Yes only
     // when the command line says to go on.
     messaggi_su_terminale terminale(false, d.procedi);
@@ -730,7 +796,7 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
         ~rimetti() { imposta_finestra_messaggi(nullptr); }
     } alla_fine;
 
-    const bool con_elenco = !file_elenco.isEmpty();
+    const bool con_elenco = fonte.presente();
     const QString rifiuto = primo_rifiuto(imp, con_elenco, con_elenco);
     if (!rifiuto.isEmpty()) {
         avviso(rifiuto);
@@ -739,28 +805,29 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
     esame_elenco esame;
     lavoro_in_corso l;
     if (con_elenco) {
-        if (const auto uscita = esamina_file_elenco(file_elenco, imp, esame)) return *uscita;
+        if (const auto uscita = esamina_fonte(fonte, imp, esame)) return *uscita;
         l.elenco = &esame.voci;
     }
+    if (!d.pdf.isEmpty() && imp.modulo_sui_punti) l.dpi_punti = d.dpi_dato ? d.dpi : 300;
+    // For a file, only the correction asked for.
+    l.correzione = d.correzione.su({});
     // After the preflight its questions are not asked again: the same answers hold.
     messaggi_senza_domande senza_domande(d.procedi);
     if (d.verifica) {
-        const int letta = verifica_etichette(imp, d, l.elenco);
+        const int letta = verifica_etichette(imp, d, l);
         if (letta != 0 || !d.ha_destinazione()) return letta;
         imposta_finestra_messaggi(&senza_domande);
     }
     if (imp.modulo_sui_punti) {
         // The module that will really print, said before the job.
         double dpi = d.dpi;
-        if (!d.pdf.isEmpty()) dpi = l.dpi_punti = d.dpi_dato ? d.dpi : 300;
+        if (!d.pdf.isEmpty()) dpi = l.dpi_punti;
         if (d.stampa) dpi = risoluzione_cups(d.stampante);
         if (dpi > 0)
             messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi), stile_informativo);
     }
     avanzamento_su_terminale avanzamento;
     if (isatty(STDERR_FILENO)) l.avanzamento = &avanzamento;
-    // For a file, only the correction asked for.
-    l.correzione = d.correzione.su({});
     if (!d.pdf.isEmpty()) return scrivi_pdf(imp, d.pdf, d.font, d.pagina, d.dpi, l);
     if (!d.png.isEmpty()) return scrivi_png(imp, d.png, d.font, d.pagina, d.dpi, l);
     return stampa_su_stampante(imp, d, l);
@@ -819,7 +886,8 @@ std::optional<int> salva_lavoro(const QCommandLineParser& p, const impostazioni_
                                 const destinazione& d, const impostazioni_lavoro& di_partenza,
                                 bool solo) {
     const QString rifiuto =
-        primo_rifiuto(imp, imp.codice.isEmpty() && solo, p.isSet(QStringLiteral("elenco")));
+        primo_rifiuto(imp, imp.codice.isEmpty() && solo,
+                      p.isSet(QStringLiteral("elenco")) || p.isSet(QStringLiteral("serie")));
     if (!rifiuto.isEmpty()) {
         errori() << rifiuto << '\n';
         errori().flush();
@@ -871,13 +939,11 @@ int esegui_pagina_di_prova(const destinazione& d) {
     }
     file_in_scrittura uscita(d.pdf);
     if (!uscita.apri()) return non_scrivibile(d.pdf, uscita.errore());
-    QPdfWriter scrittore(&uscita);
-    prepara_pdf(scrittore, d.pagina, dpi_pdf);
-    scrittore.setTitle(QStringLiteral("ktp0strv pagina di prova"));
-    stampante_qt bersaglio(scrittore);
+    superficie_pdf bersaglio(uscita, punti_della_pagina(d.pagina), dpi_pdf);
+    bersaglio.informazioni(QStringLiteral("ktp0strv pagina di prova"), QStringLiteral("ktp0strv"));
     disegna_pagina_di_prova(bersaglio);
     bersaglio.EndDoc();
-    if (!bersaglio.documento_completo() && !uscita.fallito())
+    if (!uscita.fallito() && !(bersaglio.fine() && bersaglio.scrittore().chiuso()))
         return non_scrivibile(d.pdf, bersaglio.errore().isEmpty()
                                          ? QStringLiteral("documento incompleto")
                                          : bersaglio.errore());
@@ -887,7 +953,7 @@ int esegui_pagina_di_prova(const destinazione& d) {
 
 // The templates that match the filter, one a line.
 int elenca_modelli(const QString& filtro) {
-    const archivio_modelli archivio = archivio_modelli::leggi();
+    const archivio_modelli archivio = leggi_archivio();
     if (!archivio.letto()) {
         errori() << archivio.errore() << '\n';
         errori().flush();
@@ -939,6 +1005,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     const bool elenca = p.isSet(QStringLiteral("modelli"));
     const bool prova = p.isSet(QStringLiteral("pagina-di-prova"));
     if (elenca && prova) return malformata(QStringLiteral("--modelli e --pagina-di-prova insieme"));
+    if (p.isSet(QStringLiteral("elenco")) && p.isSet(QStringLiteral("serie")))
+        return malformata(QStringLiteral("--elenco e --serie insieme"));
     if (elenca) {
         for (const char* altra : {"pdf", "png", "stampa", "stampante", "modello"})
             if (p.isSet(QString::fromLatin1(altra)))
@@ -965,5 +1033,10 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         if (const auto uscita = salva_lavoro(p, imp, d, lavoro, solo)) return *uscita;
         if (solo) return 0;
     }
-    return esegui_lavoro(imp, d, p.value(QStringLiteral("elenco")));
+    fonte_codici fonte{p.value(QStringLiteral("elenco")), std::nullopt, {}};
+    if (p.isSet(QStringLiteral("serie"))) {
+        fonte.serie = p.value(QStringLiteral("serie"));
+        if (p.isSet(QStringLiteral("copie"))) fonte.copie = imp.copie;
+    }
+    return esegui_lavoro(imp, d, fonte);
 }

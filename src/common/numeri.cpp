@@ -188,3 +188,8 @@ std::optional<QString> numero_rigoroso(QStringView testo, bool intero, bool segn
     if (cifre == 0) return std::nullopt;
     return risultato;
 }
+
+QSizeF punti_di_millimetri(QSizeF millimetri) {
+    const auto punti = [](double mm) { return std::round(mm * 72 / 25.4 * 1000) / 1000; };
+    return QSizeF(punti(millimetri.width()), punti(millimetri.height()));
+}

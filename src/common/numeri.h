@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -39,3 +40,7 @@ int controlla_numero(QString& testo, int segno, int max_interi, int max_decimali
 // written with the locale's own separator, ready for the settings; nothing when it is not such
 // a number.
 std::optional<QString> numero_rigoroso(QStringView testo, bool intero, bool segno);
+
+// A page of that size in millimetres in PDF points (72 an inch), to three decimals: A4 is
+// 595.276 x 841.89, not the whole points of Qt's table of sizes.
+QSizeF punti_di_millimetri(QSizeF millimetri);

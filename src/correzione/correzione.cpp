@@ -27,11 +27,47 @@ bool entro(double v, double minimo, double massimo) {
     return std::isfinite(v) && v >= minimo && v <= massimo;
 }
 
-double valore(const QSettings& s, const QString& chiave, double predefinito, double minimo,
-              double massimo) {
-    bool ok = false;
-    const double v = s.value(chiave).toDouble(&ok);
-    return ok && entro(v, minimo, massimo) ? v : predefinito;
+// A value read, or its default with the reason in avvisi.
+double valore(const QSettings& s, const QString& gruppo, const char* nome, double predefinito,
+              double minimo, double massimo, QStringList& avvisi, const QString& dove) {
+    const QString chiave = gruppo + QLatin1String(nome);
+    if (!s.contains(chiave)) return predefinito;
+    const QVariant letto = s.value(chiave);
+    // "1,5" reads as a list of two texts: joined again, to be shown as written.
+    const QString testo = letto.typeId() == QMetaType::QStringList ? letto.toStringList().join(u',')
+                                                                   : letto.toString();
+    bool ok = letto.typeId() != QMetaType::QStringList;
+    const double v = ok ? testo.trimmed().toDouble(&ok) : 0;
+    if (!ok) {
+        avvisi << QStringLiteral("%1, %2: valore non leggibile: %3")
+                      .arg(dove, QLatin1String(nome), testo);
+        return predefinito;
+    }
+    if (!entro(v, minimo, massimo)) {
+        avvisi << QStringLiteral("%1, %2: %3 fuori dai limiti (da %4 a %5)")
+                      .arg(dove, QLatin1String(nome), testo, QString::number(minimo),
+                           QString::number(massimo));
+        return predefinito;
+    }
+    return v;
+}
+
+// The lines that are neither empty, a comment, a [section] nor a key=value.
+QStringList righe_malformate(const QString& file) {
+    QStringList avvisi;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return avvisi;
+    int n = 0;
+    while (!f.atEnd()) {
+        const QString riga = QString::fromUtf8(f.readLine()).trimmed();
+        ++n;
+        if (riga.isEmpty() || riga.startsWith(u';') || riga.startsWith(u'#')) continue;
+        if (riga.startsWith(u'[') && riga.endsWith(u']')) continue;
+        if (riga.indexOf(u'=') > 0) continue;
+        avvisi << QStringLiteral("%1, riga %2: riga non leggibile: %3")
+                      .arg(file, QString::number(n), riga);
+    }
+    return avvisi;
 }
 
 } // namespace
@@ -64,17 +100,34 @@ QString archivio_correzioni::file_predefinito() {
 archivio_correzioni::archivio_correzioni(QString file) : percorso(std::move(file)) {}
 
 correzione_stampante archivio_correzioni::leggi(const QString& stampante) const {
+    QStringList ignorati;
+    return leggi(stampante, ignorati);
+}
+
+correzione_stampante archivio_correzioni::leggi(const QString& stampante,
+                                                QStringList& avvisi) const {
     correzione_stampante c;
-    if (stampante.isEmpty() || !QFileInfo(percorso).isReadable()) return c;
-    if (stato_del_file(percorso) != QSettings::NoError) return c;
+    if (stampante.isEmpty() || !QFileInfo::exists(percorso)) return c;
+    if (!QFileInfo(percorso).isReadable()) {
+        avvisi << QStringLiteral("%1: file non leggibile").arg(percorso);
+        return c;
+    }
+    avvisi << righe_malformate(percorso);
+    if (stato_del_file(percorso) != QSettings::NoError) {
+        if (avvisi.isEmpty()) avvisi << QStringLiteral("%1: file non leggibile").arg(percorso);
+        return c;
+    }
     const QSettings s(percorso, QSettings::IniFormat);
     const QString g = gruppo(stampante) + u'/';
-    c.spostamento_x = valore(s, g + QStringLiteral("spostamento_x"), 0, -spostamento_massimo,
-                             spostamento_massimo);
-    c.spostamento_y = valore(s, g + QStringLiteral("spostamento_y"), 0, -spostamento_massimo,
-                             spostamento_massimo);
-    c.scala_x = valore(s, g + QStringLiteral("scala_x"), 100, scala_minima, scala_massima);
-    c.scala_y = valore(s, g + QStringLiteral("scala_y"), 100, scala_minima, scala_massima);
+    const QString dove = QStringLiteral("%1, stampante %2").arg(percorso, stampante);
+    const auto leggi_valore = [&](const char* nome, double predefinito, double minimo,
+                                  double massimo) {
+        return valore(s, g, nome, predefinito, minimo, massimo, avvisi, dove);
+    };
+    c.spostamento_x = leggi_valore("spostamento_x", 0, -spostamento_massimo, spostamento_massimo);
+    c.spostamento_y = leggi_valore("spostamento_y", 0, -spostamento_massimo, spostamento_massimo);
+    c.scala_x = leggi_valore("scala_x", 100, scala_minima, scala_massima);
+    c.scala_y = leggi_valore("scala_y", 100, scala_minima, scala_massima);
     return c;
 }
 

@@ -55,8 +55,10 @@ double mm(const QString& campo) {
 }
 
 // The size check: false when the bars are larger than a label and the user does not go on.
+// The bars are rounded as the label is (4 decimals of a pixel), so that a symbol exactly as
+// large as the label is not larger by the binary error of its product of modules.
 bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro& s) {
-    if (!(s.HB > s.HE || s.WB > s.WE)) return true;
+    if (!(arrotonda(s.HB, -4) > s.HE || arrotonda(s.WB, -4) > s.WE)) return true;
     const QString testo = QStringLiteral("Le dimensioni del codice a barre:") + a_capo +
                           imp.codice + a_capo +
                           QStringLiteral("superano la/le dimensione/i dell'etichetta.") + a_capo +

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -13,6 +15,7 @@ namespace {
 constexpr double base_righello = 25;
 constexpr double braccio_croce = 5;
 constexpr double prima_croce = 50;
+constexpr double croce_vicina = 35; // on a small paper, past the rulers' ticks
 constexpr double spessore_mm = 0.2;
 
 // Keeps what the page changes on the target and puts it back.
@@ -108,26 +111,46 @@ QString mm(double v) {
     return QLocale().toString(v, 'f', 0) + QStringLiteral(" mm");
 }
 
+// A length as the instructions write it: "190", "195,9".
+QString numero_mm(double v) {
+    return QLocale().toString(v, 'g', 6);
+}
+
+// Two measures along each axis, from the same edge to both 10 mm lines, give its offset and its
+// scale together: printed = offset + stretch x position, so the stretch is the measured gap
+// over the drawn one, and the correction undoes both.
 QStringList istruzioni(const segni_pagina_di_prova& s) {
+    const double l = segni_pagina_di_prova::linea;
     QStringList righe{
         QStringLiteral("La pagina è stampata senza correzione. Misuri con un righello:"),
-        QStringLiteral("1. dal bordo sinistro del foglio alla linea verticale di sinistra;"),
-        QStringLiteral(
-            "    correzione X (mm) = 10 − misura (negativa se la linea è oltre i 10 mm)."),
-        QStringLiteral("2. dal bordo superiore del foglio alla linea orizzontale in alto;"),
-        QStringLiteral("    correzione Y (mm) = 10 − misura."),
+        QStringLiteral("1. dal bordo sinistro del foglio alle due linee verticali: a alla "
+                       "prima, b all'altra;"),
+        QStringLiteral("    scala X (%) = 100 × %1 / (b − a); correzione X (mm) = 10 − a × "
+                       "scala X / 100.")
+            .arg(numero_mm(s.larghezza - 2 * l)),
+        QStringLiteral("2. dal bordo superiore del foglio alle due linee orizzontali: a alla "
+                       "prima, b all'altra;"),
+        QStringLiteral("    scala Y (%) = 100 × %1 / (b − a); correzione Y (mm) = 10 − a × "
+                       "scala Y / 100.")
+            .arg(numero_mm(s.altezza - 2 * l)),
     };
     if (s.con_b())
-        righe << QStringLiteral("3. fra i centri delle croci A e B, che devono distare %1;")
-                     .arg(mm(s.x_b - s.x_a))
-              << QStringLiteral("    scala X (%) = 100 × %1 / misura.").arg(s.x_b - s.x_a);
+        righe << QStringLiteral("3. per controllo: i centri delle croci A e B distano %1;")
+                     .arg(mm(s.x_b - s.x_a));
     if (s.con_c())
-        righe << QStringLiteral("4. fra i centri delle croci A e C, che devono distare %1;")
-                     .arg(mm(s.y_c - s.y_a))
-              << QStringLiteral("    scala Y (%) = 100 × %1 / misura.").arg(s.y_c - s.y_a);
-    righe << QStringLiteral("I righelli in alto e a sinistra segnano i millimetri dal bordo.")
-          << QStringLiteral("Le linee a destra e in basso sono anch'esse a 10 mm dai bordi.");
+        righe << QStringLiteral("4. per controllo: i centri delle croci A e C distano %1.")
+                     .arg(mm(s.y_c - s.y_a));
+    righe << QStringLiteral("I righelli in alto e a sinistra segnano i millimetri dal bordo.");
     return righe;
+}
+
+// Along one side: the first cross at 50 mm where the side allows a second at least 10 mm
+// further and 50 mm from the far edge, else at 35 mm with the same room; whole centimetres
+// between them. No second cross when there is no room.
+std::pair<double, double> croci_lungo(double lato) {
+    const double prima = lato >= 2 * prima_croce + 10 ? prima_croce : croce_vicina;
+    const double seconda = prima + std::max(0.0, std::floor((lato - 2 * prima) / 10) * 10);
+    return {prima, seconda};
 }
 
 } // namespace
@@ -136,10 +159,8 @@ segni_pagina_di_prova segni_per(double larghezza_mm, double altezza_mm) {
     segni_pagina_di_prova s;
     s.larghezza = larghezza_mm;
     s.altezza = altezza_mm;
-    s.x_a = s.y_a = prima_croce;
-    // Whole centimetres between the crosses, so the distance is easy to read on a ruler.
-    s.x_b = s.x_a + std::max(0.0, std::floor((larghezza_mm - 2 * prima_croce) / 10) * 10);
-    s.y_c = s.y_a + std::max(0.0, std::floor((altezza_mm - 2 * prima_croce) / 10) * 10);
+    std::tie(s.x_a, s.x_b) = croci_lungo(larghezza_mm);
+    std::tie(s.y_a, s.y_c) = croci_lungo(altezza_mm);
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -40,16 +41,19 @@ struct voce_file {
 };
 
 constexpr int lungo = 99;
+// A sheet's lengths as a template gives them, at hundredths whatever the field's typing limit
+// ("138.99"): a job file saved from such a template opens again.
+constexpr int lunghezza_foglio = 6;
 
 const voce_file voci[] = {
     {"foglio", "righe", genere::intero, 2, &E::et_v},
     {"foglio", "colonne", genere::intero, 2, &E::et_o},
-    {"foglio", "altezza-etichetta", genere::decimale, 5, &E::a_e},
-    {"foglio", "larghezza-etichetta", genere::decimale, 5, &E::l_e},
-    {"foglio", "margine-alto", genere::decimale, 5, &E::d_alto},
-    {"foglio", "margine-sinistro", genere::decimale, 5, &E::d_sinistra},
-    {"foglio", "distanza-verticale", genere::decimale, 5, &E::d_e_v},
-    {"foglio", "distanza-orizzontale", genere::decimale, 5, &E::d_e_o},
+    {"foglio", "altezza-etichetta", genere::decimale, lunghezza_foglio, &E::a_e},
+    {"foglio", "larghezza-etichetta", genere::decimale, lunghezza_foglio, &E::l_e},
+    {"foglio", "margine-alto", genere::decimale, lunghezza_foglio, &E::d_alto},
+    {"foglio", "margine-sinistro", genere::decimale, lunghezza_foglio, &E::d_sinistra},
+    {"foglio", "distanza-verticale", genere::decimale, lunghezza_foglio, &E::d_e_v},
+    {"foglio", "distanza-orizzontale", genere::decimale, lunghezza_foglio, &E::d_e_o},
     {"foglio", "modello", genere::testo, 0, nullptr, nullptr, &L::modello},
     {"codice", "tipo", genere::tipo, 0},
     // The type's own limit is checked once the whole file is read.
@@ -134,6 +138,7 @@ QString tra_virgolette(const QString& testo) {
 bool righe_del_file(const QString& testo, std::vector<riga_file>& righe, QString& errore,
                     const QString& file) {
     QString sezione;
+    std::unordered_map<QString, int> viste; // section and key, with the line that gave them
     const QStringList linee = testo.split(u'\n');
     for (qsizetype n = 0; n < linee.size(); ++n) {
         const int riga = int(n + 1);
@@ -159,13 +164,14 @@ bool righe_del_file(const QString& testo, std::vector<riga_file>& righe, QString
                 qui + QStringLiteral(", ") + r.chiave + QStringLiteral(": virgolette non chiuse");
             return false;
         }
-        for (const riga_file& prima : righe)
-            if (prima.sezione == r.sezione && prima.chiave == r.chiave) {
-                errore = qui + QStringLiteral(", ") + r.chiave +
-                         QStringLiteral(": chiave già data alla riga ") +
-                         QString::number(prima.riga);
-                return false;
-            }
+        // Each key against those before it, by hash: a file of many keys stays quick.
+        const auto [prima, nuova] = viste.try_emplace(r.sezione + u'\n' + r.chiave, riga);
+        if (!nuova) {
+            errore = qui + QStringLiteral(", ") + r.chiave +
+                     QStringLiteral(": chiave già data alla riga ") +
+                     QString::number(prima->second);
+            return false;
+        }
         righe.push_back(std::move(r));
     }
     return true;
@@ -337,16 +343,19 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
     }
 
     impostazioni_lavoro nuove = imp;
+    avvisi_di_un_tipo sconosciute(QStringLiteral("un'altra chiave sconosciuta"),
+                                  QStringLiteral("chiavi sconosciute"));
     for (const riga_file& r : righe) {
         if (&r == versione) continue;
         const voce_file* voce = nullptr;
         for (const voce_file& c : voci)
             if (r.sezione == nome_di(c.sezione) && r.chiave == nome_di(c.chiave)) voce = &c;
         if (!voce) {
-            l.avvisi << l.file + QStringLiteral(", riga ") + QString::number(r.riga) +
-                            QStringLiteral(": chiave sconosciuta \"") + r.chiave +
-                            QStringLiteral("\" nella sezione [") + r.sezione +
-                            QStringLiteral("], ignorata");
+            if (sconosciute.primo())
+                l.avvisi << l.file + QStringLiteral(", riga ") + QString::number(r.riga) +
+                                QStringLiteral(": chiave sconosciuta \"") + r.chiave +
+                                QStringLiteral("\" nella sezione [") + r.sezione +
+                                QStringLiteral("], ignorata");
             continue;
         }
         const QString motivo = applica(*voce, r.valore, nuove);
@@ -357,6 +366,8 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
             return l;
         }
     }
+    const QString altre = sconosciute.resto(l.file + QStringLiteral(": "));
+    if (!altre.isEmpty()) l.avvisi << altre;
     // The code as its type takes it typed, within the type's length.
     nuove.etichette.codice = come_digitato(nuove.etichette.codice, nuove.etichette.regole);
     if (nuove.etichette.codice.size() > nuove.etichette.regole.limite_lunghezza) {

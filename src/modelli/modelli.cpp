@@ -15,7 +15,9 @@ namespace {
 
 // What the window's fields hold: two digits for rows and columns, five characters for a length.
 constexpr int massimo_conteggio = 99;
-constexpr int caratteri_lunghezza = 5;
+// Labels that overlap by less than this are touching: the database's rounding of inches to
+// millimetres, not sheets cut that way.
+constexpr double sovrapposizione_ammessa = 0.3;
 
 constexpr QLatin1String pacchetto("glabels-data");
 
@@ -71,17 +73,19 @@ class lettore_xml {
         return n;
     }
 
+    // The first fault of an element, and the line it is on.
     void difetto(const QString& testo) {
-        if (errore.isEmpty()) errore = testo;
+        if (!errore.isEmpty()) return;
+        errore = testo;
+        riga = xml.lineNumber();
     }
 
     // Reports the element's fault, if any, and clears it for the next one.
     bool riuscito(const QString& cosa) {
         if (errore.isEmpty()) return true;
-        avvisi << QStringLiteral("%1, riga %2: %3: %4")
-                      .arg(file)
-                      .arg(xml.lineNumber())
-                      .arg(cosa, errore);
+        // One arg call: a "%" in a file or template name is text, not a place to fill.
+        avvisi
+            << QStringLiteral("%1, riga %2: %3: %4").arg(file, QString::number(riga), cosa, errore);
         errore.clear();
         return false;
     }
@@ -90,6 +94,7 @@ class lettore_xml {
     QStringList& avvisi;
     QString file;
     QString errore;
+    qint64 riga = 0;
 };
 
 cornice leggi_cornice(lettore_xml& l) {
@@ -161,7 +166,6 @@ QString motivo_della_forma(const modello_letto& m) {
 
 // Why the rounded values do not fit the fields; empty when they do.
 QString motivo_dei_campi(const modello_etichette& m) {
-    const QLocale locale;
     const struct {
         int n;
         const char* nome;
@@ -174,26 +178,11 @@ QString motivo_dei_campi(const modello_etichette& m) {
                 .arg(massimo_conteggio);
     if (m.larghezza <= 0) return QStringLiteral("larghezza dell'etichetta nulla");
     if (m.altezza <= 0) return QStringLiteral("altezza dell'etichetta nulla");
-    if (m.distanza_orizzontale < 0)
+    // The values are taken at their precision, however many characters a typed one may have.
+    if (m.distanza_orizzontale < -sovrapposizione_ammessa)
         return QStringLiteral("distanza orizzontale negativa: le etichette si sovrappongono");
-    if (m.distanza_verticale < 0)
+    if (m.distanza_verticale < -sovrapposizione_ammessa)
         return QStringLiteral("distanza verticale negativa: le etichette si sovrappongono");
-    const struct {
-        double mm;
-        const char* nome;
-    } lunghezze[] = {{m.larghezza, "larghezza"},
-                     {m.altezza, "altezza"},
-                     {m.margine_sinistro, "margine sinistro"},
-                     {m.margine_alto, "margine superiore"},
-                     {m.distanza_orizzontale, "distanza orizzontale"},
-                     {m.distanza_verticale, "distanza verticale"}};
-    for (const auto& l : lunghezze) {
-        const QString testo = testo_campo(l.mm, locale);
-        if (testo.size() > caratteri_lunghezza)
-            return QStringLiteral("%1 di %2 mm: il campo ne ammette al massimo %3 caratteri")
-                .arg(QLatin1String(l.nome), testo)
-                .arg(caratteri_lunghezza);
-    }
     return {};
 }
 
@@ -242,16 +231,22 @@ class raccolta {
         }
         if (xml.hasError())
             avvisi << QStringLiteral("%1, riga %2: %3")
-                          .arg(percorso)
-                          .arg(xml.lineNumber())
-                          .arg(xml.errorString());
+                          .arg(percorso, QString::number(xml.lineNumber()), xml.errorString());
     }
 
     std::vector<modello_etichette> modelli;
+    // Whether the files read from now on are the user's own.
+    bool propri = false;
 
   private:
     void aggiungi(const modello_letto& letto, lettore_xml& l, const QString& percorso) {
-        if (indici.contains(chiave(letto.marca, letto.parte))) {
+        if (const auto i = indici.constFind(chiave(letto.marca, letto.parte)); i != indici.cend()) {
+            // The user's own of the same name wins, and says so in the list.
+            if (!propri && modelli[std::size_t(*i)].proprio) {
+                if (modelli[std::size_t(*i)].sostituito.isEmpty())
+                    modelli[std::size_t(*i)].sostituito = percorso;
+                return;
+            }
             l.difetto(QStringLiteral("modello già definito"));
             l.riuscito(letto.marca + u' ' + letto.parte);
             return;
@@ -260,6 +255,7 @@ class raccolta {
         m.marca = letto.marca;
         m.parte = letto.parte;
         m.file = percorso;
+        m.proprio = propri;
         if (!letto.equivalente.isEmpty()) {
             const auto i = indici.constFind(chiave(letto.marca, letto.equivalente));
             if (i == indici.cend()) {
@@ -271,6 +267,8 @@ class raccolta {
             modello_etichette copia = modelli[*i];
             copia.parte = letto.parte;
             copia.file = percorso;
+            copia.proprio = propri;
+            copia.sostituito.clear();
             if (copia.equivalente_di.isEmpty()) copia.equivalente_di = modelli[*i].parte;
             if (!letto.descrizione.isEmpty()) descrivi(copia, letto);
             registra(std::move(copia));
@@ -333,9 +331,7 @@ carte leggi_carte(const QString& file, QStringList& avvisi) {
     }
     if (xml.hasError())
         avvisi << QStringLiteral("%1, riga %2: %3")
-                      .arg(file)
-                      .arg(xml.lineNumber())
-                      .arg(xml.errorString());
+                      .arg(file, QString::number(xml.lineNumber()), xml.errorString());
     return c;
 }
 
@@ -442,7 +438,8 @@ campi_modello testi_campi(const modello_etichette& m, const QLocale& locale) {
             testo_campo(m.distanza_orizzontale, locale)};
 }
 
-QString testo_elenco(const modello_etichette& m, const QLocale& locale) {
+namespace {
+QString testo_della_voce(const modello_etichette& m, const QLocale& locale) {
     QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     const auto mm = [&](double v) { return l.toString(v, 'f', 2); };
@@ -453,10 +450,15 @@ QString testo_elenco(const modello_etichette& m, const QLocale& locale) {
                                     .arg(mm(m.carta.larghezza_mm), mm(m.carta.altezza_mm))
                               : m.carta.nome;
     return QStringLiteral("%1 — %2 × %3 mm, %4 × %5, %6")
-        .arg(m.nome(), mm(m.larghezza), mm(m.altezza))
-        .arg(m.colonne)
-        .arg(m.righe)
-        .arg(carta);
+        .arg(m.nome(), mm(m.larghezza), mm(m.altezza), QString::number(m.colonne),
+             QString::number(m.righe), carta);
+}
+} // namespace
+
+QString testo_elenco(const modello_etichette& m, const QLocale& locale) {
+    const QString voce = testo_della_voce(m, locale);
+    if (m.sostituito.isEmpty()) return voce;
+    return voce + QStringLiteral(" (modello proprio, al posto di quello del pacchetto)");
 }
 
 archivio_modelli archivio_modelli::leggi(const cartelle_modelli& cartelle) {
@@ -472,6 +474,7 @@ archivio_modelli archivio_modelli::leggi(const cartelle_modelli& cartelle) {
     }
     const QHash<QString, QString> traduzioni = leggi_catalogo_mo(cartelle.traduzioni);
     carte c = leggi_carte(carte_sistema, a.avvisi_);
+    const qsizetype avvisi_del_pacchetto = a.avvisi_.size();
     const QString carte_utente = QDir(cartelle.utente).filePath(QStringLiteral("paper-sizes.xml"));
     if (!cartelle.utente.isEmpty() && QFile::exists(carte_utente)) {
         const carte altre = leggi_carte(carte_utente, a.avvisi_);
@@ -480,9 +483,12 @@ archivio_modelli archivio_modelli::leggi(const cartelle_modelli& cartelle) {
     }
     raccolta r(c, traduzioni, a.avvisi_);
     // The user's own come first, as in glabels: they win over a stock one of the same name.
+    r.propri = true;
     if (!cartelle.utente.isEmpty())
         for (const QString& f : file_di_modelli(cartelle.utente, true))
             r.leggi_file(f);
+    r.propri = false;
+    a.avvisi_propri_ = a.avvisi_.mid(avvisi_del_pacchetto);
     for (const QString& f : file_sistema)
         r.leggi_file(f);
     a.modelli_ = std::move(r.modelli);
@@ -506,8 +512,12 @@ std::vector<const modello_etichette*> archivio_modelli::filtra(QStringView filtr
 }
 
 const modello_etichette* archivio_modelli::trova(QStringView nome) const {
+    // As listed first: a part may end in a space ("Netc 749303-70001 "); then without the
+    // spaces around either name.
+    for (const modello_etichette& m : modelli_)
+        if (m.nome().compare(nome, Qt::CaseInsensitive) == 0) return &m;
     const QStringView n = nome.trimmed();
     for (const modello_etichette& m : modelli_)
-        if (m.nome().compare(n, Qt::CaseInsensitive) == 0) return &m;
+        if (QStringView(m.nome()).trimmed().compare(n, Qt::CaseInsensitive) == 0) return &m;
     return nullptr;
 }

@@ -39,7 +39,9 @@ struct modello_etichette {
     QString descrizione;    // in Italian where the catalogue has it, otherwise as written
     QString descrizione_originale;
     carta_modello carta;
-    QString file; // where it was read from
+    QString file;         // where it was read from
+    bool proprio = false; // one of the user's own templates
+    QString sostituito;   // the package's file whose template of this name the user's replaces
 
     // The sheet fields, lengths in mm rounded to 0.01.
     int colonne = 0;                 // et_o
@@ -82,8 +84,10 @@ class archivio_modelli {
     // "archivio dei modelli non trovato ..." with the folder and the package; empty when read.
     const QString& errore() const { return errore_; }
     bool letto() const { return errore_.isEmpty(); }
-    // Files or templates that could not be read, one a line, for whoever wants to show them.
+    // Files or templates that could not be read, one a line with the file and the line, for
+    // whoever wants to show them; avvisi_propri only those of the user's own files.
     const QStringList& avvisi() const { return avvisi_; }
+    const QStringList& avvisi_propri() const { return avvisi_propri_; }
 
     // Every entry, usable or not, sorted by brand and part.
     const std::vector<modello_etichette>& modelli() const { return modelli_; }
@@ -96,5 +100,6 @@ class archivio_modelli {
   private:
     QString errore_;
     QStringList avvisi_;
+    QStringList avvisi_propri_;
     std::vector<modello_etichette> modelli_;
 };

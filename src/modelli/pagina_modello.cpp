@@ -1,5 +1,7 @@
 #include "pagina_modello.h"
 
+#include "common/numeri.h"
+
 #include <QSizeF>
 
 QPageSize pagina_del_modello(const carta_modello& carta) {
@@ -11,4 +13,8 @@ QPageSize pagina_del_modello(const carta_modello& carta) {
     }
     const QString nome = carta.altro() ? QString() : carta.nome;
     return QPageSize(mm, QPageSize::Millimeter, nome, QPageSize::ExactMatch);
+}
+
+QSizeF punti_della_pagina(const QPageSize& pagina) {
+    return punti_di_millimetri(pagina.size(QPageSize::Millimeter));
 }

@@ -329,10 +329,11 @@ void scrittore_pdf::fine_pagina() {
     }
     const int n_risorse = oggetto_risorse(f);
     const int n = nuovo_oggetto();
+    // Points to three decimals, as the page's millimetres give them.
     QByteArray p("<</Type/Page/Parent 2 0 R/MediaBox[0 0 ");
-    aggiungi(p, larghezza_pagina * punto);
+    aggiungi(p, larghezza_pagina * punto, 3);
     p.append(' ');
-    aggiungi(p, altezza_pagina * punto);
+    aggiungi(p, altezza_pagina * punto, 3);
     p.append("]/Resources ");
     riferimento(p, n_risorse);
     p.append("/Contents ");

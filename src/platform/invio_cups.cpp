@@ -1,4 +1,5 @@
 #include "invio_cups.h"
+#include "seguito_cups.h"
 
 #include <cups/cups.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -108,10 +110,10 @@ QString perche_la_presa_tace(const char* percorso) {
 
 // A connection of our own to the scheduler libcups names, so CUPS_SERVER is honoured and the
 // connection's state is not shared with anyone else in the process.
-connessione connetti(QString& motivo) {
+connessione connetti(QString& motivo, int attesa_ms = 30000) {
     const char* server = cupsServer();
-    connessione http(
-        httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
+    connessione http(httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                  attesa_ms, nullptr));
     if (!http) {
         QString perche = server[0] == '/' ? perche_la_presa_tace(server) : QString();
         if (perche.isEmpty()) perche = ultimo_errore();
@@ -290,4 +292,83 @@ int risoluzione_cups(const QString& stampante) {
     ipp_res_t unita = IPP_RES_PER_INCH;
     const int orizzontale = ippGetResolution(a, 0, &verticale, &unita);
     return unita == IPP_RES_PER_CM ? int(orizzontale * 2.54 + 0.5) : orizzontale;
+}
+
+namespace {
+
+situazione_lavoro::fase fase_di(int stato, bool con_motivi) {
+    using f = situazione_lavoro::fase;
+    switch (stato) {
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_HELD:
+    case IPP_JSTATE_PROCESSING:
+        return f::in_coda;
+    case IPP_JSTATE_STOPPED:
+        // A job stopped by its filters' errors waits for no one: it does not print unless an
+        // operator restarts it.
+        return con_motivi ? f::interrotto : f::in_coda;
+    case IPP_JSTATE_CANCELED:
+        return f::annullato;
+    case IPP_JSTATE_ABORTED:
+        return f::interrotto;
+    case IPP_JSTATE_COMPLETED:
+        return f::stampato;
+    default:
+        return f::sconosciuta;
+    }
+}
+
+QString testo_di(ipp_t* risposta, const char* nome) {
+    ipp_attribute_t* a = ippFindAttribute(risposta, nome, IPP_TAG_ZERO);
+    const char* t = a ? ippGetString(a, 0, nullptr) : nullptr;
+    return t ? QString::fromUtf8(t).trimmed() : QString();
+}
+
+} // namespace
+
+situazione_lavoro chiedi_situazione(const QString& coda, int lavoro) {
+    situazione_lavoro s;
+    // A scheduler that hangs must not hang a window that only asks.
+    const connessione http = connetti(s.errore, 5000);
+    if (!http) return s;
+    httpSetTimeout(http.get(), 5, nullptr, nullptr);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/jobs/%d", lavoro);
+    ipp_t* richiesta = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    static const char* const chiesti[] = {"job-state", "job-state-reasons",
+                                          "job-printer-state-message"};
+    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(chiesti)), nullptr, chiesti);
+    const messaggio_ipp risposta(cupsDoRequest(http.get(), richiesta, "/"));
+    ipp_attribute_t* stato =
+        risposta ? ippFindAttribute(risposta.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE || !stato) {
+        s.errore = ultimo_errore();
+        return s;
+    }
+    if (ipp_attribute_t* m = ippFindAttribute(risposta.get(), "job-state-reasons", IPP_TAG_KEYWORD))
+        for (int i = 0; i < ippGetCount(m); ++i) {
+            const QString motivo = QString::fromUtf8(ippGetString(m, i, nullptr));
+            if (motivo != QLatin1String("none")) s.motivi << motivo;
+        }
+    s.stato = fase_di(ippGetInteger(stato, 0), !s.motivi.isEmpty());
+    const QString del_lavoro = testo_di(risposta.get(), "job-printer-state-message");
+    if (!del_lavoro.isEmpty()) s.messaggi << del_lavoro;
+    // The queue's own state: whether it is stopped, and its message.
+    if (const destinazione dest = trova(http.get(), coda)) {
+        const messaggio_ipp stampante =
+            attributi_stampante(http.get(), *dest, {"printer-state", "printer-state-message"});
+        if (stampante) {
+            if (ipp_attribute_t* a =
+                    ippFindAttribute(stampante.get(), "printer-state", IPP_TAG_ENUM))
+                s.coda_ferma = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+            const QString della_coda = testo_di(stampante.get(), "printer-state-message");
+            if (!della_coda.isEmpty() && !s.messaggi.contains(della_coda)) s.messaggi << della_coda;
+        }
+    }
+    return s;
 }

@@ -74,6 +74,7 @@ superficie_pdf& stampante_programma::nuovo_documento() {
     pdf.reset();
     dati.clear();
     nota.clear();
+    ultimo = {};
     documento = std::make_unique<QBuffer>(&dati);
     documento->open(QIODevice::WriteOnly);
     // The whole paper, as the printer's settings have it, on the grid of its own dots.
@@ -86,6 +87,7 @@ superficie_pdf& stampante_programma::nuovo_documento() {
 
 QString stampante_programma::consegna() {
     nota.clear();
+    ultimo = {};
     if (!pdf || !pdf->disegnato()) return {}; // nothing was drawn: nothing to print
     const QString nome = printer.printerName();
     if (!pdf->fine()) return nome + a_capo + pdf->errore();
@@ -102,6 +104,8 @@ QString stampante_programma::consegna() {
     const esito_cups esito =
         invia_a_cups(nome, printer.docName(), lettura, QStringLiteral("application/pdf"), opzioni);
     dati.clear();
+    if (esito.esito != esito_cups::stato::non_disponibile)
+        ultimo = {esito.stampante, esito.lavoro, pdf->scrittore().conta().pagine};
     switch (esito.esito) {
     case esito_cups::stato::accettato:
         return {};

@@ -37,6 +37,14 @@ class stampante_programma {
     QString consegna();
     // After a consegna that CUPS took: empty, or why the job waits (a stopped queue).
     const QString& avviso() const { return nota; }
+    // The last document CUPS took: its queue, job number (0: none since the last
+    // nuovo_documento, or it went to a file) and pages.
+    struct lavoro_consegnato {
+        QString coda;
+        int numero = 0;
+        int pagine = 0;
+    };
+    const lavoro_consegnato& consegnato() const { return ultimo; }
 
     // The font every document starts from (the font dialog's choice).
     class font_documenti {
@@ -60,4 +68,5 @@ class stampante_programma {
     std::unique_ptr<QBuffer> documento;
     std::unique_ptr<superficie_pdf> pdf;
     QString nota;
+    lavoro_consegnato ultimo;
 };

@@ -118,6 +118,8 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     auto* disposizione = new QVBoxLayout(this);
     disposizione->setContentsMargins(0, 0, 0, 0);
     disposizione->addWidget(scorrimento);
+    crea_barra_stato();
+    disposizione->addWidget(barra_stato);
     // The control that takes the focus comes into view, however it took it.
     in_vista = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nuovo) {
         // The whole control, not only its text cursor as ensureWidgetVisible would.
@@ -143,6 +145,14 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
 KTF0STRV::~KTF0STRV() {
     // The controls go after this body, and the focus may move among them as they go.
     disconnect(in_vista);
+}
+
+void KTF0STRV::crea_barra_stato() {
+    barra_stato = new QStatusBar(this);
+    barra_stato->setSizeGripEnabled(false);
+    barra_stato->setFont(font_finestra(false));
+    lbl_esito = new QLabel(barra_stato);
+    barra_stato->addWidget(lbl_esito, 1);
 }
 
 void KTF0STRV::posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza) {
@@ -204,6 +214,17 @@ struct voce_menu {
 const QString filtro_lavori = QStringLiteral("Impostazioni di lavoro (*.ini);;Tutti i file (*)");
 const QString filtro_elenchi =
     QStringLiteral("Elenchi di codici (*.csv *.tsv *.txt);;Tutti i file (*)");
+
+// A field's typing limit, kept where a longer value it is given needs a longer one.
+constexpr const char* limite_digitazione = "limite_digitazione";
+
+// A template's or a job file's value at its precision ("138,99" in a five-character field):
+// the limit is for typing, and comes back with the next value that fits it.
+void metti_testo(QLineEdit& casella, const QString& testo) {
+    const QVariant limite = casella.property(limite_digitazione);
+    if (limite.isValid()) casella.setMaxLength(std::max(limite.toInt(), int(testo.size())));
+    casella.setText(testo);
+}
 
 std::optional<QPageSize> pagina_di_nome(const QString& nome) {
     for (int i = 0; i <= int(QPageSize::LastPageSize); ++i) {
@@ -333,6 +354,7 @@ void KTF0STRV::crea_controlli() {
             if (testo.contains(u'&')) in_attesa = l;
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setMaxLength(r.limite);
+            e->setProperty(limite_digitazione, r.limite);
             e->setAlignment(Qt::AlignCenter);
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             b->setText(testo);
@@ -367,7 +389,9 @@ void KTF0STRV::crea_menu() {
         {nullptr, "Co&rrezione stampante…", nullptr, &K::mnu_correzione_Click, nullptr},
         {"&Impostazioni", "&Apri impostazioni…", "Ctrl+O", &K::mnu_apri_Click, &K::mnu_apri},
         {"&Impostazioni", "&Salva impostazioni…", "Ctrl+S", &K::mnu_salva_Click, &K::mnu_salva},
-        {nullptr, "Elenco di co&dici…", nullptr, &K::mnu_elenco_Click, &K::mnu_elenco},
+        // The two sources of a list job's codes side by side; the bar has no room for both.
+        {"Co&dici", "Elenco di co&dici…", nullptr, &K::mnu_elenco_Click, &K::mnu_elenco},
+        {"Co&dici", "&Genera codici in serie…", nullptr, &K::mnu_serie_Click, &K::mnu_serie},
         {nullptr, "Veri&fica", "Ctrl+R", &K::mnu_verifica_Click, &K::mnu_verifica},
     };
     barra_menu = new QMenuBar(contenuto);
@@ -448,8 +472,10 @@ void KTF0STRV::adatta_allo_schermo() {
     const QRect interno = geometry();
     const QMargins cornice(interno.left() - esterno.left(), interno.top() - esterno.top(),
                            esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
+    // The status line stays below the sheet, outside what scrolls.
+    const int stato = barra_stato->sizeHint().height();
     const QSize spazio(area.width() - cornice.left() - cornice.right(),
-                       area.height() - cornice.top() - cornice.bottom());
+                       area.height() - cornice.top() - cornice.bottom() - stato);
     // The whole sheet when it fits; otherwise the room there is, with a bar for what is left
     // out (and room for that bar across, where there is some).
     const QSize progetto = contenuto->size();
@@ -459,6 +485,7 @@ void KTF0STRV::adatta_allo_schermo() {
         dimensione.setHeight(std::min(progetto.height() + barra, spazio.height()));
     if (progetto.height() > spazio.height())
         dimensione.setWidth(std::min(progetto.width() + barra, spazio.width()));
+    dimensione.rheight() += stato;
     resize(dimensione);
     // The designed place when the window lies inside the free area there; otherwise the
     // nearest place inside it.
@@ -745,9 +772,58 @@ void KTF0STRV::ok_Click() {
         return;
     }
     const std::unique_ptr<avanzamento_in_finestra> avanzamento = crea_avanzamento(this);
-    ::ok_Click(i, amb, nullptr, avanzamento.get());
+    if (::ok_Click(i, amb, nullptr, avanzamento.get()) == esito_lavoro::completato && i.opt_stampa)
+        segui_stampa();
     if (des->text() != i.des) des->setText(i.des);
     codice->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+QString testo_inviato_a(const stampante_programma::lavoro_consegnato& l) {
+    return QStringLiteral("Inviato a ") + l.coda + QStringLiteral(": lavoro ") +
+           QString::number(l.numero) + QStringLiteral(", ") + QString::number(l.pagine) +
+           (l.pagine == 1 ? QStringLiteral(" pagina") : QStringLiteral(" pagine"));
+}
+
+QString testo_fine(const situazione_lavoro& s) {
+    using f = situazione_lavoro::fase;
+    switch (s.stato) {
+    case f::stampato:
+        return QStringLiteral("Stampato");
+    case f::annullato:
+        return QStringLiteral("Annullato");
+    case f::interrotto:
+        return QStringLiteral("Non stampato");
+    case f::in_coda:
+        return s.coda_ferma ? QStringLiteral("Fermo in coda") : QStringLiteral("In coda");
+    default:
+        return QStringLiteral("Stato sconosciuto");
+    }
+}
+
+} // namespace
+
+void KTF0STRV::segui_stampa() {
+    const stampante_programma::lavoro_consegnato& l = stampa.consegnato();
+    seguito.reset();
+    if (l.numero == 0) return; // the print dialog's file: nothing to follow
+    testo_inviato = testo_inviato_a(l);
+    lbl_esito->setText(testo_inviato);
+    // A short while: a job that has not ended by then is said to be in the queue.
+    seguito = std::make_unique<seguito_lavoro>(l.coda, l.numero, 500, 10000);
+    seguito->quando_finito = [this](const situazione_lavoro& s) { fine_stampa(s); };
+    seguito->quando_in_attesa = [this](const situazione_lavoro& s) {
+        lbl_esito->setText(testo_inviato + QStringLiteral(" – ") + testo_fine(s));
+    };
+    seguito->avvia();
+}
+
+void KTF0STRV::fine_stampa(const situazione_lavoro& s) {
+    lbl_esito->setText(testo_inviato + QStringLiteral(" – ") + testo_fine(s));
+    if (s.stato == situazione_lavoro::fase::annullato ||
+        s.stato == situazione_lavoro::fase::interrotto)
+        messaggio(resoconto_mancata_stampa(seguito->coda(), seguito->lavoro(), s), stile_critico);
 }
 
 void KTF0STRV::btn_font_Click() {
@@ -772,7 +848,13 @@ void KTF0STRV::btn_printer_Click() {
 
 void KTF0STRV::mnu_modelli_Click() {
     // Read once; a database that was missing is looked for again, in case it was installed.
-    if (!archivio || !archivio->letto()) archivio = archivio_modelli::leggi();
+    if (!archivio || !archivio->letto()) {
+        archivio = archivio_modelli::leggi();
+        // The user's own files that could not be read, once, with file and line.
+        if (!archivio->avvisi_propri().isEmpty())
+            avviso(QStringLiteral("Modelli propri non letti:") + a_capo +
+                   archivio->avvisi_propri().join(a_capo));
+    }
     if (!archivio->letto()) {
         avviso(archivio->errore());
         return;
@@ -797,7 +879,7 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
         }
     }
     for (const campo_del_modello& k : campi_del_modello)
-        casella_di(k.campo)->setText(i.*k.campo);
+        metti_testo(*casella_di(k.campo), i.*k.campo);
     stampa.printer.setPageSize(pagina_del_modello(m.carta));
     // A job file saved now says where its sheet came from.
     modello_aperto = m.marca + u' ' + m.parte;
@@ -807,7 +889,9 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
 void KTF0STRV::mnu_correzione_Click() {
     const QString nome = stampa.printer.printerName();
     const archivio_correzioni correzioni;
-    dialogo_correzione d(nome, correzioni.leggi(nome), this);
+    QStringList non_letti;
+    const correzione_stampante salvata = correzioni.leggi(nome, non_letti);
+    dialogo_correzione d(nome, salvata, this, non_letti);
     connect(d.prova, &QPushButton::clicked, &d, [this] {
         const QString motivo = stampa_pagina_di_prova(stampa);
         if (!motivo.isEmpty())
@@ -906,7 +990,7 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     // The type first: its rules set the code field's length limit.
     cbo_tipo->setCurrentIndex(cbo_tipo->findText(i.cbo_tipo));
     for (const auto& [membro, casella] : caselle())
-        casella->setText(i.*membro);
+        metti_testo(*casella, i.*membro);
     chk_angoli_etichetta->setChecked(i.chk_angoli_etichetta);
     chk_stampa_cc->setChecked(i.chk_stampa_cc);
     opt_cc_sotto->setChecked(i.opt_cc_sotto);
@@ -966,7 +1050,16 @@ void KTF0STRV::mnu_elenco_Click() {
     const QString file = scelta_file->file_da_aprire(QStringLiteral("Scegli un elenco di codici"),
                                                      filtro_elenchi, this);
     if (file.isEmpty()) return;
-    dialogo_elenco d(file, regole_tipo, opzioni_di(impostazioni()), this);
+    dialogo_elenco d(file, regole_tipo, this, opzioni_di(impostazioni()));
+    procedi_dal_dialogo(d);
+}
+
+void KTF0STRV::mnu_serie_Click() {
+    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(impostazioni()));
+    procedi_dal_dialogo(d);
+}
+
+void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
     if (modo_modale_dialoghi()(d) != QDialog::Accepted) return;
     // "Procedi" is there only for a list read whole with every row accepted.
     if (!d.errore().isEmpty() || !d.esame().primo_rifiuto.isEmpty() || d.esame().voci.empty())
@@ -980,7 +1073,9 @@ void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
     if (!campi_accettati(i, true, true)) return;
     if (!cifre_di_controllo_accettate(esame)) return;
     const std::unique_ptr<avanzamento_in_finestra> avanzamento = crea_avanzamento(this);
-    ::ok_Click(i, amb, &esame.voci, avanzamento.get());
+    if (::ok_Click(i, amb, &esame.voci, avanzamento.get()) == esito_lavoro::completato &&
+        i.opt_stampa)
+        segui_stampa();
     if (des->text() != i.des) des->setText(i.des);
     codice->setFocus(Qt::OtherFocusReason);
 }
@@ -988,10 +1083,15 @@ void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
 void KTF0STRV::mnu_verifica_Click() {
     const impostazioni_etichette i = impostazioni();
     if (!campi_accettati(i, false, false)) return;
-    // Read back at the resolution the printer would print at, without printing.
-    const double dpi = stampa.printer.resolution();
-    const esito_verifica e =
-        verifica_foglio(i, stampa.printer.pageLayout().pageSize(), stampa.bersaglio.Font(), dpi);
+    // The printer's document, read back at the resolution it is drawn at, without printing.
+    documento_destinazione d;
+    d.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+    d.dpi_documento = stampa.printer.resolution();
+    d.correzione = amb.correzione();
+    d.font = stampa.bersaglio.Font();
+    d.titolo = stampa.printer.docName();
+    const esito_verifica e = verifica_foglio(i, d, d.dpi_documento);
     if (!e.completato) return; // the job's own message was shown
-    messaggio(e.resoconto, stile_ok + (e.leggibili ? stile_informativo : stile_esclamativo));
+    messaggio(e.resoconto,
+              stile_ok + (e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo));
 }

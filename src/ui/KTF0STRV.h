@@ -11,6 +11,7 @@
 #include "modelli/modelli.h"
 #include "platform/convalida.h"
 #include "platform/dialoghi.h"
+#include "platform/seguito_cups.h"
 #include "platform/stampante_programma.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <functional>
@@ -83,8 +85,11 @@ class KTF0STRV : public QWidget {
     // The QR Code level and the Data Matrix size, in the same place: shown for those types only.
     QLabel *lbl_livello_qr, *lbl_dimensione_dm, *lbl_info_simbolo;
     QLineEdit *livello_qr, *dimensione_dm;
+    // The status line under the designed area, and in it what became of the last job.
+    QStatusBar* barra_stato;
+    QLabel* lbl_esito;
     // The menu's commands that are not the bar's own entries.
-    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_verifica;
+    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_serie, *mnu_verifica;
 
     // The menu's commands.
     void mnu_modelli_Click();
@@ -92,6 +97,7 @@ class KTF0STRV : public QWidget {
     void mnu_apri_Click();
     void mnu_salva_Click();
     void mnu_elenco_Click();
+    void mnu_serie_Click();
     void mnu_verifica_Click();
     // Fills the sheet fields and the printer's paper from a template, when every value passes
     // the fields' checks; false, with the message shown, when one does not.
@@ -108,11 +114,15 @@ class KTF0STRV : public QWidget {
     // Runs the list job of a dialog whose list passed its checks, with the window's other
     // settings.
     void procedi_con_elenco(const esame_elenco& esame);
+    void procedi_dal_dialogo(dialogo_elenco& d);
 
     // The file dialogs the menu uses; a test puts its own in place.
     void usa_dialoghi_file(dialoghi_file& d) { scelta_file = &d; }
     // How a long job shows its progress: the progress dialog, unless a test makes its own.
     std::function<std::unique_ptr<avanzamento_in_finestra>(QWidget*)> crea_avanzamento;
+
+    // The last print job CUPS took, followed for a while; nullptr before the first.
+    const seguito_lavoro* seguito_stampa() const { return seguito.get(); }
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -125,6 +135,10 @@ class KTF0STRV : public QWidget {
     void aggiorna_info_prima();
     void aggiorna_modulo();
     void aggiorna_titolo();
+    void crea_barra_stato();
+    // After a print job: what CUPS took, then what became of it.
+    void segui_stampa();
+    void fine_stampa(const situazione_lavoro& s);
     // The checks of leaving each field, in the window's order, as a press of "O&K Procedi"
     // finds them: false, with the message shown and the focus on the field, at the first
     // refusal. A list job has no code and no copies of its own; a job file may have no code.
@@ -180,4 +194,6 @@ class KTF0STRV : public QWidget {
         int sinistra, alto, larghezza, altezza; // twips
     };
     std::vector<posizione> posizioni;
+    std::unique_ptr<seguito_lavoro> seguito;
+    QString testo_inviato; // "Inviato a PDF: lavoro 12, 3 pagine"
 };

@@ -106,7 +106,8 @@ const modello_etichette* dialogo_modelli::scelto() const {
 }
 
 dialogo_correzione::dialogo_correzione(const QString& stampante,
-                                       const correzione_stampante& attuale, QWidget* genitore)
+                                       const correzione_stampante& attuale, QWidget* genitore,
+                                       const QStringList& non_letti)
     : QDialog(genitore) {
     setWindowTitle(QStringLiteral("Correzione della stampante"));
     auto* disposizione = new QVBoxLayout(this);
@@ -114,6 +115,15 @@ dialogo_correzione::dialogo_correzione(const QString& stampante,
                                    (stampante.isEmpty() ? QStringLiteral("nessuna") : stampante),
                                this);
     disposizione->addWidget(lbl_stampante);
+    if (!non_letti.isEmpty()) {
+        lbl_non_letti = new QLabel(QStringLiteral("Correzione non letta: vale quella indicata "
+                                                  "sotto.\n") +
+                                       non_letti.join(u'\n'),
+                                   this);
+        lbl_non_letti->setWordWrap(true);
+        lbl_non_letti->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        disposizione->addWidget(lbl_non_letti);
+    }
     auto* spiegazione = new QLabel(
         QStringLiteral("Stampare la pagina di prova e misurare con un righello dove cadono le "
                        "linee e le croci;\nlo spostamento (mm) e la scala (%) correggono i posti "

@@ -42,8 +42,9 @@ class dialogo_modelli : public QDialog {
 // "Correzione stampante": the current printer's offsets and scales, and its calibration page.
 class dialogo_correzione : public QDialog {
   public:
+    // non_letti: what of the stored correction could not be read, shown above the fields.
     dialogo_correzione(const QString& stampante, const correzione_stampante& attuale,
-                       QWidget* genitore);
+                       QWidget* genitore, const QStringList& non_letti = {});
 
     // The values as typed; nullopt, with the message in rifiuto, when one is not admitted.
     std::optional<correzione_stampante> valori(QString& rifiuto) const;
@@ -51,6 +52,7 @@ class dialogo_correzione : public QDialog {
     void accept() override;
 
     QLabel* lbl_stampante;
+    QLabel* lbl_non_letti = nullptr; // only when something could not be read
     QLineEdit *spostamento_x, *spostamento_y, *scala_x, *scala_y;
     QPushButton* prova;
     QDialogButtonBox* pulsanti;

@@ -232,8 +232,9 @@ TEST(scrittura_dei_file, png_intero_o_rifiutato) {
                 QStringLiteral("2400"), QStringLiteral("--png"), png});
     EXPECT_EQ(a8.uscita, 0) << a8.errori.toStdString();
     const QSize figura = QImageReader(png).size();
-    const QSize punti = QPageSize(QPageSize::A8).sizePoints();
-    EXPECT_NEAR(figura.width(), punti.width() / 72.0 * 2400, 2);
-    EXPECT_NEAR(figura.height(), punti.height() / 72.0 * 2400, 2);
+    // The paper's millimetres (52 x 74), not Qt's whole points.
+    const QSizeF mm = QPageSize(QPageSize::A8).size(QPageSize::Millimeter);
+    EXPECT_NEAR(figura.width(), mm.width() / 25.4 * 2400, 1);
+    EXPECT_NEAR(figura.height(), mm.height() / 25.4 * 2400, 1);
     EXPECT_EQ(voci(c.cartella()), QStringList{QStringLiteral("foglio.png")});
 }

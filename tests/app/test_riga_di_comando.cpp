@@ -241,6 +241,53 @@ TEST(riga_di_comando, procedi_risponde_si) {
     EXPECT_EQ(pagine_pdf(ean), 1);
 }
 
+// A symbol exactly as wide as its label asks nothing, on any device: its width is compared at
+// the precision of the label's (modules times width, e.g. 0.2 x 127 = 25.400000000000002).
+TEST(riga_di_comando, esattamente_largo_come_l_etichetta) {
+    struct caso {
+        const char* modulo;
+        const char* codice;
+        const char* larghezza; // modules x module width, from the Code 39 pattern
+    };
+    const caso casi[] = {
+        {"0.2", "ABC123", "25.4"}, {"0.5", "A", "23.5"},      {"0.33", "A", "15.51"},
+        {"0.25", "ABCD", "23.75"}, {"0.1", "ABC123", "12.7"}, {"0.39", "ABC123", "49.53"},
+    };
+    cartella_temporanea c;
+    for (const caso& k : casi) {
+        const QStringList lavoro{QStringLiteral("--codice"),
+                                 QString::fromUtf8(k.codice),
+                                 QStringLiteral("--modulo"),
+                                 QString::fromUtf8(k.modulo),
+                                 QStringLiteral("--larghezza-etichetta"),
+                                 QString::fromUtf8(k.larghezza),
+                                 QStringLiteral("--copie"),
+                                 QStringLiteral("1")};
+        const QStringList destinazioni[] = {
+            {QStringLiteral("--pdf"), c.file(QStringLiteral("e.pdf"))},
+            {QStringLiteral("--png"), c.file(QStringLiteral("e.png")), QStringLiteral("--dpi"),
+             QStringLiteral("96")},
+            {QStringLiteral("--png"), c.file(QStringLiteral("e.png")), QStringLiteral("--dpi"),
+             QStringLiteral("203")},
+        };
+        for (const QStringList& d : destinazioni) {
+            const esecuzione e = esegui(lavoro + d);
+            EXPECT_EQ(e.uscita, 0)
+                << k.modulo << ' ' << k.codice << ' ' << d.join(' ').toStdString();
+            EXPECT_EQ(e.errori, QString()) << k.modulo << ' ' << k.codice;
+            EXPECT_TRUE(QFile::exists(d[1]));
+            QFile::remove(d[1]);
+        }
+        // A hundredth of a millimetre narrower, the question comes back.
+        const double stretta = QString::fromUtf8(k.larghezza).toDouble() - 0.01;
+        QStringList piu_stretta = lavoro;
+        piu_stretta[5] = QString::number(stretta, 'f', 2);
+        const esecuzione e = esegui(piu_stretta + destinazioni[0]);
+        EXPECT_EQ(e.uscita, 1) << k.modulo << ' ' << k.codice;
+        EXPECT_TRUE(e.errori.startsWith(u"Le dimensioni del codice a barre:"));
+    }
+}
+
 TEST(riga_di_comando, aiuto_e_versione) {
     const esecuzione v = esegui({QStringLiteral("--version")});
     EXPECT_EQ(v.uscita, 0);

@@ -18,8 +18,7 @@ namespace {
 
 constexpr int dpi = 300;
 
-// A raster of a paper of that size in mm: the PDF's page is in whole points, and pdftoppm
-// rounds its pixels up.
+// A raster of a paper of that size in mm, within the pixels pdftoppm rounds up.
 bool misura_della_carta(const QImage& pagina, double larghezza_mm, double altezza_mm) {
     return std::abs(pagina.width() - in_pixel(larghezza_mm, dpi)) <= 2 &&
            std::abs(pagina.height() - in_pixel(altezza_mm, dpi)) <= 2;
@@ -291,4 +290,66 @@ TEST_F(riga_modelli, pagina_di_prova_in_pdf) {
         if (qGray(pagina.pixel(x + dx, y)) < 128) scuro = x + dx;
     EXPECT_GE(scuro, 0);
     EXPECT_LE(scarto(scuro + 0.5, in_pixel(10, dpi)), 1.0);
+}
+
+// Every document's page is its paper's millimetres in points to three decimals, not a whole
+// point: pdfinfo's figures (which drop trailing zeros) for the paper's mm x 72 / 25.4.
+TEST_F(riga_modelli, pagine_esatte_dai_millimetri) {
+    struct caso {
+        QStringList argomenti;
+        const char* pagina;
+    };
+    const caso casi[] = {
+        {{"--codice", "A1"}, "595.276 x 841.89"},                             // A4, 210 x 297
+        {{"--codice", "A1", "--pagina", "Letter"}, "612 x 792"},              // 8.5 x 11 in
+        {{"--codice", "A1", "--pagina", "A5"}, "419.528 x 595.276"},          // 148 x 210
+        {{"--codice", "A1", "--pagina", "B4"}, "708.661 x 1000.63"},          // 250 x 353
+        {{"--codice", "A1", "--modello", "Avery 6141"}, "206.986 x 350.986"}, // 73.02 x 123.82
+        {{"--pagina-di-prova"}, "595.276 x 841.89"},
+        {{"--pagina-di-prova", "--modello", "Avery 6141"}, "206.986 x 350.986"},
+    };
+    for (const caso& c : casi) {
+        const QString pdf = cartella.file(QStringLiteral("p.pdf"));
+        const esecuzione e = esegui(c.argomenti + QStringList{"--pdf", pdf});
+        ASSERT_EQ(e.uscita, 0) << c.argomenti.join(' ').toStdString() << e.errori.toStdString();
+        EXPECT_EQ(pagina_pdf(pdf), QString::fromUtf8(c.pagina))
+            << c.argomenti.join(' ').toStdString();
+    }
+}
+
+// The user's own templates: a fault is said with its file and line on every run that reads
+// them, a template that takes a stock one's name is marked in the list.
+TEST_F(riga_modelli, modelli_propri_con_file_e_riga) {
+    const QString cartella_propri = cartella.file(QStringLiteral("config/libglabels/templates"));
+    QDir().mkpath(cartella_propri);
+    const QString file = cartella_propri + QStringLiteral("/Mia.template");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<?xml version="1.0"?>
+<Glabels-templates>
+  <Template brand="Mia" part="E1" size="A4" description="x">
+    <Label-rectangle id="0" width="50mm" height="30xx"><Layout nx="2" ny="2" x0="0" y0="0" dx="50mm" dy="30mm"/></Label-rectangle>
+  </Template>
+  <Template brand="Avery" part="L7160" size="A4" description="mia">
+    <Label-rectangle id="0" width="50mm" height="30mm"><Layout nx="2" ny="2" x0="0" y0="0" dx="50mm" dy="30mm"/></Label-rectangle>
+  </Template>
+</Glabels-templates>
+)");
+    f.close();
+    const QString avviso = QStringLiteral("Modello non letto: ") + file +
+                           QStringLiteral(", riga 4: Mia E1: lunghezza non leggibile: "
+                                          "height=\"30xx\"\n");
+    const esecuzione elenco = esegui({"--modelli", "L7160"});
+    EXPECT_EQ(elenco.uscita, 0);
+    EXPECT_EQ(elenco.errori, avviso);
+    EXPECT_TRUE(elenco.uscita_normale.contains(
+        QStringLiteral("Avery L7160 — 50.00 × 30.00 mm, 2 × 2, A4 (modello proprio, al posto di "
+                       "quello del pacchetto)\n")))
+        << elenco.uscita_normale.toStdString();
+    const esecuzione sconosciuto =
+        esegui({"--modello", "Mia E1", "--codice", "A", "--pdf", cartella.file("m.pdf")});
+    EXPECT_EQ(sconosciuto.uscita, 2);
+    EXPECT_TRUE(sconosciuto.errori.startsWith(
+        avviso + QStringLiteral("ktp0strv: modello sconosciuto: Mia E1")))
+        << sconosciuto.errori.toStdString();
 }

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 
 TEST(stampa_riga, sulla_coda_pdf) {
     SALTA_SENZA_CUPS_PRIVATO();
@@ -275,4 +277,70 @@ TEST(stampa_riga, carta_del_modello_alla_stampante) {
     for (int p = 1; p <= 30; ++p)
         tutte.push_back(p);
     EXPECT_EQ(posti_con_etichetta(pagina, *m, 300), tutte);
+}
+
+// --attendi-stampa follows the job CUPS took to its end: printed, cancelled while its queue is
+// stopped (the wait said once), aborted by a filter that fails; the reasons on standard error.
+TEST(stampa_riga, attende_la_fine_del_lavoro) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString codice =
+        QStringLiteral("W") + QString::number(QCoreApplication::applicationPid());
+    const auto argomenti = [&codice](const char* coda) {
+        return QStringList{QStringLiteral("--codice"), codice, QStringLiteral("--stampante"),
+                           QString::fromLatin1(coda), QStringLiteral("--attendi-stampa")};
+    };
+
+    const risultato stampato = stampa_con(argomenti("PDF"), ambiente_riga());
+    EXPECT_EQ(stampato.uscita, 0) << stampato.errori.toStdString();
+    EXPECT_EQ(stampato.errori, u"");
+    const QString pdf = attendi_pdf(QStringLiteral("PDF"), QStringLiteral("ktp0strv*") + codice);
+    EXPECT_FALSE(pdf.isEmpty());
+    QFile::remove(pdf);
+
+    const risultato guasto = stampa_con(argomenti("GUASTA"), ambiente_riga());
+    EXPECT_EQ(guasto.uscita, 1);
+    // The job's own message may be CUPS's "Filter failed" before the filter's words.
+    EXPECT_TRUE(guasto.errori.contains(QRegularExpression(QStringLiteral(
+        "^Lavoro \\d+ su GUASTA interrotto senza stampare\nfinito con errori\n"
+        "(Messaggio della stampante: un filtro di stampa non ha funzionato\n)?"
+        "Messaggio della stampante: ktp-guasto: impossibile scrivere il documento\n$"))))
+        << guasto.errori.toStdString();
+    for (const lavoro_cups& l :
+         lavori_con_titolo(QStringLiteral("GUASTA"), QStringLiteral("ktp0strv ") + codice, false))
+        QProcess::execute(QStringLiteral("cancel"),
+                          {QStringLiteral("GUASTA-") + QString::number(l.id)});
+
+    // On the stopped queue the program waits; the job cancelled meanwhile ends the wait.
+    QProcess attesa;
+    attesa.setProcessEnvironment(ambiente_riga());
+    attesa.start(QStringLiteral(KTP_ESEGUIBILE), argomenti("FERMA"));
+    ASSERT_TRUE(attesa.waitForStarted());
+    std::vector<lavoro_cups> tenuti;
+    for (int i = 0; i < 300 && tenuti.empty(); ++i) {
+        QThread::msleep(100);
+        tenuti =
+            lavori_con_titolo(QStringLiteral("FERMA"), QStringLiteral("ktp0strv ") + codice, false);
+    }
+    ASSERT_EQ(tenuti.size(), 1u);
+    QThread::msleep(1500); // the program is waiting by now
+    EXPECT_EQ(attesa.state(), QProcess::Running);
+    QProcess::execute(QStringLiteral("cancel"),
+                      {QStringLiteral("FERMA-") + QString::number(tenuti.front().id)});
+    ASSERT_TRUE(attesa.waitForFinished(60000));
+    EXPECT_EQ(attesa.exitCode(), 1);
+    const QString numero = QString::number(tenuti.front().id);
+    EXPECT_EQ(QString::fromUtf8(attesa.readAllStandardError()),
+              QStringLiteral("Stampante ferma: il lavoro resta in coda\nFERMA\n"
+                             "in attesa della fine del lavoro ") +
+                  numero + QStringLiteral(": la coda FERMA è ferma\nLavoro ") + numero +
+                  QStringLiteral(" su FERMA annullato\nMessaggio della stampante: coda di prova "
+                                 "ferma\n"));
+
+    // Only a print job can be waited for.
+    const risultato senza_stampa =
+        stampa_con({QStringLiteral("--codice"), codice, QStringLiteral("--pdf"),
+                    QStringLiteral("/dev/null"), QStringLiteral("--attendi-stampa")},
+                   ambiente_riga());
+    EXPECT_EQ(senza_stampa.uscita, 2);
+    EXPECT_TRUE(senza_stampa.errori.contains(u"--attendi-stampa va con --stampa"));
 }

@@ -74,6 +74,44 @@ TEST_F(archivio_temporaneo, un_valore_buono_accanto_a_uno_cattivo) {
     EXPECT_EQ(c, (correzione_stampante{1.25, 0, 100, 99.5}));
 }
 
+// Whatever cannot be read is said, with the file and the line or key; the rest still reads.
+TEST_F(archivio_temporaneo, quello_che_non_si_legge_si_dice) {
+    const struct {
+        const char* contenuto;
+        correzione_stampante attesa;
+        const char* avviso; // after "FILE"
+    } casi[] = {
+        {"[stampanti]\nPDF\\scala_x=1,5\n",
+         {0, 0, 100, 100},
+         ", stampante PDF, scala_x: valore non leggibile: 1,5"},
+        {"[stampanti]\nPDF\\spostamento_y=70\nPDF\\scala_y=99\n",
+         {0, 0, 100, 99},
+         ", stampante PDF, spostamento_y: 70 fuori dai limiti (da -50 a 50)"},
+        // QSettings reads nothing of such a file: none of it is used.
+        {"[stampanti]\nPDF\\spostamento_x=1\nuna riga qualunque\n",
+         {0, 0, 100, 100},
+         ", riga 3: riga non leggibile: una riga qualunque"},
+        {"[stampanti]\nPDF\\spostamento_x=1\n; commento\n\n", {1, 0, 100, 100}, nullptr},
+    };
+    for (const auto& c : casi) {
+        QDir().mkpath(QFileInfo(file()).absolutePath());
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.contenuto);
+        f.close();
+        QStringList avvisi;
+        EXPECT_EQ(archivio_correzioni(file()).leggi(QStringLiteral("PDF"), avvisi), c.attesa)
+            << c.contenuto;
+        const QStringList attesi =
+            c.avviso ? QStringList{file() + QString::fromUtf8(c.avviso)} : QStringList{};
+        EXPECT_EQ(avvisi.join(u'\n').toStdString(), attesi.join(u'\n').toStdString());
+        // Another printer's entry is not this one's fault.
+        QStringList altri;
+        archivio_correzioni(file()).leggi(QStringLiteral("Altra"), altri);
+        EXPECT_EQ(altri.size(), c.avviso && QByteArray(c.avviso).contains("riga") ? 1 : 0);
+    }
+}
+
 TEST_F(archivio_temporaneo, valori_fuori_dai_limiti_non_si_scrivono) {
     const archivio_correzioni a(file());
     EXPECT_FALSE(a.scrivi(QStringLiteral("PDF"), {spostamento_massimo + 1, 0, 100, 100}));

@@ -1,4 +1,5 @@
 // The calibration page, drawn on the preview picture and on the recording target.
+#include "correzione/correzione.h"
 #include "job/pagina_di_prova.h"
 #include "platform/immagine.h"
 #include "support/registrato.h"
@@ -87,11 +88,14 @@ TEST(pagina_di_prova, le_croci_distano_quanto_dicono_le_istruzioni) {
         testi += c.testo + u'\n';
     const QString dx = QString::number(s.x_b - s.x_a);
     const QString dy = QString::number(s.y_c - s.y_a);
-    EXPECT_TRUE(testi.contains(QStringLiteral("croci A e B, che devono distare %1 mm").arg(dx)))
+    EXPECT_TRUE(testi.contains(QStringLiteral("croci A e B distano %1 mm").arg(dx)))
         << testi.toStdString();
-    EXPECT_TRUE(testi.contains(QStringLiteral("croci A e C, che devono distare %1 mm").arg(dy)));
-    EXPECT_TRUE(testi.contains(QStringLiteral("scala X (%) = 100 × %1 / misura").arg(dx)));
-    EXPECT_TRUE(testi.contains(QStringLiteral("correzione X (mm) = 10 − misura")));
+    EXPECT_TRUE(testi.contains(QStringLiteral("croci A e C distano %1 mm").arg(dy)));
+    // Scale and offset from the two 10 mm lines of each axis: 190 and 277 mm apart on A4.
+    EXPECT_TRUE(testi.contains(QStringLiteral(
+        "scala X (%) = 100 × 190 / (b − a); correzione X (mm) = 10 − a × scala X / 100.")));
+    EXPECT_TRUE(testi.contains(QStringLiteral(
+        "scala Y (%) = 100 × 277 / (b − a); correzione Y (mm) = 10 − a × scala Y / 100.")));
     // The rulers: a tick every millimetre along the top, labelled every centimetre.
     int tacche_in_alto = 0;
     for (const auto& c : o.di_tipo(oggetto_registrato::tipo::linea))
@@ -101,14 +105,47 @@ TEST(pagina_di_prova, le_croci_distano_quanto_dicono_le_istruzioni) {
 }
 
 TEST(pagina_di_prova, segni_su_carta_piccola) {
-    // On an A6 sheet there is no room between the crosses along x: B is left out.
-    const segni_pagina_di_prova s = segni_per(105, 148);
-    EXPECT_FALSE(s.con_b());
-    EXPECT_DOUBLE_EQ(s.y_c - s.y_a, 40);
+    // Both axes as far as the paper allows: on A6 the crosses start at 35 mm along x.
+    const struct {
+        double larghezza, altezza;
+        double x_a, x_b, y_a, y_c;
+    } casi[] = {
+        {105, 148, 35, 65, 50, 90},
+        {100, 148, 35, 65, 50, 90},
+        {80, 60, 35, 45, 35, 35},
+        {62, 100, 35, 35, 35, 65}, // no room for B: the lines give the scale
+    };
+    for (const auto& c : casi) {
+        const segni_pagina_di_prova s = segni_per(c.larghezza, c.altezza);
+        EXPECT_DOUBLE_EQ(s.x_a, c.x_a) << c.larghezza;
+        EXPECT_DOUBLE_EQ(s.x_b, c.x_b) << c.larghezza;
+        EXPECT_DOUBLE_EQ(s.y_a, c.y_a) << c.altezza;
+        EXPECT_DOUBLE_EQ(s.y_c, c.y_c) << c.altezza;
+    }
     // A4: whole centimetres between the crosses.
     const segni_pagina_di_prova a4 = segni_per(210, 297);
     EXPECT_DOUBLE_EQ(a4.x_b - a4.x_a, 110);
     EXPECT_DOUBLE_EQ(a4.y_c - a4.y_a, 190);
+}
+
+// A printer that shifts by o and stretches by k: the two measures of each axis that the page
+// asks for, put into its formula, give the correction that puts both lines back at 10 mm.
+TEST(pagina_di_prova, spostamento_e_scala_da_due_misure) {
+    const struct {
+        double lato, spostamento, stiramento;
+    } casi[] = {{210, 0.8, 1.01}, {210, -1.2, 0.995}, {100, 0.5, 1.02}, {62, 2, 0.98}};
+    for (const auto& c : casi) {
+        const double l = segni_pagina_di_prova::linea;
+        const auto stampata = [&](double x) { return c.spostamento + c.stiramento * x; };
+        const double a = stampata(l), b = stampata(c.lato - l); // measured from the edge
+        // The page's formula: scala = 100 x (lato - 20) / (b - a); correzione = 10 - a x scala /
+        // 100.
+        correzione_stampante k;
+        k.scala_x = 100 * (c.lato - 2 * l) / (b - a);
+        k.spostamento_x = l - a * k.scala_x / 100;
+        for (const double x : {l, c.lato - l, c.lato / 2})
+            EXPECT_NEAR(stampata(corretta_x(k, x)), x, 1e-9) << c.lato << " " << x;
+    }
 }
 
 } // namespace

@@ -12,9 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+
+#include <functional>
 
 TEST(stampa_lavoro, fogli_di_etichette_sulla_coda_pdf) {
     SALTA_SENZA_CUPS_PRIVATO();
@@ -125,4 +130,80 @@ TEST(stampa_lavoro, correzione_della_finestra_sulla_coda_pdf) {
     foglio.distanza_orizzontale = 2.5;
     foglio.distanza_verticale = 2;
     EXPECT_EQ(posti_con_etichetta(pagina, foglio, 300, attesa), (std::vector<int>{1, 2, 3}));
+}
+
+namespace {
+
+// Runs the event loop until the condition holds or the time is up; whether it holds.
+bool attendi(const std::function<bool()>& condizione, int ms) {
+    QElapsedTimer tempo;
+    tempo.start();
+    while (!condizione() && tempo.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condizione();
+}
+
+} // namespace
+
+// A print job from the window is followed after CUPS took it, without holding the window:
+// the status line says where it went and what became of it, and a job that ends without
+// printing is a message box (style 16) with CUPS's reasons in Italian.
+TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    con_locale locale(locale_virgola());
+    messaggi_registrati box;
+    stampante_programma stampa;
+    nessun_dialogo dialoghi;
+    KTF0STRV w(stampa, dialoghi);
+    w.codice->setText(QStringLiteral("ABC123"));
+    w.opt_stampa->setChecked(true);
+    const auto stampa_su = [&](const QString& coda) {
+        box.chiamate.clear();
+        stampa.usa_stampante(coda);
+        stampa.printer.setDocName(titolo_unico(QStringLiteral("ktp-seguito-finestra-")));
+        w.ok_Click();
+        return stampa.consegnato().numero;
+    };
+    const int stampato = stampa_su(QStringLiteral("PDF"));
+    ASSERT_GT(stampato, 0);
+    const QString su_pdf = QStringLiteral("Inviato a PDF: lavoro ") + QString::number(stampato) +
+                           QStringLiteral(", 1 pagina");
+    EXPECT_TRUE(w.lbl_esito->text().startsWith(su_pdf)) << w.lbl_esito->text().toStdString();
+    EXPECT_TRUE(attendi([&] { return !w.seguito_stampa()->attivo(); }, 30000));
+    EXPECT_EQ(w.lbl_esito->text(), su_pdf + QStringLiteral(" – Stampato"));
+    EXPECT_TRUE(box.chiamate.empty());
+
+    const int guasto = stampa_su(QStringLiteral("GUASTA"));
+    ASSERT_GT(guasto, 0);
+    EXPECT_TRUE(attendi([&] { return !w.seguito_stampa()->attivo(); }, 30000));
+    QProcess::execute(QStringLiteral("cancel"),
+                      {QStringLiteral("GUASTA-") + QString::number(guasto)});
+    EXPECT_TRUE(w.lbl_esito->text().endsWith(u" – Non stampato"))
+        << w.lbl_esito->text().toStdString();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].stile, stile_critico);
+    EXPECT_TRUE(box.chiamate[0].testo.startsWith(
+        QStringLiteral("Lavoro ") + QString::number(guasto) +
+        QStringLiteral(" su GUASTA interrotto senza stampare\r\nfinito con errori\r\n")))
+        << box.chiamate[0].testo.toStdString();
+    EXPECT_TRUE(box.chiamate[0].testo.endsWith(
+        u"Messaggio della stampante: ktp-guasto: impossibile scrivere il documento"));
+
+    // On the stopped queue: held, said in the status line at once; cancelled, said in a box.
+    const int fermo = stampa_su(QStringLiteral("FERMA"));
+    ASSERT_GT(fermo, 0);
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Stampante ferma: il lavoro resta in coda\r\nFERMA");
+    EXPECT_TRUE(w.seguito_stampa()->attivo());
+    EXPECT_TRUE(w.lbl_esito->text().endsWith(u" – Fermo in coda"))
+        << w.lbl_esito->text().toStdString();
+    QProcess::execute(QStringLiteral("cancel"),
+                      {QStringLiteral("FERMA-") + QString::number(fermo)});
+    EXPECT_TRUE(attendi([&] { return !w.seguito_stampa()->attivo(); }, 30000));
+    EXPECT_TRUE(w.lbl_esito->text().endsWith(u" – Annullato")) << w.lbl_esito->text().toStdString();
+    ASSERT_EQ(box.chiamate.size(), 2u);
+    EXPECT_EQ(box.chiamate[1].stile, stile_critico);
+    EXPECT_TRUE(box.chiamate[1].testo.startsWith(QStringLiteral("Lavoro ") +
+                                                 QString::number(fermo) +
+                                                 QStringLiteral(" su FERMA annullato")));
 }

@@ -104,10 +104,35 @@ TEST_F(archivio_installato, i_valori_riempiti_passano_i_controlli_dei_campi) {
             }
         for (const QString& t : {c.et_v, c.et_o})
             EXPECT_LE(t.size(), 2) << m.nome().toStdString();
+        // Hundredths of a mm, beyond a typed field's 5 characters, within a job file's 6.
         for (const QString& t : {c.a_e, c.l_e, c.d_alto, c.d_sinistra, c.d_e_v, c.d_e_o})
-            EXPECT_LE(t.size(), 5) << m.nome().toStdString();
-        EXPECT_GE(m.distanza_orizzontale, 0) << m.nome().toStdString();
-        EXPECT_GE(m.distanza_verticale, 0) << m.nome().toStdString();
+            EXPECT_LE(t.size(), 6) << m.nome().toStdString();
+        EXPECT_GE(m.distanza_orizzontale, -0.3) << m.nome().toStdString();
+        EXPECT_GE(m.distanza_verticale, -0.3) << m.nome().toStdString();
+    }
+}
+
+// Sheets once refused for what was the database's rounding or the typing limit of a field.
+TEST_F(archivio_installato, fogli_prima_rifiutati) {
+    const struct {
+        const char* nome;
+        double larghezza, altezza, orizzontale, verticale;
+    } casi[] = {
+        // 180.2 x 132.6 pt at steps of 186.9 and 132.5 pt
+        {"Avery L7161", 63.57, 46.78, 2.36, -0.04},
+        // 240.94 x 153.07 pt at steps of 269 and 153 pt
+        {"Zweckform 32010", 85, 54, 9.9, -0.02},
+        // 280.9 x 394 pt at a step of 287.7 pt: 138,99 is one character more than a typed field
+        {"Avery 7169", 99.1, 138.99, 2.4, 0},
+    };
+    for (const auto& c : casi) {
+        const modello_etichette* m = archivio->trova(QString::fromUtf8(c.nome));
+        ASSERT_NE(m, nullptr) << c.nome;
+        EXPECT_TRUE(m->utilizzabile()) << c.nome << ": " << m->motivo.toStdString();
+        EXPECT_DOUBLE_EQ(m->larghezza, c.larghezza) << c.nome;
+        EXPECT_DOUBLE_EQ(m->altezza, c.altezza) << c.nome;
+        EXPECT_DOUBLE_EQ(m->distanza_orizzontale, c.orizzontale) << c.nome;
+        EXPECT_DOUBLE_EQ(m->distanza_verticale, c.verticale) << c.nome;
     }
 }
 
@@ -138,15 +163,6 @@ double in_mm(const QString& testo) {
     return v * 25.4 / 72;
 }
 
-// Fits a 5-character box once rounded to 0.01 mm and written without trailing zeros.
-bool entra(double mm) {
-    QString t = QString::number(std::round(mm * 100) / 100, 'f', 2);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u'.')) t.chop(1);
-    return t.size() <= 5;
-}
-
 double centesimi(double mm) {
     return std::round(mm * 100) / 100;
 }
@@ -169,11 +185,11 @@ bool rettangolo_utilizzabile(const QDomElement& modello) {
     const double y0 = in_mm(d.attribute(QStringLiteral("y0")));
     const double sx = nx > 1 ? in_mm(d.attribute(QStringLiteral("dx"))) - w : 0;
     const double sy = ny > 1 ? in_mm(d.attribute(QStringLiteral("dy"))) - h : 0;
-    if (centesimi(w) <= 0 || centesimi(h) <= 0 || centesimi(sx) < 0 || centesimi(sy) < 0)
+    // Overlaps up to 0.3 mm are the database's rounding: touching labels.
+    if (centesimi(w) <= 0 || centesimi(h) <= 0 || centesimi(sx) < -0.3 || centesimi(sy) < -0.3)
         return false;
-    for (const double v : {w, h, x0, y0, sx, sy})
-        if (std::isnan(v) || !entra(v)) return false;
-    return true;
+    return std::none_of(std::begin({w, h, x0, y0, sx, sy}), std::end({w, h, x0, y0, sx, sy}),
+                        [](double v) { return std::isnan(v); });
 }
 
 TEST_F(archivio_installato, conteggio_indipendente_dei_modelli_utilizzabili) {

@@ -118,7 +118,10 @@ const char* const modelli_prova = R"(<?xml version="1.0"?>
     <Label-rectangle id="0" width="60mm" height="20mm"><Layout nx="3" ny="5" x0="5mm" y0="5mm" dx="59mm" dy="25mm"/></Label-rectangle>
   </Template>
   <Template brand="Prova" part="ALTE" size="A4" _description="Sovrapposte in verticale">
-    <Label-rectangle id="0" width="60mm" height="20mm"><Layout nx="3" ny="5" x0="5mm" y0="5mm" dx="65mm" dy="19.99mm"/></Label-rectangle>
+    <Label-rectangle id="0" width="60mm" height="20mm"><Layout nx="3" ny="5" x0="5mm" y0="5mm" dx="65mm" dy="19.6mm"/></Label-rectangle>
+  </Template>
+  <Template brand="Prova" part="TOCCANTI" size="A4" _description="Sovrapposte per arrotondamento">
+    <Label-rectangle id="0" width="60mm" height="20mm"><Layout nx="3" ny="5" x0="5mm" y0="5mm" dx="59.7mm" dy="19.99mm"/></Label-rectangle>
   </Template>
   <Template brand="Prova" part="LARGHE" size="A4" _description="Troppo larghe per il campo">
     <Label-rectangle id="0" width="100.25mm" height="20mm"><Layout nx="2" ny="5" x0="3mm" y0="5mm" dx="102mm" dy="25mm"/></Label-rectangle>
@@ -136,6 +139,15 @@ const char* const modelli_utente = R"(<?xml version="1.0"?>
     <Label-rectangle id="0" width="50mm" height="25mm">
       <Layout nx="4" ny="11" x0="5mm" y0="11mm" dx="50mm" dy="25mm"/>
     </Label-rectangle>
+  </Template>
+  <Template brand="Mia" part="SPAZIO " size="A4" description="Parte che finisce in uno spazio">
+    <Label-rectangle id="0" width="50mm" height="25mm"><Layout nx="4" ny="11" x0="5mm" y0="11mm" dx="50mm" dy="25mm"/></Label-rectangle>
+  </Template>
+  <Template brand="Mia%4" part="%1" size="A4" description="Per cento">
+    <Label-rectangle id="0" width="50mm" height="25mm"><Layout nx="4" ny="11" x0="5mm" y0="11mm" dx="50mm" dy="25mm"/></Label-rectangle>
+  </Template>
+  <Template brand="Mia" part="E1" size="A4" description="Altezza sbagliata">
+    <Label-rectangle id="0" width="50mm" height="30xx"><Layout nx="4" ny="9" x0="5mm" y0="11mm" dx="50mm" dy="30mm"/></Label-rectangle>
   </Template>
   <Template brand="Mia" part="1" size="US-Letter" description="Fatta da me">
     <Label-rectangle id="0" width="2in" height="1in">
@@ -160,6 +172,9 @@ class archivio_di_prova : public ::testing::Test {
         scrivi(cartelle.sistema + QStringLiteral("/rotto-templates.xml"),
                "<Glabels-templates><Template brand=\"Rotto\" part=\"1\" size=\"A4\">");
         scrivi(cartelle.utente + QStringLiteral("/Mia_1.template"), modelli_utente);
+        scrivi(
+            cartelle.utente + QStringLiteral("/Rotto.template"),
+            "<?xml version=\"1.0\"?>\n<Glabels-templates>\n<Template brand=\"Mio\" part=\"R\"\n");
         scrivi(cartelle.traduzioni, catalogo({{"", "Content-Type: text/plain; charset=UTF-8\n"},
                                               {"Address Labels", "Etichette per indirizzi"},
                                               {"Pollici", "Inch"}}));
@@ -199,6 +214,13 @@ TEST_F(archivio_di_prova, ogni_unita_sui_campi_del_foglio) {
         {"Prova ALTRO", "Other", 1, 3, 90, 45, 5, 5, 0, 5},
         // The user's own replaces the stock part of the same name.
         {"Prova CM", "A4", 4, 11, 50, 25, 5, 11, 0, 0},
+        // Overlapping by the rounding of a database's inches: touching, placed as written.
+        {"Prova TOCCANTI", "A4", 3, 5, 60, 20, 5, 5, -0.3, -0.01},
+        // Longer than a typed value may be: taken at its hundredths.
+        {"Prova LARGHE", "A4", 2, 5, 100.25, 20, 3, 5, 1.75, 5},
+        // Names as listed: a trailing space, a "%".
+        {"Mia SPAZIO ", "A4", 4, 11, 50, 25, 5, 11, 0, 0},
+        {"Mia%4 %1", "A4", 4, 11, 50, 25, 5, 11, 0, 0},
         {"Mia 1", "US-Letter", 4, 10, 50.8, 25.4, 6.35, 12.7, 0, 0},
     };
     for (const caso& c : casi) {
@@ -236,7 +258,6 @@ TEST_F(archivio_di_prova, non_utilizzabili_con_il_motivo) {
         {"Prova CENTO", "100 colonne: il campo ne ammette da 1 a 99"},
         {"Prova SOVRAPPOSTE", "distanza orizzontale negativa: le etichette si sovrappongono"},
         {"Prova ALTE", "distanza verticale negativa: le etichette si sovrappongono"},
-        {"Prova LARGHE", "larghezza di 100,25 mm: il campo ne ammette al massimo 5 caratteri"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -256,8 +277,39 @@ TEST_F(archivio_di_prova, quello_che_non_si_legge_resta_fuori_con_un_avviso) {
     EXPECT_TRUE(avvisi.contains(QStringLiteral("formato di carta sconosciuto: B99")))
         << avvisi.toStdString();
     EXPECT_TRUE(avvisi.contains(QStringLiteral("rotto-templates.xml"))) << avvisi.toStdString();
-    // 8 usable, 9 unusable; the user's "Prova CM" replaced the stock one.
-    EXPECT_EQ(archivio.modelli().size(), 17u);
+    // 12 usable, 8 unusable; the user's "Prova CM" replaced the stock one.
+    EXPECT_EQ(archivio.modelli().size(), 20u);
+}
+
+// The user's own files: each fault once, with its file and line, apart from the package's; a
+// user's template that takes a stock one's name is marked as such in the list.
+TEST_F(archivio_di_prova, i_propri_con_file_e_riga) {
+    const QString mia = cartelle.utente + QStringLiteral("/Mia_1.template");
+    const QString rotto = cartelle.utente + QStringLiteral("/Rotto.template");
+    const QStringList attesi{
+        mia + QStringLiteral(", riga 15: Mia E1: lunghezza non leggibile: height=\"30xx\""),
+        rotto + QStringLiteral(", riga 4: Premature end of document."),
+    };
+    EXPECT_EQ(archivio.avvisi_propri().join(u'\n').toStdString(), attesi.join(u'\n').toStdString());
+    for (const QString& a : attesi)
+        EXPECT_EQ(archivio.avvisi().count(a), 1) << a.toStdString();
+    EXPECT_FALSE(archivio.avvisi_propri().join(u'\n').contains(u"rotto-templates.xml"));
+    EXPECT_EQ(archivio.trova(u"Mia E1"), nullptr);
+
+    const modello_etichette& cm = modello("Prova CM");
+    EXPECT_TRUE(cm.proprio);
+    EXPECT_EQ(cm.sostituito, cartelle.sistema + QStringLiteral("/prova-templates.xml"));
+    EXPECT_EQ(testo_elenco(cm).toStdString(),
+              "Prova CM — 50,00 × 25,00 mm, 4 × 11, A4 (modello proprio, al posto di quello del "
+              "pacchetto)");
+    EXPECT_TRUE(modello("Mia 1").sostituito.isEmpty());
+    EXPECT_EQ(testo_elenco(modello("Mia%4 %1")).toStdString(),
+              "Mia%4 %1 — 50,00 × 25,00 mm, 4 × 11, A4");
+    // Chosen as listed, and with the spaces a user may add around the name.
+    for (const char16_t* nome : {u"Mia SPAZIO ", u" mia spazio"}) {
+        ASSERT_NE(archivio.trova(nome), nullptr);
+        EXPECT_EQ(archivio.trova(nome)->parte, QStringLiteral("SPAZIO "));
+    }
 }
 
 TEST_F(archivio_di_prova, descrizioni_tradotte_dal_catalogo) {
@@ -279,7 +331,7 @@ TEST_F(archivio_di_prova, filtro_e_ricerca_per_nome) {
             n << m->nome();
         return n.join(u',').toStdString();
     };
-    EXPECT_EQ(nomi(u"mia"), "Mia 1");                             // brand
+    EXPECT_EQ(nomi(u"mia"), "Mia 1,Mia SPAZIO ,Mia%4 %1");        // brand
     EXPECT_EQ(nomi(u"mm"), "Prova MM,Prova MM-EQ");               // part
     EXPECT_EQ(nomi(u"PER INDIRIZZI"), "Prova MM,Prova MM-EQ");    // description, translated
     EXPECT_EQ(nomi(u"address"), "Prova MM,Prova MM-EQ");          // and as written in the database

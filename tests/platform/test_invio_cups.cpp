@@ -1,20 +1,24 @@
 // A finished document handed to the private CUPS scheduler: what reaches the queue, and every
 // way the scheduler can refuse or lose it.
 #include "platform/invio_cups.h"
+#include "platform/seguito_cups.h"
 #include "support/cups.h"
 #include "support/pdf.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -297,4 +301,94 @@ TEST(invio_cups, lettura_del_documento_fallita) {
     const std::vector<lavoro_cups> tutti = lavori_con_titolo(QStringLiteral("PDF"), titolo, true);
     EXPECT_EQ(tutti.size(), 1u);
     EXPECT_TRUE(tutti_annullati(tutti));
+}
+
+namespace {
+
+// A one-page job on the queue; its number, 0 when CUPS did not take it.
+int manda_lavoro(const QString& coda) {
+    QByteArray dati = documento_pdf(1);
+    QBuffer documento(&dati);
+    documento.open(QIODevice::ReadOnly);
+    const esito_cups e =
+        invia_a_cups(coda, titolo_unico(QStringLiteral("ktp-seguito-")), documento, pdf, {});
+    EXPECT_NE(e.esito, esito_cups::stato::non_disponibile) << e.messaggio.toStdString();
+    return e.lavoro;
+}
+
+struct fine_seguita {
+    situazione_lavoro fine;
+    int attese = 0; // times the follower said the job waits on a stopped queue
+};
+
+// Follows the job in an event loop, as the window does, until the follower says it ended;
+// mentre runs once the follower is started.
+fine_seguita segui(const QString& coda, int lavoro, int durata_ms,
+                   const std::function<void()>& mentre = {}) {
+    fine_seguita f;
+    seguito_lavoro seguito(coda, lavoro, 200, durata_ms);
+    QEventLoop ciclo;
+    seguito.quando_in_attesa = [&f](const situazione_lavoro&) { ++f.attese; };
+    seguito.quando_finito = [&](const situazione_lavoro& s) {
+        f.fine = s;
+        ciclo.quit();
+    };
+    seguito.avvia();
+    if (mentre) mentre();
+    if (seguito.attivo()) ciclo.exec();
+    return f;
+}
+
+} // namespace
+
+// A job CUPS took, followed to its end: printed, cancelled while its queue is stopped, aborted
+// by a filter that fails, or still waiting when the follower stops looking.
+TEST(invio_cups, lavoro_seguito_fino_alla_fine) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    using fase = situazione_lavoro::fase;
+
+    const int stampato = manda_lavoro(QStringLiteral("PDF"));
+    ASSERT_GT(stampato, 0);
+    const fine_seguita su_pdf = segui(QStringLiteral("PDF"), stampato, 60000);
+    EXPECT_EQ(su_pdf.fine.stato, fase::stampato) << su_pdf.fine.errore.toStdString();
+    EXPECT_EQ(su_pdf.attese, 0);
+
+    // The filter's own error is the printer's message; the job goes no further.
+    const int guasto = manda_lavoro(QStringLiteral("GUASTA"));
+    ASSERT_GT(guasto, 0);
+    const fine_seguita su_guasta = segui(QStringLiteral("GUASTA"), guasto, 60000);
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, "GUASTA", guasto, 0);
+    EXPECT_EQ(su_guasta.fine.stato, fase::interrotto);
+    EXPECT_TRUE(su_guasta.fine.motivi.contains(QStringLiteral("job-completed-with-errors")))
+        << su_guasta.fine.motivi.join(u',').toStdString();
+    // The job keeps the filter's words or CUPS's "Filter failed", as its messages arrived; the
+    // queue has the filter's.
+    EXPECT_TRUE(su_guasta.fine.messaggi.contains(
+        QStringLiteral("ktp-guasto: impossibile scrivere il documento")))
+        << su_guasta.fine.messaggi.join(u',').toStdString();
+
+    // Waiting on the stopped queue is said once; the job cancelled meanwhile ends the wait.
+    const int annullato = manda_lavoro(QStringLiteral("FERMA"));
+    ASSERT_GT(annullato, 0);
+    const fine_seguita su_ferma = segui(QStringLiteral("FERMA"), annullato, 60000, [annullato] {
+        QTimer::singleShot(1000, [annullato] {
+            QProcess::execute(QStringLiteral("cancel"),
+                              {QStringLiteral("FERMA-") + QString::number(annullato)});
+        });
+    });
+    EXPECT_EQ(su_ferma.fine.stato, fase::annullato);
+    EXPECT_EQ(su_ferma.attese, 1);
+    EXPECT_TRUE(su_ferma.fine.coda_ferma);
+
+    // Not ended when the follower stops looking: still in the queue.
+    const int in_coda = manda_lavoro(QStringLiteral("FERMA"));
+    ASSERT_GT(in_coda, 0);
+    const fine_seguita scaduto = segui(QStringLiteral("FERMA"), in_coda, 1000);
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, "FERMA", in_coda, 0);
+    EXPECT_EQ(scaduto.fine.stato, fase::in_coda);
+    EXPECT_TRUE(scaduto.fine.coda_ferma);
+    EXPECT_EQ(scaduto.attese, 1);
+
+    // A job the scheduler does not know.
+    EXPECT_EQ(chiedi_situazione(QStringLiteral("PDF"), 999999).stato, fase::sconosciuta);
 }

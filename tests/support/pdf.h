@@ -17,6 +17,8 @@ QImage rasterizza_pdf(const QString& pdf, int dpi, int pagina = 1);
 
 // Pages of a PDF as pdfinfo counts them; -1 when pdfinfo fails.
 int pagine_pdf(const QString& pdf);
+// The first page's size as pdfinfo gives it, "595.276 x 841.89" (points); empty when it fails.
+QString pagina_pdf(const QString& pdf);
 
 // Drawing operations in a PDF's page content: paths drawn with "re" (rectangles) and "l" (line
 // segments), counted in every content stream after inflating it.

@@ -158,13 +158,16 @@ TEST_F(finestra, predefiniti_decimali_con_cifre_proprie_del_locale) {
 }
 
 TEST_F(finestra, al_posto_progettato_quando_ci_sta) {
-    // 2445 and 2175 twips from the screen's corner, at 96 dpi; the sheet's whole size.
+    // 2445 and 2175 twips from the screen's corner, at 96 dpi; the sheet's whole size, with
+    // the status line below it.
     const QRect area = w->screen()->availableGeometry();
     const QRect cornice = w->frameGeometry();
     ASSERT_TRUE(area.contains(QRect(QPoint(163, 145), cornice.size())))
         << cornice.width() << "x" << cornice.height();
     EXPECT_EQ(cornice.topLeft(), QPoint(163, 145));
-    EXPECT_EQ(w->size(), w->frm_etichette->parentWidget()->size());
+    EXPECT_EQ(w->size(),
+              w->frm_etichette->parentWidget()->size() + QSize(0, w->barra_stato->height()));
+    EXPECT_EQ(w->barra_stato->geometry().bottom(), w->height() - 1);
 }
 
 TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {

@@ -47,14 +47,17 @@ TEST(KTP_SCHERMO, la_finestra_sta_nello_schermo_e_ogni_controllo_si_raggiunge) {
         << "x" << w.frameGeometry().height();
     auto* scorrimento = w.findChild<QScrollArea*>();
     ASSERT_NE(scorrimento, nullptr);
-    // Larger than the screen, the controls scroll; otherwise the whole sheet shows.
+    // Larger than the screen, the controls scroll; otherwise the whole sheet shows. The
+    // status line stays below them, in view.
     const QSize foglio = scorrimento->widget()->size();
+    const int stato = w.barra_stato->height();
     const bool piu_alto =
-        foglio.height() > area.height() - (w.frameGeometry().height() - w.height());
+        foglio.height() + stato > area.height() - (w.frameGeometry().height() - w.height());
     EXPECT_EQ(scorrimento->verticalScrollBar()->isVisible(), piu_alto);
     if (!piu_alto) {
-        EXPECT_EQ(w.size(), foglio);
+        EXPECT_EQ(w.size(), foglio + QSize(0, stato));
     }
+    EXPECT_EQ(w.barra_stato->geometry().bottom(), w.height() - 1);
 
     // Every control the Tab key visits comes into view when it takes the focus, and so does
     // the one an access key goes to.
