@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -188,8 +190,9 @@ bool rettangolo_utilizzabile(const QDomElement& modello) {
     // Overlaps up to 0.3 mm are the database's rounding: touching labels.
     if (centesimi(w) <= 0 || centesimi(h) <= 0 || centesimi(sx) < -0.3 || centesimi(sy) < -0.3)
         return false;
-    return std::none_of(std::begin({w, h, x0, y0, sx, sy}), std::end({w, h, x0, y0, sx, sy}),
-                        [](double v) { return std::isnan(v); });
+    // One list: begin and end of two braced lists would walk from one array into the other.
+    const std::array<double, 6> misure{w, h, x0, y0, sx, sy};
+    return std::none_of(misure.begin(), misure.end(), [](double v) { return std::isnan(v); });
 }
 
 TEST_F(archivio_installato, conteggio_indipendente_dei_modelli_utilizzabili) {
