@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
@@ -190,9 +188,9 @@ bool rettangolo_utilizzabile(const QDomElement& modello) {
     // Overlaps up to 0.3 mm are the database's rounding: touching labels.
     if (centesimi(w) <= 0 || centesimi(h) <= 0 || centesimi(sx) < -0.3 || centesimi(sy) < -0.3)
         return false;
-    // One list: begin and end of two braced lists would walk from one array into the other.
-    const std::array<double, 6> misure{w, h, x0, y0, sx, sy};
-    return std::none_of(misure.begin(), misure.end(), [](double v) { return std::isnan(v); });
+    const double valori[] = {w, h, x0, y0, sx, sy};
+    return std::none_of(std::begin(valori), std::end(valori),
+                        [](double v) { return std::isnan(v); });
 }
 
 TEST_F(archivio_installato, conteggio_indipendente_dei_modelli_utilizzabili) {
