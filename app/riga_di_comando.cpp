@@ -247,6 +247,13 @@ std::optional<int> leggi_voce(const QCommandLineParser& p, const voce_impostazio
     if (!p.isSet(opzione)) return std::nullopt;
     const QString valore = p.value(opzione);
     if (v.forma == genere_impostazione::punti) return leggi_punti(opzione, valore, imp);
+    if (v.controllo == controllo_impostazione::funzione) {
+        // A choice the row checks itself: refused as the command line is, malformed.
+        const QString rifiuto =
+            valore.isEmpty() ? QStringLiteral("valore vuoto") : v.verifica(valore);
+        if (!rifiuto.isEmpty())
+            return malformata(QStringLiteral("--") + opzione + QStringLiteral(": ") + rifiuto);
+    }
     // Typed: the field's typing limit.
     const QString motivo = applica_valore(v, valore, imp, v.limite);
     if (motivo.isEmpty()) return std::nullopt;

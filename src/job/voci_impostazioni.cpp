@@ -103,7 +103,8 @@ const voce_impostazione voci_impostazioni[numero_voci_impostazioni] = {
     scelta("codice", "didascalia", "sì", &E::chk_stampa_codifica)
         .con_opzione("didascalia", nullptr, "tipo di codifica stampato in piccolo (font/2)")
         .con_opzione_no("senza-didascalia", "nessun tipo di codifica stampato in piccolo (font/2)"),
-    testo("codice", "codice", g::testo, lungo, nullptr, &E::codice)
+    // The type's own limit is checked once the type is known.
+    testo("codice", "codice", g::testo, limite_codice_matrice, nullptr, &E::codice)
         .con_opzione("codice", "TESTO", "codice da stampare")
         .con_controllo(k::codice),
 
@@ -173,6 +174,17 @@ const voce_impostazione voci_impostazioni[numero_voci_impostazioni] = {
         .con_opzione("lunghezza-rotolo", "MM",
                      "su una stampante di etichette a rotolo continuo, la lunghezza di "
                      "un'etichetta tagliata dal rotolo, largo quanto il suo supporto"),
+    // The third row: the QR Code level and the Data Matrix size, for those types.
+    testo("codice", "livello-qr", g::testo, 1, nullptr, &E::livello_qr)
+        .con_opzione("livello-qr", "L|M|Q|H",
+                     "livello di correzione degli errori del QR Code: L, M, Q o H (predefinito: "
+                     "la scelta del codificatore)")
+        .con_verifica(rifiuto_livello_qr),
+    testo("codice", "dimensione-dm", g::testo, 7, nullptr, &E::dimensione_dm)
+        .con_opzione("dimensione-dm", "RxC",
+                     "dimensione del Data Matrix in moduli, righe x colonne, come 24x24 o 16x48 "
+                     "(predefinito: la più piccola quadrata che basta)")
+        .con_verifica(rifiuto_dimensione_dm),
 };
 
 namespace {
@@ -314,6 +326,8 @@ QString rifiuto_della_voce(const voce_impostazione& voce, const impostazioni_eti
         return codice_Validate(imp.codice, imp.regole);
     case k::prima_etichetta:
         return rifiuto_prima_etichetta(imp);
+    case k::funzione:
+        return voce.verifica(imp.*voce.testo);
     case k::non_zero:
         if (voce.del_testo && (imp.*voce.del_testo).isEmpty()) return {};
         return numero(imp.*voce.testo) != 0 ? QString() : QString::fromUtf8(voce.rifiuto);

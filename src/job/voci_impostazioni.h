@@ -29,6 +29,7 @@ enum class controllo_impostazione {
     non_zero,        // a value that reads 0 is refused with the row's message
     codice,          // the code field's own checks
     prima_etichetta, // from 1 to the labels of a sheet
+    funzione,        // the row's own check of its text (a QR level, a Data Matrix size)
 };
 
 struct voce_impostazione {
@@ -58,6 +59,7 @@ struct voce_impostazione {
     // A font multiplier is checked only while its text has content (the window shows it only
     // then).
     QString impostazioni_etichette::*del_testo = nullptr;
+    QString (*verifica)(const QString&) = nullptr; // controllo_impostazione::funzione's
     // The longest a job file may keep, when it is more than what is typed: a template's sheet
     // lengths at hundredths ("138.99"), so that a job file saved from one opens again.
     int limite_file = 0;
@@ -89,6 +91,12 @@ struct voce_impostazione {
         r.del_testo = testo_di;
         return r;
     }
+    constexpr voce_impostazione con_verifica(QString (*f)(const QString&)) const {
+        voce_impostazione r = *this;
+        r.controllo = controllo_impostazione::funzione;
+        r.verifica = f;
+        return r;
+    }
     constexpr voce_impostazione nel_file_fino_a(int l) const {
         voce_impostazione r = *this;
         r.limite_file = l;
@@ -103,7 +111,7 @@ struct voce_impostazione {
     int limite_nel_file() const { return limite_file > 0 ? limite_file : limite; }
 };
 
-inline constexpr std::size_t numero_voci_impostazioni = 41;
+inline constexpr std::size_t numero_voci_impostazioni = 43;
 extern const voce_impostazione voci_impostazioni[numero_voci_impostazioni];
 
 // The row of a setting held as text, of its job-file key, of its option; nullptr when none.

@@ -50,9 +50,9 @@ class box_della_sessione {
 
 // The list read, or the series made, and its rows checked for the type; false when the run
 // does not go on.
-bool esamina_fonte(const fonte_elenco& fonte, const regole_codifica& regole, esame_elenco& esame,
-                   esito_sessione& esito) {
-    const elenco_codici elenco = fonte.leggi(regole);
+bool esamina_fonte(const fonte_elenco& fonte, const impostazioni_etichette& imp,
+                   esame_elenco& esame, esito_sessione& esito) {
+    const elenco_codici elenco = fonte.leggi(imp.regole);
     for (const QString& a : elenco.avvisi)
         avviso(a);
     if (!elenco.errore.isEmpty()) {
@@ -60,7 +60,7 @@ bool esamina_fonte(const fonte_elenco& fonte, const regole_codifica& regole, esa
         esito.fonte_illeggibile = elenco.illeggibile;
         return false;
     }
-    esame = esamina_elenco(elenco, regole);
+    esame = esamina_elenco(elenco, imp.regole, opzioni_di(imp));
     if (!esame.primo_rifiuto.isEmpty()) {
         avviso(esame.primo_rifiuto);
         return false;
@@ -169,7 +169,7 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
     esame_elenco esame;
     const esame_elenco* elenco = r.elenco;
     if (r.fonte.presente()) {
-        if (!esamina_fonte(r.fonte, imp.regole, esame, esito)) return esito;
+        if (!esamina_fonte(r.fonte, imp, esame, esito)) return esito;
         elenco = &esame;
     }
     if (elenco && !cifre_di_controllo_accettate(*elenco)) return esito;
