@@ -16,6 +16,7 @@
 #include "lavori/controlli_lavoro.h"
 #include "lavori/elenco.h"
 #include "lavori/file_lavoro.h"
+#include "lavori/serie.h"
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
 #include "pdf/pagina_misurata.h"
@@ -368,6 +369,13 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
                                 "intestazione: codice, descrizione, varie, libero1, libero2, "
                                 "libero3, copie"),
                  QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("serie"),
+                 QStringLiteral("stampa una serie di codici fatta dal programma: un intervallo "
+                                "{A-B} nel codice, come ABC{0001-0500}, con zeri fino alle "
+                                "cifre scritte; ? in fondo è la cifra di controllo (EAN8, "
+                                "EAN13, 32); {{ }} ?? sono i caratteri stessi; un'etichetta a "
+                                "codice, salvo --copie"),
+                 QStringLiteral("SCHEMA")});
     p.addOption({QStringLiteral("verifica"),
                  QStringLiteral("rilegge le etichette prima di usare la carta, alla risoluzione "
                                 "della destinazione (la stampante, --dpi o 300): da sola, o prima "
@@ -721,14 +729,25 @@ class avanzamento_su_terminale : public avanzamento_lavoro {
 
 // The list file read and its rows checked for the type, the wrong check digits asked about
 // once; the exit status when the job does not go on.
-std::optional<int> esamina_file_elenco(const QString& file, const regole_codifica& regole,
-                                       esame_elenco& esame) {
-    const elenco_codici elenco = leggi_elenco(file);
+// The source of a list job's codes: a list file or a series; neither for one code.
+struct fonte_codici {
+    QString elenco;
+    std::optional<QString> serie;
+    QString copie; // --copie for each code of a series; empty: one
+    bool presente() const { return !elenco.isEmpty() || serie; }
+};
+
+// The list file read, or the series made, and its rows checked for the type, the wrong check
+// digits asked about once; the exit status when the job does not go on.
+std::optional<int> esamina_fonte(const fonte_codici& fonte, const regole_codifica& regole,
+                                 esame_elenco& esame) {
+    const elenco_codici elenco =
+        fonte.serie ? genera_serie(*fonte.serie, regole, fonte.copie) : leggi_elenco(fonte.elenco);
     for (const QString& a : elenco.avvisi)
         avviso(a);
     if (!elenco.errore.isEmpty()) {
         avviso(elenco.errore);
-        return 1;
+        return elenco.illeggibile ? 2 : 1;
     }
     esame = esamina_elenco(elenco, regole);
     if (!esame.primo_rifiuto.isEmpty()) {
@@ -741,7 +760,7 @@ std::optional<int> esamina_file_elenco(const QString& file, const regole_codific
 
 // The window's checks, in the window's order, then the job to its destination; with a list
 // file, its rows checked first, then the list job.
-int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QString& file_elenco) {
+int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const fonte_codici& fonte) {
     // Messages in the program's own words, without the title; questions answered Yes only
     // when the command line says to go on.
     messaggi_su_terminale terminale(false, d.procedi);
@@ -750,7 +769,7 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
         ~rimetti() { imposta_finestra_messaggi(nullptr); }
     } alla_fine;
 
-    const bool con_elenco = !file_elenco.isEmpty();
+    const bool con_elenco = fonte.presente();
     const QString rifiuto = primo_rifiuto(imp, con_elenco, con_elenco);
     if (!rifiuto.isEmpty()) {
         avviso(rifiuto);
@@ -759,7 +778,7 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
     esame_elenco esame;
     lavoro_in_corso l;
     if (con_elenco) {
-        if (const auto uscita = esamina_file_elenco(file_elenco, imp.regole, esame)) return *uscita;
+        if (const auto uscita = esamina_fonte(fonte, imp.regole, esame)) return *uscita;
         l.elenco = &esame.voci;
     }
     if (!d.pdf.isEmpty() && imp.modulo_sui_punti) l.dpi_punti = d.dpi_dato ? d.dpi : 300;
@@ -840,7 +859,8 @@ std::optional<int> salva_lavoro(const QCommandLineParser& p, const impostazioni_
                                 const destinazione& d, const impostazioni_lavoro& di_partenza,
                                 bool solo) {
     const QString rifiuto =
-        primo_rifiuto(imp, imp.codice.isEmpty() && solo, p.isSet(QStringLiteral("elenco")));
+        primo_rifiuto(imp, imp.codice.isEmpty() && solo,
+                      p.isSet(QStringLiteral("elenco")) || p.isSet(QStringLiteral("serie")));
     if (!rifiuto.isEmpty()) {
         errori() << rifiuto << '\n';
         errori().flush();
@@ -991,6 +1011,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     const bool elenca = p.isSet(QStringLiteral("modelli"));
     const bool prova = p.isSet(QStringLiteral("pagina-di-prova"));
     if (elenca && prova) return malformata(QStringLiteral("--modelli e --pagina-di-prova insieme"));
+    if (p.isSet(QStringLiteral("elenco")) && p.isSet(QStringLiteral("serie")))
+        return malformata(QStringLiteral("--elenco e --serie insieme"));
     if (elenca) {
         for (const char* altra : {"pdf", "png", "stampa", "stampante", "modello"})
             if (p.isSet(QString::fromLatin1(altra)))
@@ -1017,5 +1039,10 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         if (const auto uscita = salva_lavoro(p, imp, d, lavoro, solo)) return *uscita;
         if (solo) return 0;
     }
-    return esegui_lavoro(imp, d, p.value(QStringLiteral("elenco")));
+    fonte_codici fonte{p.value(QStringLiteral("elenco")), std::nullopt, {}};
+    if (p.isSet(QStringLiteral("serie"))) {
+        fonte.serie = p.value(QStringLiteral("serie"));
+        if (p.isSet(QStringLiteral("copie"))) fonte.copie = imp.copie;
+    }
+    return esegui_lavoro(imp, d, fonte);
 }

@@ -4,10 +4,10 @@
 # socket cups.sock in that folder, and it uses the system's filters and backends (linked into a
 # folder of its own, bin, beside the tests' own filter ktp-guasto, which always fails, and the
 # tests' own backend). Its queues print through that backend, "cartella", which writes every
-# job whole into a file of its own,
-# uscita/QUEUE/JOB-ID.pdf in the folder, for root and for any user alike: tests running at the
-# same time on the same queue never see each other's documents (tests/support/cups.h finds a
-# job's file by its title). The queues:
+# job whole into a file of its own, uscita/QUEUE/JOB-ID.pdf (or another extension) in the
+# folder, for root and for any user alike: tests running at the same time on the same queue
+# never see each other's documents (tests/support/cups.h finds a job's file by its title).
+# The queues:
 #   PDF          the default, a PDF printer (the document arrives as it was sent)
 #   PDF_margini  the same, with an A4 page that declares unprintable margins (1/4 inch left
 #                and right, 1/2 inch top and bottom)
@@ -21,7 +21,8 @@
 #                label printer served by LPrint)
 #   CUPS_PDF     as root only, cups-pdf itself (its PDFs land in $HOME/PDF): for bench/, not for
 #                the tests, which share nothing outside the folder
-# A new queue is one line `coda NAME SED-EXPRESSION` below. A test that changes a queue's
+# A new PDF queue is one line `coda NAME SED-EXPRESSION` below; a queue of another driver (a
+# label printer's) `coda_su_file NAME EXTENSION -m MODEL`. A test that changes a queue's
 # state (stops it, rejects jobs) has a queue of its own, or a RESOURCE_LOCK named after the
 # queue in tests/CMakeLists.txt.
 # A scheduler started by an earlier run and still answering is reused, unless this script has
@@ -106,16 +107,19 @@ cartella_chiusa() {
 scrivi_backend() {
   cat >"$1" <<'FINE'
 #!/bin/sh
-# cartella:/FOLDER - each job into FOLDER/JOB-ID.pdf
+# cartella:/FOLDER?estensione=EXT - each job into FOLDER/JOB-ID.EXT
 if [ $# -eq 0 ]; then
   echo 'file cartella "Unknown" "Una cartella, un file per lavoro"'
   exit 0
 fi
-cartella=${DEVICE_URI#cartella:}
+indirizzo=${DEVICE_URI#cartella:}
+cartella=${indirizzo%%\?*}
+estensione=${indirizzo##*\?estensione=}
+file="$cartella/$1.$estensione"
 provvisorio="$cartella/.$1.parziale"
 if [ $# -ge 6 ]; then cat -- "$6"; else cat; fi >"$provvisorio" &&
-  mv -f -- "$provvisorio" "$cartella/$1.pdf" && exit 0
-echo "ERROR: cannot write $cartella/$1.pdf" >&2
+  mv -f -- "$provvisorio" "$file" && exit 0
+echo "ERROR: cannot write $file" >&2
 exit 1
 FINE
   # Owner only: as root the scheduler then runs it as root, who can write the output folder.
@@ -205,8 +209,15 @@ avvia() {
   rm -rf "$cartella"/{conf,spool,cache,stato,uscita}
   scrivi_configurazione
   rm -f "$presa"
-  setsid cupsd -f -c "$cartella/conf/cupsd.conf" -s "$cartella/conf/cups-files.conf" \
-    </dev/null >>"$cartella/log/cupsd.out" 2>&1 9>&- &
+  # The scheduler outlives this script: it keeps none of the descriptors it was given, or a lock
+  # held around the call (flock FILE cmd holds it on descriptor 3) would stay held while it runs.
+  (
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+    done
+    exec setsid cupsd -f -c "$cartella/conf/cupsd.conf" -s "$cartella/conf/cups-files.conf"
+  ) </dev/null >>"$cartella/log/cupsd.out" 2>&1 &
   echo $! >"$file_pid"
   for _ in $(seq 1 100); do
     if risponde; then
@@ -248,37 +259,35 @@ ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 # own).
 passa_il_pdf() { sed -e '/^\*cupsFilter2:/,$b' -e '/^\*ColorDevice:/i *cupsFilter2: "application/pdf application/pdf 0 gziptoany"'; }
 
-# NAME SED-EXPRESSION: a queue whose PPD is cups-pdf's edited by the expression, printing each
-# job into a file of its own under uscita/NAME.
+# NAME EXTENSION LPADMIN-OPTION...: a queue, unless there is one, whose every job the backend
+# writes into a file of its own, uscita/NAME/JOB-ID.EXTENSION (tests/support/cups.h's
+# attendi_file_del_lavoro finds it). The options give its driver (-P PPD, -m MODEL).
+coda_su_file() {
+  local nome=$1 estensione=$2
+  shift 2
+  lpstat -p "$nome" >/dev/null 2>&1 && return
+  mkdir -p "$cartella/uscita/$nome"
+  # A job that fails stops nothing: the next test's job still prints.
+  lpadmin -p "$nome" -v "cartella:$cartella/uscita/$nome?estensione=$estensione" \
+    -o printer-error-policy=abort-job "$@" 2> >(grep -v "drivers are deprecated" >&2)
+}
+
+# NAME SED-EXPRESSION: a PDF queue whose PPD is cups-pdf's edited by the expression.
 coda() {
   local nome=$1 modifica=$2 file
-  if ! lpstat -p "$nome" >/dev/null 2>&1; then
-    mkdir -p "$cartella/uscita/$nome"
-    file=$(mktemp --suffix=.ppd)
-    sed -e "$modifica" "$ppd" | passa_il_pdf >"$file"
-    # A job that fails stops nothing: the next test's job still prints.
-    lpadmin -p "$nome" -v "cartella:$cartella/uscita/$nome" -P "$file" \
-      -o printer-error-policy=abort-job 2> >(grep -v "drivers are deprecated" >&2)
-    rm -f "$file"
-  fi
+  lpstat -p "$nome" >/dev/null 2>&1 && return
+  file=$(mktemp --suffix=.ppd)
+  sed -e "$modifica" "$ppd" | passa_il_pdf >"$file"
+  coda_su_file "$nome" pdf -P "$file"
+  rm -f "$file"
 }
 coda PDF ''
 coda PDF_margini 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 577 806"|'
 coda RIFIUTA ''
 coda FERMA ''
 coda GUASTA '/^\*cupsFilter/d; /^\*ColorDevice:/i *cupsFilter2: "application/pdf application/pdf 0 ktp-guasto"'
-# NAME DRIVER MEDIA: a label printer through one of CUPS's own label drivers, with that
-# default media.
-etichette() {
-  local nome=$1 driver=$2 media=$3
-  if ! lpstat -p "$nome" >/dev/null 2>&1; then
-    mkdir -p "$cartella/uscita/$nome"
-    lpadmin -p "$nome" -v "cartella:$cartella/uscita/$nome" -m "drv:///sample.drv/$driver" \
-      -o media="$media" -o printer-error-policy=abort-job 2> >(grep -v "drivers are deprecated" >&2)
-  fi
-}
-etichette ZPL zebra.ppd w144h72  # Zebra ZPL, 203 dpi, 2 x 1 in labels
-etichette DYMO dymo.ppd w101h252 # DYMO LabelWriter, 300 dpi, 99012 labels (36 x 89 mm)
+coda_su_file ZPL zpl -m drv:///sample.drv/zebra.ppd -o media=w144h72   # 203 dpi, 2 x 1 in labels
+coda_su_file DYMO dymo -m drv:///sample.drv/dymo.ppd -o media=w101h252 # 300 dpi, 99012 labels
 lpadmin -d PDF
 for nome in PDF PDF_margini FERMA GUASTA ZPL DYMO; do cupsaccept "$nome"; done
 for nome in PDF PDF_margini RIFIUTA GUASTA ZPL DYMO; do cupsenable "$nome"; done

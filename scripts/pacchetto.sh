@@ -12,8 +12,17 @@ sorgenti="$uscita/ktp0strv-$versione"
 
 rm -rf "$uscita"
 mkdir -p "$sorgenti"
-# The files git knows of, as they are now (committed or not).
-(cd "$radice" && git ls-files -z --cached --others --exclude-standard |
+# The files git knows of, as they are now (committed or not); outside git, all but what builds
+# leave.
+sorgenti_del_progetto() {
+  if git -C "$radice" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$radice" ls-files -z --cached --others --exclude-standard
+  else
+    (cd "$radice" && find . -mindepth 1 \( -path './build*' -o -path './out' -o -path './obj-*' \) \
+      -prune -o \( -type f -o -type l \) -print0)
+  fi
+}
+(cd "$radice" && sorgenti_del_progetto |
   while IFS= read -r -d '' file; do
     if [ -e "$file" ] || [ -L "$file" ]; then printf '%s\0' "$file"; fi
   done | xargs -0 cp --parents --no-dereference --preserve=mode,timestamps -t "$sorgenti")

@@ -380,7 +380,9 @@ void KTF0STRV::crea_menu() {
         {nullptr, "Co&rrezione stampante…", nullptr, &K::mnu_correzione_Click, nullptr},
         {"&Impostazioni", "&Apri impostazioni…", "Ctrl+O", &K::mnu_apri_Click, &K::mnu_apri},
         {"&Impostazioni", "&Salva impostazioni…", "Ctrl+S", &K::mnu_salva_Click, &K::mnu_salva},
-        {nullptr, "Elenco di co&dici…", nullptr, &K::mnu_elenco_Click, &K::mnu_elenco},
+        // The two sources of a list job's codes side by side; the bar has no room for both.
+        {"Co&dici", "Elenco di co&dici…", nullptr, &K::mnu_elenco_Click, &K::mnu_elenco},
+        {"Co&dici", "&Genera codici in serie…", nullptr, &K::mnu_serie_Click, &K::mnu_serie},
         {nullptr, "Veri&fica", "Ctrl+R", &K::mnu_verifica_Click, &K::mnu_verifica},
     };
     barra_menu = new QMenuBar(contenuto);
@@ -1010,6 +1012,15 @@ void KTF0STRV::mnu_elenco_Click() {
                                                      filtro_elenchi, this);
     if (file.isEmpty()) return;
     dialogo_elenco d(file, regole_tipo, this);
+    procedi_dal_dialogo(d);
+}
+
+void KTF0STRV::mnu_serie_Click() {
+    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this);
+    procedi_dal_dialogo(d);
+}
+
+void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
     if (modo_modale_dialoghi()(d) != QDialog::Accepted) return;
     // "Procedi" is there only for a list read whole with every row accepted.
     if (!d.errore().isEmpty() || !d.esame().primo_rifiuto.isEmpty() || d.esame().voci.empty())

@@ -86,7 +86,7 @@ class KTF0STRV : public QWidget {
     QStatusBar* barra_stato;
     QLabel* lbl_esito;
     // The menu's commands that are not the bar's own entries.
-    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_verifica;
+    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_serie, *mnu_verifica;
 
     // The menu's commands.
     void mnu_modelli_Click();
@@ -94,6 +94,7 @@ class KTF0STRV : public QWidget {
     void mnu_apri_Click();
     void mnu_salva_Click();
     void mnu_elenco_Click();
+    void mnu_serie_Click();
     void mnu_verifica_Click();
     // Fills the sheet fields and the printer's paper from a template, when every value passes
     // the fields' checks; false, with the message shown, when one does not.
@@ -110,6 +111,7 @@ class KTF0STRV : public QWidget {
     // Runs the list job of a dialog whose list passed its checks, with the window's other
     // settings.
     void procedi_con_elenco(const esame_elenco& esame);
+    void procedi_dal_dialogo(dialogo_elenco& d);
 
     // The file dialogs the menu uses; a test puts its own in place.
     void usa_dialoghi_file(dialoghi_file& d) { scelta_file = &d; }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <fnmatch.h>
 
@@ -56,9 +57,10 @@ std::vector<lavoro_cups> lavori(const QString& coda, const QString& modello, boo
     return trovati;
 }
 
-// The folder the queue's backend writes each job's file into (cartella:/FOLDER, set by
-// scripts/cups.sh); empty for any other device.
-QString cartella_del_dispositivo(const QString& coda) {
+// Where the queue's backend writes each job's file, cartella:/FOLDER?estensione=EXTENSION (set by
+// scripts/cups.sh): FOLDER/ and .EXTENSION, the job's number between them; empty for any other
+// device.
+std::pair<QString, QString> file_dei_lavori(const QString& coda) {
     const connessione http = connetti_privato();
     if (!http) return {};
     cups_dest_t* dest = cupsGetNamedDest(http.get(), coda.toUtf8().constData(), nullptr);
@@ -67,7 +69,11 @@ QString cartella_del_dispositivo(const QString& coda) {
         QString::fromUtf8(cupsGetOption("device-uri", dest->num_options, dest->options));
     cupsFreeDests(1, dest);
     const QString schema = QStringLiteral("cartella:");
-    return uri.startsWith(schema) ? uri.mid(schema.size()) : QString();
+    const QString estensione = QStringLiteral("?estensione=");
+    const int separa = uri.indexOf(estensione);
+    if (!uri.startsWith(schema) || separa < 0) return {};
+    return {uri.mid(schema.size(), separa - schema.size()) + u'/',
+            u'.' + uri.mid(separa + estensione.size())};
 }
 
 } // namespace
@@ -113,8 +119,8 @@ std::vector<lavoro_cups> lavori_con_titolo(const QString& coda, const QString& t
     return lavori(coda, titolo, tutti);
 }
 
-QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
-    const QString cartella = cartella_del_dispositivo(coda);
+QString attendi_file_del_lavoro(const QString& coda, const QString& titolo, int secondi) {
+    const auto [cartella, estensione] = file_dei_lavori(coda);
     if (cartella.isEmpty()) return {};
     QElapsedTimer tempo;
     tempo.start();
@@ -125,8 +131,7 @@ QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
             trovati.begin(), trovati.end(),
             [](const lavoro_cups& a, const lavoro_cups& b) { return a.id < b.id; });
         if (ultimo != trovati.end() && ultimo->stato == IPP_JSTATE_COMPLETED)
-            return cartella + QStringLiteral("/") + QString::number(ultimo->id) +
-                   QStringLiteral(".pdf");
+            return cartella + QString::number(ultimo->id) + estensione;
         if (ultimo != trovati.end() && ultimo->stato >= IPP_JSTATE_CANCELED)
             return {}; // cancelled or aborted: no file will come
         QThread::msleep(200);
@@ -134,8 +139,12 @@ QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
     return {};
 }
 
+QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
+    return attendi_file_del_lavoro(coda, titolo, secondi);
+}
+
 QByteArray attendi_uscita(const QString& coda, const QString& titolo, int secondi) {
-    const QString file = attendi_pdf(coda, titolo, secondi);
+    const QString file = attendi_file_del_lavoro(coda, titolo, secondi);
     if (file.isEmpty()) return {};
     QFile letto(file);
     const QByteArray dati = letto.open(QIODevice::ReadOnly) ? letto.readAll() : QByteArray();

@@ -33,8 +33,11 @@ QString coda_pronta(const QString& coda);
 QString titolo_unico(const QString& radice);
 
 // Waits (up to secondi) for the latest job with that title (a wildcard pattern) to finish on
-// the queue and returns the path of the PDF it produced (the caller's to remove), or empty (at
-// once when the job ended without printing).
+// the queue and returns the path of the file it produced, what the printer would have got (the
+// caller's to remove), or empty (at once when the job ended without printing).
+QString attendi_file_del_lavoro(const QString& coda, const QString& titolo, int secondi = 60);
+
+// The same, for a PDF queue: the PDF.
 QString attendi_pdf(const QString& coda, const QString& titolo, int secondi = 60);
 
 // A job the scheduler knows, finished or not.
