@@ -12,6 +12,7 @@
 #include "pdf/superficie_pdf.h"
 #include "platform/applicazione.h"
 #include "platform/destinazioni.h"
+#include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
 #include "platform/seguito_cups.h"
@@ -202,6 +203,10 @@ void dichiara_opzioni(QCommandLineParser& p) {
                  QStringLiteral("elenca i modelli la cui marca, codice o descrizione contiene "
                                 "il filtro, uno per riga (\"\" li elenca tutti), ed esce"),
                  QStringLiteral("FILTRO")});
+    p.addOption({QStringLiteral("stampanti"),
+                 QStringLiteral("elenca le stampanti del sistema di stampa, una per riga, con "
+                                "la risoluzione, il supporto predefinito e se è una stampante di "
+                                "etichette, ed esce")});
     for (const voce_correzione& c : voci_correzione)
         p.addOption({nome_di(c.opzione), nome_di(c.descrizione), nome_di(c.unita)});
     p.addOption({QStringLiteral("pagina-di-prova"),
@@ -490,6 +495,30 @@ class sessione_su_terminale : public ambiente_sessione {
     avanzamento_su_terminale riga;
 };
 
+// The printing system's queues, one a line, as riga_stampante describes them.
+int elenca_stampanti() {
+    const QStringList code = code_cups();
+    if (code.isEmpty()) {
+        const descrizione_coda predefinita = descrivi_coda_cups(QString());
+        if (!predefinita.errore.isEmpty()) {
+            errori() << predefinita.errore << '\n';
+            errori().flush();
+            return 1;
+        }
+    }
+    const QString predefinita = stampante_predefinita_cups();
+    QTextStream uscita(stdout);
+    for (const QString& nome : code) {
+        const descrizione_coda d = descrivi_coda_cups(nome);
+        if (d.errore.isEmpty())
+            uscita << riga_stampante(d, nome == predefinita) << '\n';
+        else
+            uscita << nome << QStringLiteral(" — ") << d.errore << '\n';
+    }
+    uscita.flush();
+    return uscita.status() == QTextStream::Ok ? 0 : 1;
+}
+
 // The printer's stored correction, with the values given for this job in its place; what of
 // it cannot be read is said, and prints uncorrected.
 correzione_stampante correzione_della_stampante(const stampante_programma& stampa,
@@ -627,7 +656,16 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         return malformata(QStringLiteral("argomento non previsto: ") +
                           p.positionalArguments().front());
 
-    // One action a run: the label job, the list of templates or the calibration page.
+    // One action a run: the label job, the list of templates or of printers, or the
+    // calibration page.
+    if (p.isSet(QStringLiteral("stampanti"))) {
+        for (const char* altra :
+             {"modelli", "pagina-di-prova", "pdf", "png", "stampa", "stampante", "modello"})
+            if (p.isSet(QString::fromLatin1(altra)))
+                return malformata(QStringLiteral("--stampanti e --") + QLatin1String(altra) +
+                                  QStringLiteral(" insieme"));
+        return elenca_stampanti();
+    }
     const bool elenca = p.isSet(QStringLiteral("modelli"));
     const bool prova = p.isSet(QStringLiteral("pagina-di-prova"));
     if (elenca && prova) return malformata(QStringLiteral("--modelli e --pagina-di-prova insieme"));
