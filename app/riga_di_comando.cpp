@@ -422,30 +422,6 @@ int elenca_modelli(const QString& filtro) {
     return uscita.status() == QTextStream::Ok ? 0 : 1;
 }
 
-// The printing system's queues, one a line, as riga_stampante describes them.
-int elenca_stampanti() {
-    const QStringList code = code_cups();
-    if (code.isEmpty()) {
-        const descrizione_coda predefinita = descrivi_coda_cups(QString());
-        if (!predefinita.errore.isEmpty()) {
-            errori() << predefinita.errore << '\n';
-            errori().flush();
-            return 1;
-        }
-    }
-    const QString predefinita = stampante_predefinita_cups();
-    QTextStream uscita(stdout);
-    for (const QString& nome : code) {
-        const descrizione_coda d = descrivi_coda_cups(nome);
-        if (d.errore.isEmpty())
-            uscita << riga_stampante(d, nome == predefinita) << '\n';
-        else
-            uscita << nome << QStringLiteral(" — ") << d.errore << '\n';
-    }
-    uscita.flush();
-    return uscita.status() == QTextStream::Ok ? 0 : 1;
-}
-
 // Sheets and labels done, on one line of standard error that is rewritten as the job goes.
 class avanzamento_su_terminale : public avanzamento_lavoro {
   public:
@@ -519,6 +495,30 @@ class sessione_su_terminale : public ambiente_sessione {
     messaggi_su_terminale terminale{false, false};
     avanzamento_su_terminale riga;
 };
+
+// The printing system's queues, one a line, as riga_stampante describes them.
+int elenca_stampanti() {
+    const QStringList code = code_cups();
+    if (code.isEmpty()) {
+        const descrizione_coda predefinita = descrivi_coda_cups(QString());
+        if (!predefinita.errore.isEmpty()) {
+            errori() << predefinita.errore << '\n';
+            errori().flush();
+            return 1;
+        }
+    }
+    const QString predefinita = stampante_predefinita_cups();
+    QTextStream uscita(stdout);
+    for (const QString& nome : code) {
+        const descrizione_coda d = descrivi_coda_cups(nome);
+        if (d.errore.isEmpty())
+            uscita << riga_stampante(d, nome == predefinita) << '\n';
+        else
+            uscita << nome << QStringLiteral(" — ") << d.errore << '\n';
+    }
+    uscita.flush();
+    return uscita.status() == QTextStream::Ok ? 0 : 1;
+}
 
 // The printer's stored correction, with the values given for this job in its place; what of
 // it cannot be read is said, and prints uncorrected.
