@@ -400,3 +400,36 @@ TEST(stampa_su_etichette, senza_modulo_sui_punti_il_modulo_resta_com_e) {
 }
 
 } // namespace
+
+namespace {
+
+// The sheet's options given win over the label printer's default media; a job file's module
+// setting wins over its default.
+TEST(stampa_su_etichette, le_opzioni_del_foglio_e_il_file_di_lavoro_vincono) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString codice = unico("O");
+    const lavoro_su_etichette l = stampa_su(
+        QStringLiteral("ZPL"), codice,
+        {QStringLiteral("--altezza-etichetta"), QStringLiteral("25"), QStringLiteral("--copie"),
+         QStringLiteral("1"), QStringLiteral("--senza-angoli")});
+    ASSERT_EQ(l.esito.uscita, 0) << l.esito.errori.toStdString();
+    ASSERT_EQ(l.lette.etichette.size(), 1u);
+    // A label of 50.8 x 25 mm is within a millimetre of the 2 x 1 in media it prints on.
+    EXPECT_EQ(l.lette.etichette.front().size(), QSize(406, 203));
+    EXPECT_EQ(leggi(in_grigio(l.lette.etichette.front()), lettore::code39), codice.toStdString());
+
+    const cartella_temporanea c;
+    const QString file = c.file(QStringLiteral("lavoro.ini"));
+    const esecuzione salvato =
+        esegui({QStringLiteral("--codice"), codice, QStringLiteral("--salva-lavoro"), file});
+    ASSERT_EQ(salvato.uscita, 0) << salvato.errori.toStdString();
+    ASSERT_TRUE(contenuto_file(file).contains("modulo-sui-punti = no"));
+    const esecuzione dal_file =
+        esegui({QStringLiteral("--lavoro"), file, QStringLiteral("--stampante"),
+                QStringLiteral("ZPL"), QStringLiteral("--righe"), QStringLiteral("1"),
+                QStringLiteral("--colonne"), QStringLiteral("1"), QStringLiteral("--procedi")});
+    EXPECT_EQ(dal_file.uscita, 0) << dal_file.errori.toStdString();
+    EXPECT_FALSE(dal_file.errori.contains(u"modulo effettivo")) << dal_file.errori.toStdString();
+}
+
+} // namespace
