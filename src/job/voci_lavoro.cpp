@@ -68,6 +68,7 @@ void voci_lavoro::per_etichetta(qint64 k, oggetto_grafico& o, stato_lavoro& s) {
     const voce_elenco& v = elenco[corrente];
     fine_corrente += v.copie;
     ++corrente;
+    s.codice_ricorre = v.copie > 1;
     applica(v);
     s.simbolo = codifica(*s.riga, imp.codice);
     misura_simbolo(o, imp, s);
