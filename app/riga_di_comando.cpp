@@ -737,15 +737,20 @@ struct fonte_codici {
 // digits asked about once; the exit status when the job does not go on.
 std::optional<int> esamina_fonte(const fonte_codici& fonte, const regole_codifica& regole,
                                  esame_elenco& esame) {
-    const elenco_codici elenco =
-        fonte.serie ? genera_serie(*fonte.serie, regole, fonte.copie) : leggi_elenco(fonte.elenco);
+    // A file's rows are checked as they are read, and only the labels are kept.
+    elenco_codici elenco;
+    if (fonte.serie) {
+        elenco = genera_serie(*fonte.serie, regole, fonte.copie);
+        if (elenco.errore.isEmpty()) esame = esamina_elenco(elenco, regole);
+    } else {
+        esame = esamina_file_elenco(fonte.elenco, regole, elenco);
+    }
     for (const QString& a : elenco.avvisi)
         avviso(a);
     if (!elenco.errore.isEmpty()) {
         avviso(elenco.errore);
         return elenco.illeggibile ? 2 : 1;
     }
-    esame = esamina_elenco(elenco, regole);
     if (!esame.primo_rifiuto.isEmpty()) {
         avviso(esame.primo_rifiuto);
         return 1;

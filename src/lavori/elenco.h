@@ -56,6 +56,11 @@ struct esame_elenco {
     qint64 etichette = 0;
 };
 esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole);
+// A list file read and its rows checked as they are read, none of them kept beside its
+// label: what a job of a long list needs. letto gets the file's columns and warnings, or
+// why it was refused (then the examination is empty).
+esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
+                                 elenco_codici& letto);
 
 // The one question for every wrong check digit of a list (the first ten rows, then how many
 // more); true to go on, and true without asking when there is none.

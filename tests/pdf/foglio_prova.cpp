@@ -59,13 +59,13 @@ foglio_prova disegna_foglio_prova(oggetto_grafico& o, bool gruppi) {
     // fractions of a pixel.
     for (const double x : {300.0, 1000.37}) {
         if (gruppi) o.inizia_gruppo();
-        o.FontSize(9);
+            o.FontSize(9);
         o.CurrentX(x);
         o.CurrentY(50.6);
         const QString codice = QStringLiteral("KTP-39");
         const riga_tipo_codifica& tipo = riga_di(tipo_codifica::codice_39);
         disegna_barre(o, codifica(tipo, codice), codice, &tipo, 300, 4.6, 0);
-        if (gruppi) o.fine_gruppo();
+            if (gruppi) o.fine_gruppo();
     }
     // Corner marks: one pixel, then three.
     for (const int w : {1, 3}) {

@@ -360,14 +360,10 @@ TEST(pdf_strumenti, un_elenco_di_codici_diversi_con_i_pixel_di_qt) {
     const lavoro_prova l{QString(), 0, false};
     std::vector<voce_elenco> elenco;
     for (int i = 1; i <= 37; ++i) {
-        voce_elenco v;
-        v.codice = QStringLiteral("L%1").arg(i, 3, 10, QChar(u'0'));
-        elenco.push_back(v);
+        elenco.emplace_back(QStringLiteral("L%1").arg(i, 3, 10, QChar(u'0')));
     }
-    voce_elenco ripetuta;
-    ripetuta.codice = QStringLiteral("RIP");
-    ripetuta.copie = 3;
-    elenco.push_back(ripetuta);
+    elenco.emplace_back(QStringLiteral("RIP"), QString(), QString(), QString(), QString(),
+                        QString(), 3);
     const QString pdf = foglio_del_lavoro(c, "elenco.pdf", false, l, dpi, &elenco);
     const QString qt = foglio_del_lavoro(c, "qt_elenco.pdf", true, l, dpi, &elenco);
     const std::vector<cella> celle = celle_del_foglio(impostazioni_predefinite(), dpi);
@@ -382,7 +378,7 @@ TEST(pdf_strumenti, un_elenco_di_codici_diversi_con_i_pixel_di_qt) {
         EXPECT_EQ(diversi, 0) << pagina;
         for (std::size_t k = 0; k < celle.size(); ++k) {
             const std::size_t n = std::size_t(pagina - 1) * celle.size() + k;
-            const QString atteso = n < 37 ? elenco[n].codice : QStringLiteral("RIP");
+            const QString atteso = n < 37 ? elenco[n].codice() : QStringLiteral("RIP");
             EXPECT_EQ(leggi_cella(p, celle[k]), atteso.toStdString()) << n;
         }
     }
