@@ -740,8 +740,10 @@ std::optional<int> esamina_fonte(const fonte_codici& fonte, const regole_codific
     // A file's rows are checked as they are read, and only the labels are kept.
     elenco_codici elenco;
     if (fonte.serie) {
-        elenco = genera_serie(*fonte.serie, regole, fonte.copie);
-        if (elenco.errore.isEmpty()) esame = esamina_elenco(elenco, regole);
+        const auto codici = [&](const std::function<void(riga_elenco &&)>& ogni) {
+            return genera_serie(*fonte.serie, regole, fonte.copie, ogni);
+        };
+        esame = esamina_righe(codici, true, regole, elenco);
     } else {
         esame = esamina_file_elenco(fonte.elenco, regole, elenco);
     }

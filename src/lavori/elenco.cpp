@@ -303,9 +303,9 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
 }
 
 // Where a refusal is: the row's line in a file, the code itself in a series.
-QString dove_del_rifiuto(const elenco_codici& elenco, const riga_elenco& r, const voce_elenco& v,
+QString dove_del_rifiuto(bool serie, const riga_elenco& r, const voce_elenco& v,
                          const QString& rifiuto) {
-    if (!elenco.serie)
+    if (!serie)
         return QStringLiteral("riga ") + QString::number(r.riga) + QStringLiteral(", ") + rifiuto;
     const QString del_codice =
         nomi_colonne_elenco[std::size_t(colonna_elenco::codice)] + QStringLiteral(": ");
@@ -316,13 +316,13 @@ QString dove_del_rifiuto(const elenco_codici& elenco, const riga_elenco& r, cons
 }
 
 // One row checked into esame.
-void esamina_riga(esame_elenco& esame, const elenco_codici& elenco, const riga_elenco& r,
+void esamina_riga(esame_elenco& esame, bool serie, const riga_elenco& r,
                   const regole_codifica& regole, const riga_tipo_codifica* tipo) {
     voce_elenco v;
     int errata = -1;
     QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, errata);
     if (!rifiuto.isEmpty() && esame.primo_rifiuto.isEmpty())
-        esame.primo_rifiuto = dove_del_rifiuto(elenco, r, v, rifiuto);
+        esame.primo_rifiuto = dove_del_rifiuto(serie, r, v, rifiuto);
     if (rifiuto.isEmpty() && errata >= 0)
         esame.cifre_errate.push_back({r.riga, v.codice(), errata});
     if (rifiuto.isEmpty()) esame.etichette += v.copie;
@@ -350,28 +350,32 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
     esame.voci.reserve(elenco.righe.size());
     esame.rifiuti.reserve(elenco.righe.size());
     for (const riga_elenco& r : elenco.righe)
-        esamina_riga(esame, elenco, r, regole, tipo);
+        esamina_riga(esame, elenco.serie, r, regole, tipo);
+    concludi_esame(esame);
+    return esame;
+}
+
+esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_codifica& regole,
+                           elenco_codici& letto) {
+    esame_elenco esame;
+    const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
+    letto = fonte([&](riga_elenco&& r) { esamina_riga(esame, serie, r, regole, tipo); });
+    if (!letto.errore.isEmpty()) return {};
     concludi_esame(esame);
     return esame;
 }
 
 esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
                                  elenco_codici& letto) {
-    esame_elenco esame;
-    byte_letti b = leggi_byte(file, byte_massimi_elenco);
-    if (!b.errore.isEmpty()) {
-        letto = elenco_codici();
-        letto.errore = b.errore;
-        letto.illeggibile = true;
-        return esame;
-    }
-    const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
-    const elenco_codici senza_righe; // what a row's message needs of the list: a file's
-    letto = leggi_righe(
-        file, b.dati, [&](riga_elenco&& r) { esamina_riga(esame, senza_righe, r, regole, tipo); });
-    if (!letto.errore.isEmpty()) return {};
-    concludi_esame(esame);
-    return esame;
+    const auto righe = [&file](const std::function<void(riga_elenco &&)>& ogni) {
+        byte_letti b = leggi_byte(file, byte_massimi_elenco);
+        if (b.errore.isEmpty()) return leggi_righe(file, b.dati, ogni);
+        elenco_codici e;
+        e.errore = b.errore;
+        e.illeggibile = true;
+        return e;
+    };
+    return esamina_righe(righe, false, regole, letto);
 }
 
 QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre) {
