@@ -115,6 +115,10 @@ class oggetto_grafico {
     // then draws it in place rather than keep it for later.
     virtual void inizia_gruppo(bool ricorre = true) { (void)ricorre; }
     virtual void fine_gruppo() {}
+    // The texts printed between these two stand for testo as a whole, in a document a reader
+    // searches (characters spaced one by one make one word); elsewhere they do nothing.
+    virtual void inizia_testo_unico(const QString& testo) { (void)testo; }
+    virtual void fine_testo_unico() {}
 
     // Whether anything has been drawn on the current page: every drawing operation marks it,
     // and so must whatever puts a drawing on the page by other means (a label drawn once and
