@@ -256,7 +256,8 @@ namespace {
 // A row's first refusal, "colonna: motivo"; empty when it passes. Its check digit, when it
 // is not the standard's, into errata.
 QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_codifica& regole,
-                           const riga_tipo_codifica* tipo, int& errata) {
+                           const riga_tipo_codifica* tipo, const opzioni_simbolo& opzioni,
+                           int& errata) {
     errata = -1;
     const auto rifiuto = [](colonna_elenco c, const QString& motivo) {
         return nomi_colonne_elenco[std::size_t(c)] + QStringLiteral(": ") + motivo;
@@ -274,11 +275,10 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
     if (!campo.isEmpty()) return rifiuto(colonna_elenco::codice, campo);
     if (tipo) {
         const QString codifica_rifiutata =
-            motivo_codifica(codifica(*tipo, codice), regole.lunghezza_fissa);
+            motivo_codifica(codifica(*tipo, codice, opzioni), regole.lunghezza_fissa);
         if (!codifica_rifiutata.isEmpty())
             return rifiuto(colonna_elenco::codice, codifica_rifiutata);
-        const int attesa = tipo->cifra_attesa(codice);
-        if (attesa >= 0 && codice.back() != QChar(u'0' + attesa)) errata = attesa;
+        errata = cifra_da_correggere(*tipo, codice);
     }
     const colonna_elenco colonne_testi[] = {colonna_elenco::descrizione, colonna_elenco::varie,
                                             colonna_elenco::libero1, colonna_elenco::libero2,
@@ -317,10 +317,11 @@ QString dove_del_rifiuto(bool serie, const riga_elenco& r, const voce_elenco& v,
 
 // One row checked into esame.
 void esamina_riga(esame_elenco& esame, bool serie, const riga_elenco& r,
-                  const regole_codifica& regole, const riga_tipo_codifica* tipo) {
+                  const regole_codifica& regole, const riga_tipo_codifica* tipo,
+                  const opzioni_simbolo& opzioni) {
     voce_elenco v;
     int errata = -1;
-    QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, errata);
+    QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, opzioni, errata);
     if (!rifiuto.isEmpty() && esame.primo_rifiuto.isEmpty())
         esame.primo_rifiuto = dove_del_rifiuto(serie, r, v, rifiuto);
     if (rifiuto.isEmpty() && errata >= 0)
@@ -344,29 +345,30 @@ void concludi_esame(esame_elenco& esame) {
 
 } // namespace
 
-esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole) {
+esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole,
+                            const opzioni_simbolo& opzioni) {
     esame_elenco esame;
     const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
     esame.voci.reserve(elenco.righe.size());
     esame.rifiuti.reserve(elenco.righe.size());
     for (const riga_elenco& r : elenco.righe)
-        esamina_riga(esame, elenco.serie, r, regole, tipo);
+        esamina_riga(esame, elenco.serie, r, regole, tipo, opzioni);
     concludi_esame(esame);
     return esame;
 }
 
 esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_codifica& regole,
-                           elenco_codici& letto) {
+                           elenco_codici& letto, const opzioni_simbolo& opzioni) {
     esame_elenco esame;
     const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
-    letto = fonte([&](riga_elenco&& r) { esamina_riga(esame, serie, r, regole, tipo); });
+    letto = fonte([&](riga_elenco&& r) { esamina_riga(esame, serie, r, regole, tipo, opzioni); });
     if (!letto.errore.isEmpty()) return {};
     concludi_esame(esame);
     return esame;
 }
 
 esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
-                                 elenco_codici& letto) {
+                                 elenco_codici& letto, const opzioni_simbolo& opzioni) {
     const auto righe = [&file](const std::function<void(riga_elenco &&)>& ogni) {
         byte_letti b = leggi_byte(file, byte_massimi_elenco);
         if (b.errore.isEmpty()) return leggi_righe(file, b.dati, ogni);
@@ -375,7 +377,7 @@ esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& reg
         e.illeggibile = true;
         return e;
     };
-    return esamina_righe(righe, false, regole, letto);
+    return esamina_righe(righe, false, regole, letto, opzioni);
 }
 
 QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre) {

@@ -56,7 +56,9 @@ struct esame_elenco {
     std::vector<cifra_errata> cifre_errate;
     qint64 etichette = 0;
 };
-esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole);
+// The encoder library's types are encoded with the job's choices (QR level, Data Matrix size).
+esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole,
+                            const opzioni_simbolo& opzioni = {});
 // A source of rows: it hands each to ogni as it makes it, and gives back what it says of
 // itself (columns, warnings, or why it was refused), without rows.
 using fonte_righe = std::function<elenco_codici(const std::function<void(riga_elenco&&)>& ogni)>;
@@ -64,10 +66,10 @@ using fonte_righe = std::function<elenco_codici(const std::function<void(riga_el
 // list or series needs. letto gets what the source says of itself; after a refusal the
 // examination is empty. serie: a refusal names the code, not the line.
 esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_codifica& regole,
-                           elenco_codici& letto);
+                           elenco_codici& letto, const opzioni_simbolo& opzioni = {});
 // The rows of a list file, checked as they are read.
 esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
-                                 elenco_codici& letto);
+                                 elenco_codici& letto, const opzioni_simbolo& opzioni = {});
 
 // The one question for every wrong check digit of a list (the first ten rows, then how many
 // more); true to go on, and true without asking when there is none.
