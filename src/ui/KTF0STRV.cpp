@@ -547,8 +547,10 @@ void KTF0STRV::collega() {
             avviso(problema);
         }
     });
-    // "&< Fine" always lets the user leave.
+    // "&< Fine" always lets the user leave. Opening a menu is not leaving a field for another,
+    // by keyboard as by mouse: the commands that need checked fields check them themselves.
     convalida->CausesValidation(fine, false);
+    convalida->CausesValidation(barra_menu, false);
     codice->installEventFilter(this);
     connect(codice, &QLineEdit::textChanged, this, [this] { limita_codice(); });
 }
@@ -1000,6 +1002,9 @@ void KTF0STRV::mnu_apri_Click() {
 }
 
 void KTF0STRV::mnu_salva_Click() {
+    // The checks first: a refused field is said before a file is asked for.
+    const impostazioni_etichette i = impostazioni();
+    if (!campi_accettati(i, i.codice.isEmpty(), false)) return;
     const QString file =
         scelta_file->file_da_salvare(QStringLiteral("Salva impostazioni"), filtro_lavori, this);
     if (!file.isEmpty()) salva_impostazioni(file);

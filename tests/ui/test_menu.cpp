@@ -13,7 +13,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -430,4 +432,133 @@ TEST_F(menu, i_testi_dei_dialoghi_entrano) {
     m.hide();
     dialogo_correzione c(QStringLiteral("Una stampante dal nome lungo"), {}, w.get());
     ogni_testo_entra(c);
+}
+
+namespace {
+
+// The file dialogs: the titles asked are kept, and no file is chosen.
+class nessun_file : public dialoghi_file {
+  public:
+    QString file_da_aprire(const QString& titolo, const QString&, QWidget*) override {
+        titoli << titolo;
+        return {};
+    }
+    QString file_da_salvare(const QString& titolo, const QString&, QWidget*) override {
+        titoli << titolo;
+        return {};
+    }
+    QStringList titoli;
+};
+
+} // namespace
+
+// Opening a menu or a menu's dialog is not leaving a field for another: by keyboard and by
+// mouse alike, with the focus in an empty code field (which leaving refuses) or in a filled
+// one, every entry of the bar opens what it opens and no field's check runs.
+TEST_F(menu, tastiera_e_mouse_aprono_i_menu_senza_controlli) {
+    nessun_file file;
+    w->usa_dialoghi_file(file);
+    al_dialogo<QDialog>([](QDialog&) { return int(QDialog::Rejected); });
+    QMenu* impostazioni = nullptr;
+    for (QAction* a : w->barra_menu->actions())
+        if (a->menu()) impostazioni = a->menu();
+    ASSERT_NE(impostazioni, nullptr);
+    struct voce {
+        const char* testo; // the entry of the bar
+        Qt::Key tasto;     // its access key
+        int dialoghi;      // the menu's dialogs it opens
+        const char* file;  // the file dialog it opens, or none
+        bool tendina;      // it opens its menu
+    };
+    const voce voci[] = {
+        {"&Modelli…", Qt::Key_M, 1, nullptr, false},
+        {"Co&rrezione stampante…", Qt::Key_R, 1, nullptr, false},
+        {"&Impostazioni", Qt::Key_I, 0, nullptr, true},
+        {"Elenco di co&dici…", Qt::Key_D, 0, "Scegli un elenco di codici", false},
+    };
+    for (const char* codice : {"", "ABC123"}) {
+        for (const bool tastiera : {true, false}) {
+            for (const voce& v : voci) {
+                QAction* a = nullptr;
+                for (QAction* b : w->barra_menu->actions())
+                    if (b->text() == QString::fromUtf8(v.testo)) a = b;
+                ASSERT_NE(a, nullptr) << v.testo;
+                const std::string caso = std::string(v.testo) +
+                                         (tastiera ? " tastiera" : " mouse") + " codice \"" +
+                                         codice + '"';
+                w->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << caso;
+                w->codice->setText(QString::fromLatin1(codice));
+                w->codice->setFocus();
+                box.chiamate.clear();
+                file.titoli.clear();
+                dialoghi_aperti = 0;
+                if (tastiera)
+                    QTest::keyClick(w->codice, v.tasto, Qt::AltModifier);
+                else
+                    QTest::mouseClick(
+                        w->windowHandle(), Qt::LeftButton, {},
+                        w->barra_menu->mapTo(w.get(), w->barra_menu->actionGeometry(a).center()));
+                EXPECT_TRUE(box.chiamate.empty())
+                    << caso << ": " << box.chiamate.front().testo.toStdString();
+                EXPECT_EQ(dialoghi_aperti, v.dialoghi) << caso;
+                EXPECT_EQ(file.titoli,
+                          v.file ? QStringList{QString::fromUtf8(v.file)} : QStringList())
+                    << caso;
+                EXPECT_EQ(impostazioni->isVisible(), v.tendina) << caso;
+                // Closed as a user would, so the bar lets the keyboard go.
+                if (impostazioni->isVisible()) QTest::keyClick(impostazioni, Qt::Key_Escape);
+                if (w->barra_menu->activeAction())
+                    QTest::keyClick(w->barra_menu, Qt::Key_Escape);
+                EXPECT_FALSE(impostazioni->isVisible()) << caso;
+            }
+        }
+    }
+}
+
+// The commands that need checked fields check them themselves, before any file dialog:
+// "Verifica" as "O&K Procedi" does, "Salva impostazioni…" as a job file needs (without a code).
+TEST_F(menu, i_comandi_controllano_i_campi_prima_dei_dialoghi) {
+    nessun_file file;
+    w->usa_dialoghi_file(file);
+    QAction* verifica = nullptr;
+    QAction* salva = nullptr;
+    for (QAction* a : w->findChildren<QAction*>()) {
+        if (a->text() == u"Veri&fica") verifica = a;
+        if (a->text() == u"&Salva impostazioni…") salva = a;
+    }
+    ASSERT_NE(verifica, nullptr);
+    ASSERT_NE(salva, nullptr);
+    struct caso {
+        QAction* comando;
+        QLineEdit* KTF0STRV::*campo;
+        const char* valore;
+        const char16_t* messaggio;
+    };
+    const caso casi[] = {
+        {verifica, &KTF0STRV::codice, "", u"Codice non indicato"},
+        {verifica, &KTF0STRV::a_e, "0", u"Altezza etichetta non ammessa"},
+        {salva, &KTF0STRV::a_e, "0", u"Altezza etichetta non ammessa"},
+        {salva, &KTF0STRV::copie, "0", u"Numero copie per codice non ammesso"},
+    };
+    for (const caso& c : casi) {
+        w->codice->setText(QStringLiteral("ABC123"));
+        QLineEdit* campo = (*w).*c.campo;
+        campo->setText(QString::fromLatin1(c.valore));
+        box.chiamate.clear();
+        file.titoli.clear();
+        w->codice->setFocus();
+        c.comando->trigger();
+        ASSERT_EQ(box.chiamate.size(), 1u) << c.valore;
+        EXPECT_EQ(box.chiamate[0].testo, QString::fromUtf16(c.messaggio));
+        EXPECT_TRUE(file.titoli.isEmpty()) << file.titoli.join(u',').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        w->Form_Load();
+    }
+    // A job file may be saved without a code: the file dialog is asked.
+    w->codice->clear();
+    box.chiamate.clear();
+    salva->trigger();
+    EXPECT_TRUE(box.chiamate.empty());
+    EXPECT_EQ(file.titoli, QStringList{QStringLiteral("Salva impostazioni")});
 }
