@@ -553,6 +553,24 @@ void KTF0STRV::collega() {
     convalida->CausesValidation(barra_menu, false);
     codice->installEventFilter(this);
     connect(codice, &QLineEdit::textChanged, this, [this] { limita_codice(); });
+    // Wheel turns over the list do not take the focus to it either.
+    cbo_tipo->setFocusPolicy(Qt::StrongFocus);
+    cbo_tipo->installEventFilter(this);
+    un_arresto_per_gruppo({opt_cc_sotto, opt_cc_entro});
+    un_arresto_per_gruppo({opt_video, opt_stampa});
+}
+
+void KTF0STRV::un_arresto_per_gruppo(std::initializer_list<QRadioButton*> gruppo) {
+    // Tab enters a group of option buttons on the chosen one (so Space does not flip the
+    // choice) and leaves it from there; the arrows move within it, a click reaches any.
+    const std::vector<QRadioButton*> pulsanti(gruppo);
+    const auto aggiorna = [pulsanti] {
+        for (QRadioButton* b : pulsanti)
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* b : pulsanti)
+        connect(b, &QRadioButton::toggled, this, aggiorna);
+    aggiorna();
 }
 
 void KTF0STRV::aggiorna_info_prima() {
@@ -607,6 +625,11 @@ bool KTF0STRV::codice_KeyPress(QKeyEvent* e) {
 bool KTF0STRV::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == codice && evento->type() == QEvent::KeyPress)
         return codice_KeyPress(static_cast<QKeyEvent*>(evento));
+    // A list without the focus leaves the wheel to the window, which scrolls.
+    if (oggetto == cbo_tipo && evento->type() == QEvent::Wheel && !cbo_tipo->hasFocus()) {
+        QCoreApplication::sendEvent(scorrimento->viewport(), evento);
+        return true;
+    }
     return QWidget::eventFilter(oggetto, evento);
 }
 

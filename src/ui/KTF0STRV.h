@@ -28,6 +28,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -128,6 +129,7 @@ class KTF0STRV : public QWidget {
     void crea_controlli();
     void crea_menu();
     void aggiorna_info_prima();
+    void un_arresto_per_gruppo(std::initializer_list<QRadioButton*> gruppo);
     void aggiorna_modulo();
     void aggiorna_titolo();
     void crea_barra_stato();
