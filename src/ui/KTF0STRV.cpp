@@ -101,6 +101,19 @@ QRect spazio_del_testo(const QWidget* w) {
     return w->rect();
 }
 
+// The height a check box or option button needs for its whole square or circle; 0 for others.
+int altezza_indicatore(const QWidget* w) {
+    QStyle::PixelMetric misura;
+    if (qobject_cast<const QCheckBox*>(w))
+        misura = QStyle::PM_IndicatorHeight;
+    else if (qobject_cast<const QRadioButton*>(w))
+        misura = QStyle::PM_ExclusiveIndicatorHeight;
+    else
+        return 0;
+    // The style draws it a pixel in from the top.
+    return w->style()->pixelMetric(misura, nullptr, w) + 2;
+}
+
 } // namespace
 
 KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazioni_chiusura c)
@@ -443,10 +456,17 @@ void KTF0STRV::disponi() {
     const auto a_pixel = [](double v) { return int(std::lround(v)); };
     // The designed controls lie below the menu bar, as they were below the window's top.
     const int menu = barra_menu->sizeHint().height();
-    for (const posizione& p : posizioni)
-        p.w->setGeometry(a_pixel(p.sinistra * px),
-                         a_pixel(p.alto * py) + (p.w->parentWidget() == contenuto ? menu : 0),
-                         a_pixel(p.larghezza * px), a_pixel(p.altezza * py));
+    for (const posizione& p : posizioni) {
+        int alto = a_pixel(p.alto * py) + (p.w->parentWidget() == contenuto ? menu : 0);
+        int altezza = a_pixel(p.altezza * py);
+        // A square lower than its control's designed height grows it about its middle, so the
+        // square is whole.
+        if (const int minima = altezza_indicatore(p.w); altezza < minima) {
+            alto -= (minima - altezza + 1) / 2;
+            altezza = minima;
+        }
+        p.w->setGeometry(a_pixel(p.sinistra * px), alto, a_pixel(p.larghezza * px), altezza);
+    }
     contenuto->resize(a_pixel(larghezza_progetto * px),
                       a_pixel(altezza_con_nuova_riga * py) + menu);
     barra_menu->setGeometry(0, 0, contenuto->width(), menu);

@@ -228,6 +228,29 @@ TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
     EXPECT_EQ(qApp->style()->styleHint(QStyle::SH_UnderlineShortcut), 1);
 }
 
+TEST_F(finestra, i_quadratini_delle_caselle_sono_interi) {
+    // Every check box's square and option button's circle lies whole inside its control.
+    int controllati = 0;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        QStyle::SubElement indicatore;
+        if (qobject_cast<QCheckBox*>(b))
+            indicatore = QStyle::SE_CheckBoxIndicator;
+        else if (qobject_cast<QRadioButton*>(b))
+            indicatore = QStyle::SE_RadioButtonIndicator;
+        else
+            continue;
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.rect = b->rect();
+        const QRect r = b->style()->subElementRect(indicatore, &o, b);
+        EXPECT_TRUE(b->rect().contains(r))
+            << b->text().toStdString() << ": " << r.y() << "+" << r.height() << " in "
+            << b->height();
+        ++controllati;
+    }
+    EXPECT_EQ(controllati, 8);
+}
+
 TEST_F(finestra, ogni_testo_entra_nel_suo_controllo) {
     // The space each control's style leaves to its text holds the whole text, in the window's
     // own fonts on this system.

@@ -375,7 +375,7 @@ TEST_F(menu, correzione_mostrata_controllata_e_pagina_di_prova) {
     ASSERT_EQ(dialoghi_aperti, 1);
     ASSERT_EQ(box.chiamate.size(), 3u);
     EXPECT_EQ(box.chiamate[0].testo, u"Spostamento verso destra non ammesso: da -50 a 50");
-    EXPECT_EQ(box.chiamate[1].testo, u"Scala in orizzontale non ammesso: da 50 a 150");
+    EXPECT_EQ(box.chiamate[1].testo, u"Scala in orizzontale non ammessa: da 50 a 150");
     EXPECT_EQ(box.chiamate[2].testo,
               u"Nessuna stampante scelta: la correzione non si può conservare");
     EXPECT_EQ(pagine_pdf(cartella.file(QStringLiteral("lavoro.pdf"))), 1);
@@ -508,8 +508,7 @@ TEST_F(menu, tastiera_e_mouse_aprono_i_menu_senza_controlli) {
                 EXPECT_EQ(impostazioni->isVisible(), v.tendina) << caso;
                 // Closed as a user would, so the bar lets the keyboard go.
                 if (impostazioni->isVisible()) QTest::keyClick(impostazioni, Qt::Key_Escape);
-                if (w->barra_menu->activeAction())
-                    QTest::keyClick(w->barra_menu, Qt::Key_Escape);
+                if (w->barra_menu->activeAction()) QTest::keyClick(w->barra_menu, Qt::Key_Escape);
                 EXPECT_FALSE(impostazioni->isVisible()) << caso;
             }
         }
@@ -561,4 +560,31 @@ TEST_F(menu, i_comandi_controllano_i_campi_prima_dei_dialoghi) {
     salva->trigger();
     EXPECT_TRUE(box.chiamate.empty());
     EXPECT_EQ(file.titoli, QStringList{QStringLiteral("Salva impostazioni")});
+}
+
+// Each correction refused in its own words, in the gender of what it names.
+TEST_F(menu, correzione_rifiutata_con_le_sue_parole) {
+    dialogo_correzione d(QStringLiteral("PDF"), {}, w.get());
+    const struct {
+        QLineEdit* dialogo_correzione::*campo;
+        const char* valore;
+        const char16_t* rifiuto;
+    } casi[] = {
+        {&dialogo_correzione::spostamento_x, "51",
+         u"Spostamento verso destra non ammesso: da -50 a 50"},
+        {&dialogo_correzione::spostamento_y, "-51",
+         u"Spostamento verso il basso non ammesso: da -50 a 50"},
+        {&dialogo_correzione::scala_x, "49", u"Scala in orizzontale non ammessa: da 50 a 150"},
+        {&dialogo_correzione::scala_y, "151", u"Scala in verticale non ammessa: da 50 a 150"},
+    };
+    for (const auto& c : casi) {
+        for (QLineEdit* campo : {d.spostamento_x, d.spostamento_y})
+            campo->setText(QStringLiteral("0"));
+        for (QLineEdit* campo : {d.scala_x, d.scala_y})
+            campo->setText(QStringLiteral("100"));
+        (d.*c.campo)->setText(QString::fromLatin1(c.valore));
+        QString rifiuto;
+        EXPECT_FALSE(d.valori(rifiuto).has_value()) << c.valore;
+        EXPECT_EQ(rifiuto, QString::fromUtf16(c.rifiuto));
+    }
 }
