@@ -4,18 +4,22 @@
 #include "platform/stampante_programma.h"
 #include "support/finti.h"
 #include "ui/KTF0STRV.h"
+#include "ui/dialoghi_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
 namespace {
 
@@ -178,4 +182,35 @@ TEST(dialoghi_qt, font_della_finestra_ok_senza_cambiare) {
     w.btn_font->click();
     EXPECT_TRUE(stesso_font(stampa.bersaglio.Font(), prima))
         << stampa.bersaglio.Font().Name.toStdString() << " bold " << stampa.bersaglio.Font().Bold;
+}
+
+// The file dialog's headings show whole in Italian ("Dimensione", "Data di modifica").
+TEST(dialoghi_file_qt, le_intestazioni_delle_colonne_entrano) {
+    const traduzioni_italiane italiano;
+    int viste = 0;
+    for (const bool salva : {false, true}) {
+        QTimer::singleShot(0, [&viste] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            auto* dettagli = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(dettagli, nullptr);
+            const QHeaderView* intestazione = dettagli->header();
+            for (int i = 1; i < intestazione->count(); ++i) {
+                EXPECT_GE(intestazione->sectionSize(i), intestazione->sectionSizeHint(i))
+                    << intestazione->model()
+                           ->headerData(i, Qt::Horizontal)
+                           .toString()
+                           .toStdString();
+                ++viste;
+            }
+            dialogo->reject();
+        });
+        dialoghi_file_qt d;
+        const QString titolo = QStringLiteral("Prova");
+        const QString filtro = QStringLiteral("Tutti i file (*)");
+        EXPECT_TRUE((salva ? d.file_da_salvare(titolo, filtro, nullptr)
+                           : d.file_da_aprire(titolo, filtro, nullptr))
+                        .isEmpty());
+    }
+    EXPECT_EQ(viste, 6);
 }
