@@ -11,6 +11,7 @@
 #include "lavori/elenco.h"
 #include "modelli/pagina_modello.h"
 #include "platform/applicazione.h"
+#include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
 #include "platform/verifica.h"
@@ -161,11 +162,26 @@ KTF0STRV::~KTF0STRV() {
 }
 
 void KTF0STRV::crea_barra_stato() {
-    barra_stato = new QStatusBar(this);
-    barra_stato->setSizeGripEnabled(false);
+    barra_stato = new riga_di_stato(this);
     barra_stato->setFont(font_finestra(false));
-    lbl_esito = new QLabel(barra_stato);
-    barra_stato->addWidget(lbl_esito, 1);
+}
+
+void KTF0STRV::aggiorna_stato() {
+    if (const QString file = file_della_stampa(); !file.isEmpty()) {
+        barra_stato->mostra_stampante(QStringLiteral("File ") + QFileInfo(file).fileName(),
+                                      stampa.printer.resolution(), modello_aperto);
+        return;
+    }
+    const QString nome = stampa.printer.printerName();
+    // The resolution the printer prints at, as CUPS has it.
+    const int dpi = nome.isEmpty() ? 0 : risoluzione_cups(nome);
+    barra_stato->mostra_stampante(nome.isEmpty() ? QString() : QStringLiteral("Stampante ") + nome,
+                                  dpi > 0 ? dpi : stampa.printer.resolution(), modello_aperto);
+}
+
+QString KTF0STRV::file_della_stampa() const {
+    return stampa.printer.outputFormat() == QPrinter::PdfFormat ? stampa.printer.outputFileName()
+                                                                : QString();
 }
 
 void KTF0STRV::posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza) {
@@ -690,6 +706,7 @@ void KTF0STRV::Form_Load() {
     prima_etichetta->setText(predefinite.prima_etichetta);
     opt_video->setChecked(true);
     cbo_tipo->setCurrentIndex(voce_predefinita);
+    aggiorna_stato();
 }
 
 void KTF0STRV::Form_Activate() {
@@ -780,58 +797,10 @@ void KTF0STRV::ok_Click() {
         return;
     }
     const std::unique_ptr<avanzamento_in_finestra> avanzamento = crea_avanzamento(this);
-    if (::ok_Click(i, amb, nullptr, avanzamento.get()) == esito_lavoro::completato && i.opt_stampa)
-        segui_stampa();
+    const esito_lavoro esito = ::ok_Click(i, amb, nullptr, avanzamento.get());
+    barra_stato->dopo_il_lavoro(esito, i.opt_stampa, stampa.consegnato(), file_della_stampa());
     if (des->text() != i.des) des->setText(i.des);
     codice->setFocus(Qt::OtherFocusReason);
-}
-
-namespace {
-
-QString testo_inviato_a(const stampante_programma::lavoro_consegnato& l) {
-    return QStringLiteral("Inviato a ") + l.coda + QStringLiteral(": lavoro ") +
-           QString::number(l.numero) + QStringLiteral(", ") + QString::number(l.pagine) +
-           (l.pagine == 1 ? QStringLiteral(" pagina") : QStringLiteral(" pagine"));
-}
-
-QString testo_fine(const situazione_lavoro& s) {
-    using f = situazione_lavoro::fase;
-    switch (s.stato) {
-    case f::stampato:
-        return QStringLiteral("Stampato");
-    case f::annullato:
-        return QStringLiteral("Annullato");
-    case f::interrotto:
-        return QStringLiteral("Non stampato");
-    case f::in_coda:
-        return s.coda_ferma ? QStringLiteral("Fermo in coda") : QStringLiteral("In coda");
-    default:
-        return QStringLiteral("Stato sconosciuto");
-    }
-}
-
-} // namespace
-
-void KTF0STRV::segui_stampa() {
-    const stampante_programma::lavoro_consegnato& l = stampa.consegnato();
-    seguito.reset();
-    if (l.numero == 0) return; // the print dialog's file: nothing to follow
-    testo_inviato = testo_inviato_a(l);
-    lbl_esito->setText(testo_inviato);
-    // A short while: a job that has not ended by then is said to be in the queue.
-    seguito = std::make_unique<seguito_lavoro>(l.coda, l.numero, 500, 10000);
-    seguito->quando_finito = [this](const situazione_lavoro& s) { fine_stampa(s); };
-    seguito->quando_in_attesa = [this](const situazione_lavoro& s) {
-        lbl_esito->setText(testo_inviato + QStringLiteral(" – ") + testo_fine(s));
-    };
-    seguito->avvia();
-}
-
-void KTF0STRV::fine_stampa(const situazione_lavoro& s) {
-    lbl_esito->setText(testo_inviato + QStringLiteral(" – ") + testo_fine(s));
-    if (s.stato == situazione_lavoro::fase::annullato ||
-        s.stato == situazione_lavoro::fase::interrotto)
-        messaggio(resoconto_mancata_stampa(seguito->coda(), seguito->lavoro(), s), stile_critico);
 }
 
 void KTF0STRV::btn_font_Click() {
@@ -851,6 +820,7 @@ void KTF0STRV::btn_font_Click() {
 void KTF0STRV::btn_printer_Click() {
     dialoghi.scegli_stampante(stampa.printer, this);
     aggiorna_modulo(); // another printer, another resolution
+    aggiorna_stato();
     messaggio(avvertenza_stampante, stile_ok + stile_esclamativo);
 }
 
@@ -891,6 +861,7 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
     stampa.printer.setPageSize(pagina_del_modello(m.carta));
     // A job file saved now says where its sheet came from.
     modello_aperto = m.marca + u' ' + m.parte;
+    aggiorna_stato();
     return true;
 }
 
@@ -1018,6 +989,7 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     cmd.font = f;
     modello_aperto = l.modello;
     aggiorna_modulo();
+    aggiorna_stato();
 }
 
 bool KTF0STRV::salva_impostazioni(const QString& file) {
@@ -1071,9 +1043,8 @@ void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
     if (!campi_accettati(i, true, true)) return;
     if (!cifre_di_controllo_accettate(esame)) return;
     const std::unique_ptr<avanzamento_in_finestra> avanzamento = crea_avanzamento(this);
-    if (::ok_Click(i, amb, &esame.voci, avanzamento.get()) == esito_lavoro::completato &&
-        i.opt_stampa)
-        segui_stampa();
+    const esito_lavoro esito = ::ok_Click(i, amb, &esame.voci, avanzamento.get());
+    barra_stato->dopo_il_lavoro(esito, i.opt_stampa, stampa.consegnato(), file_della_stampa());
     if (des->text() != i.des) des->setText(i.des);
     codice->setFocus(Qt::OtherFocusReason);
 }

@@ -3,6 +3,7 @@
 #include "ambiente_qt.h"
 #include "dialoghi_file.h"
 #include "dialoghi_lavoro.h"
+#include "riga_di_stato.h"
 
 #include "encoding/catalogo.h"
 #include "job/impostazioni.h"
@@ -11,7 +12,6 @@
 #include "modelli/modelli.h"
 #include "platform/convalida.h"
 #include "platform/dialoghi.h"
-#include "platform/seguito_cups.h"
 #include "platform/stampante_programma.h"
 
 #include <QCheckBox>
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QStatusBar>
 #include <QWidget>
 
 #include <functional>
@@ -83,9 +82,8 @@ class KTF0STRV : public QWidget {
     QLineEdit* prima_etichetta;
     QCheckBox* chk_modulo_punti;
     QLabel* lbl_modulo_effettivo;
-    // The status line under the designed area, and in it what became of the last job.
-    QStatusBar* barra_stato;
-    QLabel* lbl_esito;
+    // The status line under the designed area: the printer, the sheet, the last job.
+    riga_di_stato* barra_stato;
     // The menu's commands that are not the bar's own entries.
     QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_verifica;
 
@@ -117,9 +115,6 @@ class KTF0STRV : public QWidget {
     // How a long job shows its progress: the progress dialog, unless a test makes its own.
     std::function<std::unique_ptr<avanzamento_in_finestra>(QWidget*)> crea_avanzamento;
 
-    // The last print job CUPS took, followed for a while; nullptr before the first.
-    const seguito_lavoro* seguito_stampa() const { return seguito.get(); }
-
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
@@ -133,9 +128,10 @@ class KTF0STRV : public QWidget {
     void aggiorna_modulo();
     void aggiorna_titolo();
     void crea_barra_stato();
-    // After a print job: what CUPS took, then what became of it.
-    void segui_stampa();
-    void fine_stampa(const situazione_lavoro& s);
+    // The status line's printer, resolution and sheet, after each change of them.
+    void aggiorna_stato();
+    // The file the print dialog's "print to file" writes to; empty for a printer.
+    QString file_della_stampa() const;
     // The checks of leaving each field, in the window's order, as a press of "O&K Procedi"
     // finds them: false, with the message shown and the focus on the field, at the first
     // refusal. A list job has no code and no copies of its own; a job file may have no code.
@@ -189,6 +185,4 @@ class KTF0STRV : public QWidget {
         int sinistra, alto, larghezza, altezza; // twips
     };
     std::vector<posizione> posizioni;
-    std::unique_ptr<seguito_lavoro> seguito;
-    QString testo_inviato; // "Inviato a PDF: lavoro 12, 3 pagine"
 };

@@ -4,6 +4,7 @@
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
 #include "ui/dialoghi_menu.h"
+#include "ui/riga_di_stato.h"
 
 #include "platform/applicazione.h"
 
@@ -586,5 +587,67 @@ TEST_F(menu, correzione_rifiutata_con_le_sue_parole) {
         QString rifiuto;
         EXPECT_FALSE(d.valori(rifiuto).has_value()) << c.valore;
         EXPECT_EQ(rifiuto, QString::fromUtf16(c.rifiuto));
+    }
+}
+
+// The status line: where the printer's jobs go, at what resolution, on which sheet; after a job,
+// what became of it, even when nothing was printed.
+TEST_F(menu, la_riga_di_stato_dice_stampante_foglio_ed_esito) {
+    EXPECT_EQ(w->barra_stato->lbl_stampante->text(),
+              u"File lavoro.pdf, 300 dpi · Foglio personalizzato");
+    modello_etichette m;
+    m.marca = QStringLiteral("Avery");
+    m.parte = QStringLiteral("L7160");
+    m.righe = 7;
+    m.colonne = 3;
+    m.altezza = 38.1;
+    m.larghezza = 63.5;
+    ASSERT_TRUE(w->usa_modello(m));
+    EXPECT_EQ(w->barra_stato->lbl_stampante->text(),
+              u"File lavoro.pdf, 300 dpi · Foglio Avery L7160");
+
+    const struct {
+        const char* codice;
+        bool stampa;
+        const char16_t* esito;
+    } lavori[] = {
+        {"ABC123", false, u"Anteprima mostrata"},
+        {"ABC123", true, u"Scritto nel file lavoro.pdf"},
+        {"AB#C", false, u"Nessuna anteprima"}, // Code 39 has no "#"
+    };
+    for (const auto& l : lavori) {
+        box.chiamate.clear();
+        w->codice->setText(QString::fromLatin1(l.codice));
+        (l.stampa ? w->opt_stampa : w->opt_video)->setChecked(true);
+        w->ok_Click();
+        EXPECT_EQ(w->barra_stato->lbl_esito->text(), QString::fromUtf16(l.esito)) << l.codice;
+    }
+    // The line fits the window.
+    for (const QLabel* l : {w->barra_stato->lbl_stampante, w->barra_stato->lbl_esito})
+        EXPECT_LE(l->sizeHint().width(), w->barra_stato->contentsRect().width())
+            << l->text().toStdString();
+}
+
+TEST(riga_di_stato, nessuna_stampante_e_lavori_non_consegnati) {
+    riga_di_stato r(nullptr);
+    r.mostra_stampante({}, 0, {});
+    EXPECT_EQ(r.lbl_stampante->text(), u"Nessuna stampante · Foglio personalizzato");
+    r.mostra_stampante(QStringLiteral("Stampante PDF"), 0, {});
+    EXPECT_EQ(r.lbl_stampante->text(), u"Stampante PDF · Foglio personalizzato");
+    const struct {
+        esito_lavoro esito;
+        bool stampa;
+        const char16_t* testo;
+    } casi[] = {
+        {esito_lavoro::stampante_assente, true, u"Non stampato: stampante non disponibile"},
+        {esito_lavoro::annullato, true, u"Lavoro annullato: nulla stampato"},
+        {esito_lavoro::annullato, false, u"Lavoro annullato: nulla stampato"},
+        {esito_lavoro::cifra_rifiutata, true, u"Non stampato"},
+        {esito_lavoro::completato, true, u"Nulla da stampare"},
+    };
+    for (const auto& c : casi) {
+        r.dopo_il_lavoro(c.esito, c.stampa, {});
+        EXPECT_EQ(r.lbl_esito->text(), QString::fromUtf16(c.testo));
+        EXPECT_EQ(r.seguito(), nullptr);
     }
 }
