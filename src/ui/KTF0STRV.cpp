@@ -131,6 +131,7 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     scorrimento->setWidget(contenuto);
     auto* disposizione = new QVBoxLayout(this);
     disposizione->setContentsMargins(0, 0, 0, 0);
+    disposizione->setSpacing(0);
     disposizione->addWidget(scorrimento);
     crea_barra_stato();
     disposizione->addWidget(barra_stato);

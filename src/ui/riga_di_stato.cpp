@@ -59,7 +59,8 @@ riga_di_stato::riga_di_stato(QWidget* genitore) : QFrame(genitore) {
         l->setTextFormat(Qt::PlainText);
         righe->addWidget(l);
     }
-    // Two lines are there from the start: the window's size does not change after a job.
+    // Both lines take their room from the start: the window is sized once, with them.
+    lbl_stampante->setText(QStringLiteral(" "));
     lbl_esito->setText(QStringLiteral(" "));
 }
 
