@@ -16,6 +16,7 @@
 #include "lavori/controlli_lavoro.h"
 #include "lavori/elenco.h"
 #include "lavori/file_lavoro.h"
+#include "lavori/serie.h"
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
 #include "pdf/pagina_misurata.h"
@@ -368,6 +369,13 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
                                 "intestazione: codice, descrizione, varie, libero1, libero2, "
                                 "libero3, copie"),
                  QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("serie"),
+                 QStringLiteral("stampa una serie di codici fatta dal programma: un intervallo "
+                                "{A-B} nel codice, come ABC{0001-0500}, con zeri fino alle "
+                                "cifre scritte; ? in fondo è la cifra di controllo (EAN8, "
+                                "EAN13, 32); {{ }} ?? sono i caratteri stessi; un'etichetta a "
+                                "codice, salvo --copie"),
+                 QStringLiteral("SCHEMA")});
     p.addOption({QStringLiteral("verifica"),
                  QStringLiteral("rilegge le etichette prima di usare la carta, alla risoluzione "
                                 "della destinazione (la stampante, --dpi o 300): da sola, o prima "
@@ -483,51 +491,37 @@ class messaggi_senza_domande : public messaggi_su_terminale {
     bool si_;
 };
 
-// The preflight at the destination's resolution: the printer's, else --dpi, else 300.
-// With a list, every distinct row is read, one label each.
+void prepara_stampante(stampante_programma& stampa, const destinazione& d);
+
+// The preflight reads the document the destination would get, drawn as the destination draws
+// it and read at its resolution: the printer's, else --dpi, else 300.
 int verifica_etichette(const impostazioni_etichette& imp, const destinazione& d,
-                       const std::vector<voce_elenco>* elenco) {
+                       const lavoro_in_corso& l) {
     double dpi = d.dpi_dato ? d.dpi : 300;
+    documento_destinazione documento;
+    documento.pagina_punti = punti_della_pagina(d.pagina);
+    documento.dpi_documento = dpi_pdf;
+    // A file's document, or the one of a preflight alone: --pdf as it would be made.
+    documento.dpi_punti = imp.modulo_sui_punti ? dpi : 0;
+    documento.correzione = l.correzione;
+    documento.font = d.font;
+    documento.titolo = QStringLiteral("ktp0strv ") + imp.codice;
     if (d.stampa) {
+        // The printer's own document: its paper, its grid, its stored correction.
+        stampante_programma stampa;
+        prepara_stampante(stampa, d);
+        documento.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+        documento.dpi_documento = stampa.printer.resolution();
+        documento.dpi_punti = 0;
+        documento.correzione =
+            d.correzione.su(archivio_correzioni().leggi(stampa.printer.printerName()));
         const int della_stampante = risoluzione_cups(d.stampante);
         if (della_stampante > 0) dpi = della_stampante;
     }
-    if (!elenco) {
-        const esito_verifica e = verifica_foglio(imp, QPageSize(d.pagina), d.font, dpi);
-        if (!e.completato) return 1;
-        messaggio(e.resoconto, e.leggibili ? stile_informativo : stile_esclamativo);
-        return e.leggibili ? 0 : 1;
-    }
-    QSet<QString> lette;
-    qint64 etichette = 0;
-    for (const voce_elenco& v : *elenco) {
-        etichette += v.copie;
-        const QString chiave = v.codice + u'\n' + v.des + u'\n' + v.varie + u'\n' + v.cl1 + u'\n' +
-                               v.cl2 + u'\n' + v.cl3;
-        if (lette.contains(chiave)) continue;
-        lette.insert(chiave);
-        impostazioni_etichette riga = imp;
-        riga.codice = v.codice;
-        if (!v.des.isEmpty()) riga.des = v.des;
-        if (!v.varie.isEmpty()) riga.varie = v.varie;
-        if (!v.cl1.isEmpty()) riga.cl1 = v.cl1;
-        if (!v.cl2.isEmpty()) riga.cl2 = v.cl2;
-        if (!v.cl3.isEmpty()) riga.cl3 = v.cl3;
-        riga.copie = QStringLiteral("1");
-        const esito_verifica e = verifica_foglio(riga, QPageSize(d.pagina), d.font, dpi);
-        if (!e.completato) return 1;
-        if (!e.leggibili) {
-            messaggio(QStringLiteral("riga ") + QString::number(v.riga) + QStringLiteral(": ") +
-                          e.resoconto,
-                      stile_esclamativo);
-            return 1;
-        }
-    }
-    const QString quante = QString::number(etichette);
-    messaggio(quante + QStringLiteral(" etichette su ") + quante + QStringLiteral(" leggibili a ") +
-                  QString::number(dpi) + QStringLiteral(" dpi"),
-              stile_informativo);
-    return 0;
+    const esito_verifica e = verifica_foglio(imp, documento, dpi, l.elenco);
+    if (!e.completato) return 1;
+    messaggio(e.resoconto, e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo);
+    return e.leggibili ? 0 : 1;
 }
 
 // d comes with the paper, printer and font of the job file, or the defaults; the options given
@@ -731,14 +725,25 @@ class avanzamento_su_terminale : public avanzamento_lavoro {
 
 // The list file read and its rows checked for the type, the wrong check digits asked about
 // once; the exit status when the job does not go on.
-std::optional<int> esamina_file_elenco(const QString& file, const regole_codifica& regole,
-                                       esame_elenco& esame) {
-    const elenco_codici elenco = leggi_elenco(file);
+// The source of a list job's codes: a list file or a series; neither for one code.
+struct fonte_codici {
+    QString elenco;
+    std::optional<QString> serie;
+    QString copie; // --copie for each code of a series; empty: one
+    bool presente() const { return !elenco.isEmpty() || serie; }
+};
+
+// The list file read, or the series made, and its rows checked for the type, the wrong check
+// digits asked about once; the exit status when the job does not go on.
+std::optional<int> esamina_fonte(const fonte_codici& fonte, const regole_codifica& regole,
+                                 esame_elenco& esame) {
+    const elenco_codici elenco =
+        fonte.serie ? genera_serie(*fonte.serie, regole, fonte.copie) : leggi_elenco(fonte.elenco);
     for (const QString& a : elenco.avvisi)
         avviso(a);
     if (!elenco.errore.isEmpty()) {
         avviso(elenco.errore);
-        return 1;
+        return elenco.illeggibile ? 2 : 1;
     }
     esame = esamina_elenco(elenco, regole);
     if (!esame.primo_rifiuto.isEmpty()) {
@@ -751,7 +756,7 @@ std::optional<int> esamina_file_elenco(const QString& file, const regole_codific
 
 // The window's checks, in the window's order, then the job to its destination; with a list
 // file, its rows checked first, then the list job.
-int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QString& file_elenco) {
+int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const fonte_codici& fonte) {
     // Messages in the program's own words, without the title; questions answered Yes only
     // when the command line says to go on.
     messaggi_su_terminale terminale(false, d.procedi);
@@ -760,7 +765,7 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
         ~rimetti() { imposta_finestra_messaggi(nullptr); }
     } alla_fine;
 
-    const bool con_elenco = !file_elenco.isEmpty();
+    const bool con_elenco = fonte.presente();
     const QString rifiuto = primo_rifiuto(imp, con_elenco, con_elenco);
     if (!rifiuto.isEmpty()) {
         avviso(rifiuto);
@@ -769,28 +774,29 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const QStr
     esame_elenco esame;
     lavoro_in_corso l;
     if (con_elenco) {
-        if (const auto uscita = esamina_file_elenco(file_elenco, imp.regole, esame)) return *uscita;
+        if (const auto uscita = esamina_fonte(fonte, imp.regole, esame)) return *uscita;
         l.elenco = &esame.voci;
     }
+    if (!d.pdf.isEmpty() && imp.modulo_sui_punti) l.dpi_punti = d.dpi_dato ? d.dpi : 300;
+    // For a file, only the correction asked for.
+    l.correzione = d.correzione.su({});
     // After the preflight its questions are not asked again: the same answers hold.
     messaggi_senza_domande senza_domande(d.procedi);
     if (d.verifica) {
-        const int letta = verifica_etichette(imp, d, l.elenco);
+        const int letta = verifica_etichette(imp, d, l);
         if (letta != 0 || !d.ha_destinazione()) return letta;
         imposta_finestra_messaggi(&senza_domande);
     }
     if (imp.modulo_sui_punti) {
         // The module that will really print, said before the job.
         double dpi = d.dpi;
-        if (!d.pdf.isEmpty()) dpi = l.dpi_punti = d.dpi_dato ? d.dpi : 300;
+        if (!d.pdf.isEmpty()) dpi = l.dpi_punti;
         if (d.stampa) dpi = risoluzione_cups(d.stampante);
         if (dpi > 0)
             messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi), stile_informativo);
     }
     avanzamento_su_terminale avanzamento;
     if (isatty(STDERR_FILENO)) l.avanzamento = &avanzamento;
-    // For a file, only the correction asked for.
-    l.correzione = d.correzione.su({});
     if (!d.pdf.isEmpty()) return scrivi_pdf(imp, d.pdf, d.font, d.pagina, d.dpi, l);
     if (!d.png.isEmpty()) return scrivi_png(imp, d.png, d.font, d.pagina, d.dpi, l);
     return stampa_su_stampante(imp, d, l);
@@ -849,7 +855,8 @@ std::optional<int> salva_lavoro(const QCommandLineParser& p, const impostazioni_
                                 const destinazione& d, const impostazioni_lavoro& di_partenza,
                                 bool solo) {
     const QString rifiuto =
-        primo_rifiuto(imp, imp.codice.isEmpty() && solo, p.isSet(QStringLiteral("elenco")));
+        primo_rifiuto(imp, imp.codice.isEmpty() && solo,
+                      p.isSet(QStringLiteral("elenco")) || p.isSet(QStringLiteral("serie")));
     if (!rifiuto.isEmpty()) {
         errori() << rifiuto << '\n';
         errori().flush();
@@ -967,6 +974,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     const bool elenca = p.isSet(QStringLiteral("modelli"));
     const bool prova = p.isSet(QStringLiteral("pagina-di-prova"));
     if (elenca && prova) return malformata(QStringLiteral("--modelli e --pagina-di-prova insieme"));
+    if (p.isSet(QStringLiteral("elenco")) && p.isSet(QStringLiteral("serie")))
+        return malformata(QStringLiteral("--elenco e --serie insieme"));
     if (elenca) {
         for (const char* altra : {"pdf", "png", "stampa", "stampante", "modello"})
             if (p.isSet(QString::fromLatin1(altra)))
@@ -993,5 +1002,10 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         if (const auto uscita = salva_lavoro(p, imp, d, lavoro, solo)) return *uscita;
         if (solo) return 0;
     }
-    return esegui_lavoro(imp, d, p.value(QStringLiteral("elenco")));
+    fonte_codici fonte{p.value(QStringLiteral("elenco")), std::nullopt, {}};
+    if (p.isSet(QStringLiteral("serie"))) {
+        fonte.serie = p.value(QStringLiteral("serie"));
+        if (p.isSet(QStringLiteral("copie"))) fonte.copie = imp.copie;
+    }
+    return esegui_lavoro(imp, d, fonte);
 }

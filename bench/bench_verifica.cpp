@@ -1,7 +1,10 @@
-// The preflight of a 999-label sheet job: the first sheet drawn at 300 dpi and read back.
+// The preflight of a 999-label sheet job: the whole PDF made as --pdf makes it, its labels read
+// back at 300 dpi (each place of the sheet once).
 #include "common/messaggi.h"
 #include "job/impostazioni.h"
 #include "platform/verifica.h"
+
+#include <QPageSize>
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +21,11 @@ void verifica_999(benchmark::State& stato) {
     impostazioni_etichette imp = impostazioni_predefinite();
     imp.codice = QStringLiteral("ABC1234");
     imp.copie = QStringLiteral("999");
+    documento_destinazione d;
+    d.pagina_punti = QPageSize(QPageSize::A4).size(QPageSize::Point);
     bool leggibili = false;
     for (auto _ : stato) {
-        const esito_verifica e =
-            verifica_foglio(imp, QPageSize(QPageSize::A4), font_predefinito(), 300);
+        const esito_verifica e = verifica_foglio(imp, d, 300);
         leggibili = e.leggibili;
         benchmark::DoNotOptimize(e);
     }

@@ -154,6 +154,11 @@ if [ -z "$presa" ] || ! "$radice/scripts/cups.sh" >/dev/null 2>&1; then
   exit 0
 fi
 export CUPS_SERVER=$presa
+# The tests' queues keep each job in the scheduler's folder; cups-pdf (root only) is CUPS_PDF.
+if ! lpstat -p CUPS_PDF >/dev/null 2>&1; then
+  echo "coda cups-pdf: c'è solo per root (CUPS_PDF)"
+  exit 0
+fi
 uscita=$(getent passwd "$(id -un)" | cut -d: -f6)/PDF
 # Waits until cups-pdf's file for the title is there and whole (pdfinfo reads it).
 attendi() {
@@ -179,10 +184,10 @@ for g in $(seq "$giri"); do
       # carries the run's name.
       programma=$ktp lettera=K
       [ "$p" = ktp0strv_prima ] && programma=$prima lettera=P
-      "$programma" --codice "$lettera$$-$g" --copie 999 --procedi --stampante PDF 2>/dev/null
+      "$programma" --codice "$lettera$$-$g" --copie 999 --procedi --stampante CUPS_PDF 2>/dev/null
       titolo="ktp0strv_$lettera$$-$g"
     else
-      lp -d PDF -t "$titolo" gnu.ps >/dev/null
+      lp -d CUPS_PDF -t "$titolo" gnu.ps >/dev/null
     fi
     f=$(attendi "$titolo") || { echo "coda cups-pdf: il file di $p non è arrivato"; exit 1; }
     t1=$(adesso)
@@ -190,7 +195,7 @@ for g in $(seq "$giri"); do
     rm -f "$f"
   done
 done
-echo "999 etichette sulla coda cups-pdf (PDF) fino al file completo; mediana di $giri giri"
+echo "999 etichette sulla coda cups-pdf (CUPS_PDF) fino al file completo; mediana di $giri giri"
 for p in "${in_coda[@]}"; do
   m=$(echo ${coda[$p]} | tr ' ' '\n' | mediana)
   riga "$p" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1000 }')" "" "" "" ""

@@ -11,12 +11,53 @@ _ktp0strv_opzioni() {
     LC_ALL=C "$comando" --help 2>/dev/null | sed -n "$regola"
 }
 
-# Offers the words of a list, one a line, that begin with the current word, quoted for the shell.
+# The word being completed as the program will get it, without the shell's quoting, in testo;
+# the quote it was opened with, if any, in virgolette. Read, never evaluated.
+_ktp0strv_senza_virgolette() {
+    local parola=$1 c
+    testo='' virgolette=''
+    case $parola in
+        \"* | \'*)
+            virgolette=${parola:0:1}
+            parola=${parola:1}
+            [[ $parola == *"$virgolette" ]] && parola=${parola%"$virgolette"}
+            ;;
+    esac
+    if [[ $virgolette == "'" ]]; then
+        testo=$parola
+        return
+    fi
+    while [[ $parola == *\\* ]]; do
+        testo+=${parola%%\\*}
+        parola=${parola#*\\}
+        c=${parola:0:1}
+        # Within double quotes a backslash escapes only these.
+        [[ $virgolette == '"' && $c != [\\\"\$\`] ]] && testo+='\'
+        testo+=$c
+        parola=${parola:1}
+    done
+    testo+=$parola
+}
+
+# Offers the names of a list, one a line, that begin with the current word, each whole even
+# with spaces in it: quoted for the shell when the word was typed without quotes, as they are
+# (within the quote readline keeps open) when it was typed after one.
 _ktp0strv_offri() {
-    local parola
+    local nome testo virgolette
+    _ktp0strv_senza_virgolette "$cur"
     COMPREPLY=()
-    while IFS= read -r parola; do
-        [[ -n $parola && $parola == "$cur"* ]] && COMPREPLY+=("$(printf '%q' "$parola")")
+    while IFS= read -r nome; do
+        [[ -n $nome && $nome == "$testo"* ]] || continue
+        case $virgolette in
+            '') printf -v nome '%q' "$nome" ;;
+            '"')
+                nome=${nome//\\/\\\\}
+                nome=${nome//\"/\\\"}
+                nome=${nome//\$/\\\$}
+                nome=${nome//\`/\\\`}
+                ;;
+        esac
+        COMPREPLY+=("$nome")
     done
 }
 

@@ -2,7 +2,7 @@
 # Starts ktp0strv in a real X server (Xvfb) and uses it as a person would: types a code,
 # opens the template dialog (Alt+M, a filter typed) and the correction dialog (Alt+R), ticks the
 # module on the printer's dots (Alt+T), opens the job-file menu (Alt+I) and the list dialog
-# on a list file (Alt+D, the file typed in the file dialog), presses
+# on a list file (Alt+D D, the file typed in the file dialog), presses
 # Alt+K, waits for the preview, clicks the picture, closes the main window and answers the
 # closing message. With the tests' private scheduler (CUPS_SERVER) it also prints once and shows
 # the job in the status line. Screenshots of the main window, the dialogs, the menu, the
@@ -175,6 +175,8 @@ xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus -
 elenco="$uscita/elenco.csv"
 printf 'codice;descrizione;copie\nABC1;Primo;1\nabc2;Secondo;2\nAB*C;Terzo;1\n' >"$elenco"
 xdotool key alt+d
+sleep 0.3
+xdotool key d
 scelta=$(attendi_finestra '^Scegli un elenco di codici$')
 sleep 0.5
 xdotool type --delay 20 "$elenco"

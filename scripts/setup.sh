@@ -3,11 +3,21 @@
 # package is already there it only checks and returns.
 set -euo pipefail
 
+# Building the program: the same list as Build-Depends in debian/control, with the same names
+# (tests/pacchetto/dipendenze.sh holds them equal, and every library below in one of the two).
+per_costruire=(
+  cmake libcups2-dev libfontconfig-dev libgl-dev libharfbuzz-dev libpoppler-cpp-dev
+  librsvg2-bin libzxing-dev pkg-config qt6-base-dev zlib1g-dev
+)
+# Libraries only the tests and the benchmarks use.
+solo_prove=(googletest libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev)
+
 pacchetti=(
+  "${per_costruire[@]}" "${solo_prove[@]}" debhelper lintian
   build-essential cmake pkg-config zlib1g-dev
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libzxing-dev
+  libzxing-dev libpoppler-cpp-dev libzbar-dev
   cups printer-driver-cups-pdf poppler-utils
   xvfb xauth imagemagick xdotool x11-utils openbox
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-noto-color-emoji
@@ -15,6 +25,7 @@ pacchetti=(
   libcups2-dev libharfbuzz-dev libfontconfig-dev qpdf
   glabels-data qt6-translations-l10n
   desktop-file-utils appstream librsvg2-bin bash-completion man-db groff-base dpkg-dev file
+  fontconfig zbar-tools
 )
 
 mancanti=()
@@ -28,11 +39,19 @@ if [ ${#mancanti[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${mancanti[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   come=()
-else
+elif command -v sudo >/dev/null; then
   come=(sudo)
+else
+  echo "setup.sh: these Debian packages are missing and there is no sudo to install them:" >&2
+  echo "  ${mancanti[*]}" >&2
+  echo "as root: apt-get install ${mancanti[*]}" >&2
+  exit 1
 fi
-"${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
+echo "Installing: ${mancanti[*]}"
+if ! "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+  ! "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${mancanti[@]}"; then
+  echo "setup.sh: could not install them; as root: apt-get install ${mancanti[*]}" >&2
+  exit 1
+fi

@@ -24,7 +24,8 @@ constexpr qint64 byte_massimi_elenco = 256 * 1048576;
 constexpr int limite_testo = 99;
 
 // The records of a separated text, each with the line it starts on (RFC 4180: a quoted cell
-// may hold separators, line breaks and doubled quotes).
+// may hold separators, line breaks and doubled quotes). Each cell is handed on as it ends, so
+// a record of many cells is never held whole.
 struct lettore_csv {
     const QString& testo;
     QChar separatore;
@@ -33,10 +34,11 @@ struct lettore_csv {
 
     bool finito() const { return i >= testo.size(); }
 
-    // The next record into celle; false with the message on an unclosed quote.
-    bool record(QStringList& celle, QString& errore) {
-        celle.clear();
+    // The next record, each cell to finita(indice from 0, text); false with the message on an
+    // unclosed quote.
+    template <class F> bool record(F&& finita, QString& errore) {
         QString cella;
+        qsizetype n = 0;
         const int inizio = riga;
         while (true) {
             if (i < testo.size() && testo[i] == u'"' && cella.isEmpty()) {
@@ -62,17 +64,17 @@ struct lettore_csv {
                 // After the closing quote, what is left of the cell is taken as it stands.
             }
             if (i >= testo.size()) {
-                celle << cella;
+                finita(n, cella);
                 return true;
             }
             const QChar c = testo[i++];
             if (c == separatore) {
-                celle << cella;
+                finita(n++, cella);
                 cella.clear();
             } else if (c == u'\n') {
                 ++riga;
                 if (cella.endsWith(u'\r')) cella.chop(1);
-                celle << cella;
+                finita(n, cella);
                 return true;
             } else {
                 cella += c;
@@ -87,11 +89,42 @@ QChar separatore_di(QStringView intestazione) {
     return QChar();
 }
 
-bool vuota(const QStringList& celle) {
-    for (const QString& c : celle)
-        if (!c.isEmpty()) return false;
-    return true;
-}
+// Which cell of a record fills which column: at most one cell a column.
+struct posto_colonna {
+    qsizetype cella;
+    colonna_elenco colonna;
+};
+
+// The header's columns from its cells, each unknown name a warning said once; false with
+// the message on a column named twice.
+struct intestazione_elenco {
+    intestazione_elenco(const QString& f, elenco_codici& l) : file(f), e(l) {}
+    const QString& file;
+    elenco_codici& e;
+    std::vector<posto_colonna> posti;
+    avvisi_di_un_tipo sconosciute{QStringLiteral("un'altra colonna sconosciuta"),
+                                  QStringLiteral("colonne sconosciute")};
+    QString errore;
+
+    void cella(qsizetype n, const QString& nome_cella) {
+        if (!errore.isEmpty()) return;
+        const QString nome = nome_cella.trimmed();
+        for (std::size_t c = 0; c < colonne_elenco; ++c) {
+            if (nome.compare(nomi_colonne_elenco[c], Qt::CaseInsensitive) != 0) continue;
+            if (e.colonne[c]) {
+                errore = file + QStringLiteral(", riga 1: colonna ") + nomi_colonne_elenco[c] +
+                         QStringLiteral(" ripetuta");
+                return;
+            }
+            e.colonne[c] = true;
+            posti.push_back({n, colonna_elenco(c)});
+            return;
+        }
+        if (sconosciute.primo())
+            e.avvisi << file + QStringLiteral(", riga 1: colonna sconosciuta \"") + nome +
+                            QStringLiteral("\", ignorata");
+    }
+};
 
 } // namespace
 
@@ -100,6 +133,7 @@ elenco_codici leggi_elenco(const QString& file) {
     if (!b.errore.isEmpty()) {
         elenco_codici e;
         e.errore = b.errore;
+        e.illeggibile = true;
         return e;
     }
     return leggi_elenco(file, b.dati);
@@ -110,76 +144,83 @@ elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
     const QString file = QFileInfo(nome).fileName();
     testo_decodificato t = da_utf8(contenuto);
     if (t.riga_errata != 0) {
+        // A file of Windows has no UTF-8 sequence at all; a UTF-8 file with a bad byte is a
+        // damaged one, not read as something else.
+        if (t.multibyte && !t.nul) {
+            e.errore = file + QStringLiteral(", riga ") + QString::number(t.riga_errata) +
+                       QStringLiteral(", colonna ") + QString::number(t.colonna_errata) +
+                       QStringLiteral(": testo non in UTF-8");
+            return e;
+        }
+        if (t.riga_nul != 0) {
+            e.errore = file + QStringLiteral(", riga ") + QString::number(t.riga_nul) +
+                       QStringLiteral(": byte NUL, non è un file di testo");
+            return e;
+        }
         t.testo = da_windows_1252(contenuto);
         e.avvisi << file + QStringLiteral(": il file non è in UTF-8, letto come Windows-1252");
     }
     const QString& testo = t.testo;
     const qsizetype fine_intestazione = testo.indexOf(u'\n');
-    QString intestazione = testo.left(fine_intestazione < 0 ? testo.size() : fine_intestazione);
+    QStringView intestazione =
+        QStringView(testo).left(fine_intestazione < 0 ? testo.size() : fine_intestazione);
     if (intestazione.endsWith(u'\r')) intestazione.chop(1);
     const QChar separatore = separatore_di(intestazione);
 
-    // Which cell of a record fills which column.
-    std::vector<int> posto; // column of each cell, -1 when left out
     lettore_csv csv{testo, separatore.isNull() ? QChar(u'\n') : separatore};
-    QStringList celle;
+    intestazione_elenco colonne(file, e);
     if (separatore.isNull()) {
-        celle << intestazione;
+        colonne.cella(0, intestazione.toString());
         csv.i = fine_intestazione < 0 ? testo.size() : fine_intestazione + 1;
         csv.riga = 2;
-    } else if (!csv.record(celle, e.errore)) {
+    } else if (!csv.record([&](qsizetype n, const QString& c) { colonne.cella(n, c); }, e.errore)) {
         e.errore = file + QStringLiteral(", ") + e.errore;
         return e;
     }
-    for (const QString& nome_cella : celle) {
-        const QString n = nome_cella.trimmed();
-        int trovata = -1;
-        for (std::size_t c = 0; c < colonne_elenco; ++c)
-            if (n.compare(nomi_colonne_elenco[c], Qt::CaseInsensitive) == 0) trovata = int(c);
-        if (trovata >= 0 && e.colonne[std::size_t(trovata)]) {
-            e.errore = file + QStringLiteral(", riga 1: colonna ") + nomi_colonne_elenco[trovata] +
-                       QStringLiteral(" ripetuta");
-            return e;
-        }
-        if (trovata >= 0)
-            e.colonne[std::size_t(trovata)] = true;
-        else
-            e.avvisi << file + QStringLiteral(", riga 1: colonna sconosciuta \"") + n +
-                            QStringLiteral("\", ignorata");
-        posto.push_back(trovata);
+    if (!colonne.errore.isEmpty()) {
+        e.errore = colonne.errore;
+        return e;
     }
+    const QString altre = colonne.sconosciute.resto(file + QStringLiteral(", riga 1: "));
+    if (!altre.isEmpty()) e.avvisi << altre;
     if (!e.colonne[std::size_t(colonna_elenco::codice)]) {
         e.errore = file + QStringLiteral(", riga 1: l'intestazione non ha la colonna codice");
         e.avvisi.clear();
         return e;
     }
 
+    riga_elenco r;
+    bool piena = false; // a cell of the record is not empty
+    const auto metti = [&](qsizetype n, const QString& cella) {
+        if (cella.isEmpty()) return;
+        piena = true;
+        for (const posto_colonna& p : colonne.posti)
+            if (p.cella == n) r.celle[std::size_t(p.colonna)] = cella;
+    };
     while (!csv.finito()) {
-        const int riga = csv.riga;
+        r = riga_elenco();
+        r.riga = csv.riga;
+        piena = false;
         if (separatore.isNull()) {
             // One column: the whole line is the code, separators and quotes included.
             qsizetype fine = testo.indexOf(u'\n', csv.i);
             if (fine < 0) fine = testo.size();
-            QString linea = testo.mid(csv.i, fine - csv.i);
+            QStringView linea = QStringView(testo).mid(csv.i, fine - csv.i);
             if (linea.endsWith(u'\r')) linea.chop(1);
             csv.i = fine + 1;
             ++csv.riga;
-            celle = QStringList{linea};
-        } else if (!csv.record(celle, e.errore)) {
+            metti(0, linea.toString());
+        } else if (!csv.record(metti, e.errore)) {
             e.errore = file + QStringLiteral(", ") + e.errore;
             e.righe.clear();
             return e;
         }
-        if (vuota(celle)) continue; // blank lines, and the last line's break
+        if (!piena) continue; // blank lines, and the last line's break
         if (qsizetype(e.righe.size()) == righe_massime_elenco) {
             e.errore = file + QStringLiteral(": l'elenco supera il limite di 100.000 righe");
             e.righe.clear();
             return e;
         }
-        riga_elenco r;
-        r.riga = riga;
-        for (qsizetype c = 0; c < celle.size() && c < qsizetype(posto.size()); ++c)
-            if (posto[std::size_t(c)] >= 0) r.celle[std::size_t(posto[std::size_t(c)])] = celle[c];
         e.righe.push_back(std::move(r));
     }
     return e;
@@ -247,6 +288,19 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
     return {};
 }
 
+// Where a refusal is: the row's line in a file, the code itself in a series.
+QString dove_del_rifiuto(const elenco_codici& elenco, const riga_elenco& r, const voce_elenco& v,
+                         const QString& rifiuto) {
+    if (!elenco.serie)
+        return QStringLiteral("riga ") + QString::number(r.riga) + QStringLiteral(", ") + rifiuto;
+    const QString del_codice =
+        nomi_colonne_elenco[std::size_t(colonna_elenco::codice)] + QStringLiteral(": ");
+    if (rifiuto.startsWith(del_codice))
+        return QStringLiteral("codice ") + v.codice + QStringLiteral(": ") +
+               rifiuto.mid(del_codice.size());
+    return QStringLiteral("codice ") + v.codice + QStringLiteral(", ") + rifiuto;
+}
+
 } // namespace
 
 esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole) {
@@ -260,8 +314,7 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
         int errata = -1;
         QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, errata);
         if (!rifiuto.isEmpty() && esame.primo_rifiuto.isEmpty())
-            esame.primo_rifiuto =
-                QStringLiteral("riga ") + QString::number(r.riga) + QStringLiteral(", ") + rifiuto;
+            esame.primo_rifiuto = dove_del_rifiuto(elenco, r, v, rifiuto);
         if (rifiuto.isEmpty() && errata >= 0)
             esame.cifre_errate.push_back({r.riga, v.codice, errata});
         if (rifiuto.isEmpty()) esame.etichette += v.copie;

@@ -31,7 +31,9 @@ struct elenco_codici {
     std::vector<riga_elenco> righe;
     std::array<bool, colonne_elenco> colonne{}; // which columns the header names
     QString errore;                             // the file refused as a whole; no rows then
-    QStringList avvisi;                         // read as Windows-1252, columns left out
+    QStringList avvisi;                         // columns left out
+    bool illeggibile = false; // the source itself not taken: a file not read, a malformed series
+    bool serie = false;       // made by the program: a refusal names the code, not a line
 };
 
 // Reads a list file; its name goes in the messages.

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -134,6 +135,7 @@ QString tra_virgolette(const QString& testo) {
 bool righe_del_file(const QString& testo, std::vector<riga_file>& righe, QString& errore,
                     const QString& file) {
     QString sezione;
+    std::unordered_map<QString, int> viste; // section and key, with the line that gave them
     const QStringList linee = testo.split(u'\n');
     for (qsizetype n = 0; n < linee.size(); ++n) {
         const int riga = int(n + 1);
@@ -159,13 +161,14 @@ bool righe_del_file(const QString& testo, std::vector<riga_file>& righe, QString
                 qui + QStringLiteral(", ") + r.chiave + QStringLiteral(": virgolette non chiuse");
             return false;
         }
-        for (const riga_file& prima : righe)
-            if (prima.sezione == r.sezione && prima.chiave == r.chiave) {
-                errore = qui + QStringLiteral(", ") + r.chiave +
-                         QStringLiteral(": chiave già data alla riga ") +
-                         QString::number(prima.riga);
-                return false;
-            }
+        // Each key against those before it, by hash: a file of many keys stays quick.
+        const auto [prima, nuova] = viste.try_emplace(r.sezione + u'\n' + r.chiave, riga);
+        if (!nuova) {
+            errore = qui + QStringLiteral(", ") + r.chiave +
+                     QStringLiteral(": chiave già data alla riga ") +
+                     QString::number(prima->second);
+            return false;
+        }
         righe.push_back(std::move(r));
     }
     return true;
@@ -337,16 +340,19 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
     }
 
     impostazioni_lavoro nuove = imp;
+    avvisi_di_un_tipo sconosciute(QStringLiteral("un'altra chiave sconosciuta"),
+                                  QStringLiteral("chiavi sconosciute"));
     for (const riga_file& r : righe) {
         if (&r == versione) continue;
         const voce_file* voce = nullptr;
         for (const voce_file& c : voci)
             if (r.sezione == nome_di(c.sezione) && r.chiave == nome_di(c.chiave)) voce = &c;
         if (!voce) {
-            l.avvisi << l.file + QStringLiteral(", riga ") + QString::number(r.riga) +
-                            QStringLiteral(": chiave sconosciuta \"") + r.chiave +
-                            QStringLiteral("\" nella sezione [") + r.sezione +
-                            QStringLiteral("], ignorata");
+            if (sconosciute.primo())
+                l.avvisi << l.file + QStringLiteral(", riga ") + QString::number(r.riga) +
+                                QStringLiteral(": chiave sconosciuta \"") + r.chiave +
+                                QStringLiteral("\" nella sezione [") + r.sezione +
+                                QStringLiteral("], ignorata");
             continue;
         }
         const QString motivo = applica(*voce, r.valore, nuove);
@@ -357,6 +363,8 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
             return l;
         }
     }
+    const QString altre = sconosciute.resto(l.file + QStringLiteral(": "));
+    if (!altre.isEmpty()) l.avvisi << altre;
     // The code as its type takes it typed, within the type's length.
     nuove.etichette.codice = come_digitato(nuove.etichette.codice, nuove.etichette.regole);
     if (nuove.etichette.codice.size() > nuove.etichette.regole.limite_lunghezza) {

@@ -26,14 +26,14 @@ class parole {
         return leggi(qsizetype(posizione));
     }
 
-    // The string of a table entry (length, offset); nullopt when it leaves the file.
-    std::optional<QByteArray> stringa(std::uint64_t voce) const {
+    // The string of a table entry (length, offset), in place; nullopt when it leaves the file.
+    std::optional<QByteArrayView> stringa(std::uint64_t voce) const {
         const auto lunghezza = parola(voce);
         const auto inizio = parola(voce + 4);
         if (!lunghezza || !inizio) return {};
         const auto dimensione = std::uint64_t(dati.size());
         if (std::uint64_t(*inizio) + *lunghezza > dimensione) return {};
-        return dati.mid(qsizetype(*inizio), qsizetype(*lunghezza));
+        return QByteArrayView(dati).sliced(qsizetype(*inizio), qsizetype(*lunghezza));
     }
 
   private:
@@ -48,9 +48,9 @@ class parole {
     bool inverti = false;
 };
 
-QByteArray prima_forma(const QByteArray& s) {
+QByteArrayView prima_forma(QByteArrayView s) {
     const auto fine = s.indexOf('\0');
-    return fine < 0 ? s : s.left(fine);
+    return fine < 0 ? s : s.first(fine);
 }
 
 } // namespace
@@ -63,12 +63,18 @@ QHash<QString, QString> leggi_catalogo_mo(const QByteArray& dati) {
     const auto originali = p.parola(12);
     const auto traduzioni = p.parola(16);
     if (!voci || !originali || !traduzioni) return tabella;
+    // Each string has its own place in a catalogue, so together they are no longer than the
+    // file: one whose entries point at the same bytes over and over would take time and
+    // memory beyond its size, and is not a catalogue.
+    std::uint64_t in_tutto = 0;
     for (std::uint32_t i = 0; i < *voci; ++i) {
         const auto originale = p.stringa(*originali + 8 * std::uint64_t(i));
         const auto tradotta = p.stringa(*traduzioni + 8 * std::uint64_t(i));
         if (!originale || !tradotta) return {};
-        const QByteArray id = prima_forma(*originale);
-        const QByteArray testo = prima_forma(*tradotta);
+        in_tutto += std::uint64_t(originale->size()) + std::uint64_t(tradotta->size());
+        if (in_tutto > std::uint64_t(dati.size())) return {};
+        const QByteArrayView id = prima_forma(*originale);
+        const QByteArrayView testo = prima_forma(*tradotta);
         if (id.isEmpty() || testo.isEmpty() || id.contains('\x04')) continue;
         tabella.insert(QString::fromUtf8(id), QString::fromUtf8(testo));
     }

@@ -410,7 +410,9 @@ void KTF0STRV::crea_menu() {
         {nullptr, "Co&rrezione stampante…", nullptr, &K::mnu_correzione_Click, nullptr},
         {"&Impostazioni", "&Apri impostazioni…", "Ctrl+O", &K::mnu_apri_Click, &K::mnu_apri},
         {"&Impostazioni", "&Salva impostazioni…", "Ctrl+S", &K::mnu_salva_Click, &K::mnu_salva},
-        {nullptr, "Elenco di co&dici…", nullptr, &K::mnu_elenco_Click, &K::mnu_elenco},
+        // The two sources of a list job's codes side by side; the bar has no room for both.
+        {"Co&dici", "Elenco di co&dici…", nullptr, &K::mnu_elenco_Click, &K::mnu_elenco},
+        {"Co&dici", "&Genera codici in serie…", nullptr, &K::mnu_serie_Click, &K::mnu_serie},
         {nullptr, "Veri&fica", "Ctrl+R", &K::mnu_verifica_Click, &K::mnu_verifica},
     };
     barra_menu = new QMenuBar(contenuto);
@@ -1031,6 +1033,15 @@ void KTF0STRV::mnu_elenco_Click() {
                                                      filtro_elenchi, this);
     if (file.isEmpty()) return;
     dialogo_elenco d(file, regole_tipo, this);
+    procedi_dal_dialogo(d);
+}
+
+void KTF0STRV::mnu_serie_Click() {
+    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this);
+    procedi_dal_dialogo(d);
+}
+
+void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
     if (modo_modale_dialoghi()(d) != QDialog::Accepted) return;
     // "Procedi" is there only for a list read whole with every row accepted.
     if (!d.errore().isEmpty() || !d.esame().primo_rifiuto.isEmpty() || d.esame().voci.empty())
@@ -1053,10 +1064,15 @@ void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
 void KTF0STRV::mnu_verifica_Click() {
     const impostazioni_etichette i = impostazioni();
     if (!campi_accettati(i, false, false)) return;
-    // Read back at the resolution the printer would print at, without printing.
-    const double dpi = stampa.printer.resolution();
-    const esito_verifica e =
-        verifica_foglio(i, stampa.printer.pageLayout().pageSize(), stampa.bersaglio.Font(), dpi);
+    // The printer's document, read back at the resolution it is drawn at, without printing.
+    documento_destinazione d;
+    d.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+    d.dpi_documento = stampa.printer.resolution();
+    d.correzione = amb.correzione();
+    d.font = stampa.bersaglio.Font();
+    d.titolo = stampa.printer.docName();
+    const esito_verifica e = verifica_foglio(i, d, d.dpi_documento);
     if (!e.completato) return; // the job's own message was shown
-    messaggio(e.resoconto, stile_ok + (e.leggibili ? stile_informativo : stile_esclamativo));
+    messaggio(e.resoconto,
+              stile_ok + (e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo));
 }

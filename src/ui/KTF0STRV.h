@@ -85,7 +85,7 @@ class KTF0STRV : public QWidget {
     // The status line under the designed area: the printer, the sheet, the last job.
     riga_di_stato* barra_stato;
     // The menu's commands that are not the bar's own entries.
-    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_verifica;
+    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_serie, *mnu_verifica;
 
     // The menu's commands.
     void mnu_modelli_Click();
@@ -93,6 +93,7 @@ class KTF0STRV : public QWidget {
     void mnu_apri_Click();
     void mnu_salva_Click();
     void mnu_elenco_Click();
+    void mnu_serie_Click();
     void mnu_verifica_Click();
     // Fills the sheet fields and the printer's paper from a template, when every value passes
     // the fields' checks; false, with the message shown, when one does not.
@@ -109,6 +110,7 @@ class KTF0STRV : public QWidget {
     // Runs the list job of a dialog whose list passed its checks, with the window's other
     // settings.
     void procedi_con_elenco(const esame_elenco& esame);
+    void procedi_dal_dialogo(dialogo_elenco& d);
 
     // The file dialogs the menu uses; a test puts its own in place.
     void usa_dialoghi_file(dialoghi_file& d) { scelta_file = &d; }

@@ -1,46 +1,31 @@
 #include "dialoghi_lavoro.h"
 
+#include "lavori/serie.h"
+
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
-dialogo_elenco::dialogo_elenco(const QString& file, const regole_codifica& regole,
-                               QWidget* genitore)
-    : QDialog(genitore), modello(this) {
-    setWindowTitle(QStringLiteral("Elenco di codici"));
-    const elenco_codici elenco = leggi_elenco(file);
-    errore_file = elenco.errore;
-    esame_elenco esame = esamina_elenco(elenco, regole);
-    const QString primo = esame.primo_rifiuto;
-    const qint64 etichette = esame.etichette;
-    const std::size_t righe = esame.voci.size();
-    QStringList avvisi = elenco.avvisi;
-    modello.imposta(elenco, std::move(esame));
-
+dialogo_elenco::dialogo_elenco(QWidget* genitore) : QDialog(genitore), modello(this) {
     tabella = new QTableView(this);
     tabella->setModel(&modello);
     tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabella->horizontalHeader()->setStretchLastSection(true);
     tabella->verticalHeader()->hide();
-    tabella->resizeColumnsToContents();
 
     nota = new QLabel(this);
     nota->setWordWrap(true);
-    QString testo = errore_file;
-    if (testo.isEmpty())
-        testo = primo.isEmpty() ? QStringLiteral("%1 righe, %2 etichette").arg(righe).arg(etichette)
-                                : primo;
-    if (!avvisi.isEmpty()) testo += u'\n' + avvisi.join(u'\n');
-    nota->setText(testo);
 
     auto* pulsanti = new QDialogButtonBox(this);
     procedi = pulsanti->addButton(QStringLiteral("&Procedi"), QDialogButtonBox::AcceptRole);
     annulla = pulsanti->addButton(QStringLiteral("&Annulla"), QDialogButtonBox::RejectRole);
-    procedi->setEnabled(errore_file.isEmpty() && primo.isEmpty() && righe > 0);
+    procedi->setEnabled(false);
     connect(pulsanti, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -49,6 +34,58 @@ dialogo_elenco::dialogo_elenco(const QString& file, const regole_codifica& regol
     colonna->addWidget(nota);
     colonna->addWidget(pulsanti);
     resize(720, 420);
+}
+
+dialogo_elenco::dialogo_elenco(const QString& file, const regole_codifica& regole,
+                               QWidget* genitore)
+    : dialogo_elenco(genitore) {
+    setWindowTitle(QStringLiteral("Elenco di codici"));
+    mostra(leggi_elenco(file), regole);
+}
+
+dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore)
+    : dialogo_elenco(genitore) {
+    setWindowTitle(QStringLiteral("Codici in serie"));
+    auto* riga = new QHBoxLayout;
+    auto* etichetta = new QLabel(QStringLiteral("S&chema:"), this);
+    schema = new QLineEdit(this);
+    schema->setPlaceholderText(QStringLiteral("ABC{0001-0500}, 8001234{00001-00500}?"));
+    etichetta->setBuddy(schema);
+    genera = new QPushButton(QStringLiteral("&Genera"), this);
+    // Enter in the field makes the series: it never runs the job by surprise.
+    for (QPushButton* b : {genera, procedi, annulla})
+        b->setAutoDefault(false);
+    connect(schema, &QLineEdit::returnPressed, genera, &QPushButton::click);
+    riga->addWidget(etichetta);
+    riga->addWidget(schema, 1);
+    riga->addWidget(genera);
+    static_cast<QVBoxLayout*>(layout())->insertLayout(0, riga);
+    nota->setText(QStringLiteral("Un intervallo {A-B} nel codice; ? in fondo per la cifra di "
+                                 "controllo; {{ }} ?? per i caratteri stessi"));
+    connect(genera, &QPushButton::clicked, this,
+            [this, regole] { mostra(genera_serie(schema->text(), regole), regole); });
+    schema->setFocus(Qt::OtherFocusReason);
+}
+
+void dialogo_elenco::mostra(const elenco_codici& elenco, const regole_codifica& regole) {
+    errore_file = elenco.errore;
+    esame_elenco esame = esamina_elenco(elenco, regole);
+    const QString primo = esame.primo_rifiuto;
+    const qint64 etichette = esame.etichette;
+    const std::size_t righe = esame.voci.size();
+    modello.imposta(elenco, std::move(esame));
+    tabella->resizeColumnsToContents();
+
+    QString testo = errore_file;
+    if (testo.isEmpty())
+        testo = primo.isEmpty() ? (elenco.serie ? QStringLiteral("%1 codici, %2 etichette")
+                                                : QStringLiteral("%1 righe, %2 etichette"))
+                                      .arg(righe)
+                                      .arg(etichette)
+                                : primo;
+    if (!elenco.avvisi.isEmpty()) testo += u'\n' + elenco.avvisi.join(u'\n');
+    nota->setText(testo);
+    procedi->setEnabled(errore_file.isEmpty() && primo.isEmpty() && righe > 0);
 }
 
 avanzamento_in_finestra::avanzamento_in_finestra(QWidget* genitore) : dialogo(genitore) {

@@ -7,15 +7,19 @@
 #include <QProgressDialog>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
 // "Elenco di codici…": the rows of a list file in a table, with the ones refused and why;
 // "Procedi" runs the list job with the window's other settings, "Annulla" closes the dialog.
+// "Genera codici in serie…" shows the same table for a series typed in its schema field.
 class dialogo_elenco : public QDialog {
     Q_OBJECT
   public:
     dialogo_elenco(const QString& file, const regole_codifica& regole, QWidget* genitore);
+    struct di_serie {};
+    dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore);
 
     // Why the file could not be read; empty when it was.
     const QString& errore() const { return errore_file; }
@@ -25,8 +29,14 @@ class dialogo_elenco : public QDialog {
     QLabel* nota;
     QPushButton* procedi;
     QPushButton* annulla;
+    QLineEdit* schema = nullptr; // a series' field, and its "Genera" button
+    QPushButton* genera = nullptr;
 
   private:
+    explicit dialogo_elenco(QWidget* genitore);
+    // The rows of a list or a series, checked for the type, into the table and the note.
+    void mostra(const elenco_codici& elenco, const regole_codifica& regole);
+
     modello_elenco modello;
     QString errore_file;
 };

@@ -181,6 +181,21 @@ TEST(elenco_riga, rifiuti) {
         EXPECT_EQ(e.errori, QString::fromUtf16(k.errori)) << k.file.left(60).toStdString();
         EXPECT_EQ(QFile::exists(pdf), k.uscita == 0);
     }
+    // A file that cannot be read is refused as a malformed command line is.
+    const esecuzione assente =
+        esegui({"--elenco", c.file(QStringLiteral("manca.csv")), "--pdf", pdf});
+    EXPECT_EQ(assente.uscita, 2);
+    EXPECT_EQ(assente.errori, QStringLiteral("Impossibile leggere il file ") +
+                                  c.file(QStringLiteral("manca.csv")) +
+                                  QStringLiteral(": il file non esiste\n"));
+    // A damaged UTF-8 file is not read as Windows-1252.
+    scrivi(csv, "codice;descrizione\nA;Caff\xc3\xa8\nB;n\xb0"
+                "1\n");
+    const esecuzione rotto = esegui({"--elenco", csv, "--pdf", pdf});
+    EXPECT_EQ(rotto.uscita, 1);
+    EXPECT_EQ(rotto.errori, u"l.csv, riga 3, colonna 4: testo non in UTF-8\n");
+    EXPECT_FALSE(QFile::exists(pdf));
+
     // Yes to the one question: the labels are made.
     scrivi(csv, undici);
     const esecuzione si = esegui({"--elenco", csv, "--tipo", "EAN13", "--procedi", "--pdf", pdf});
@@ -319,6 +334,73 @@ TEST(file_lavoro_riga, file_rifiutati) {
 
 // On a terminal (script(1) gives one) standard error shows the sheet and label reached; the
 // other runs above, with standard error a pipe, show nothing.
+TEST(serie_riga, cinquecento_ean13_con_la_cifra_calcolata) {
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("s.pdf"));
+    const esecuzione e =
+        esegui({"--serie", "8001234{00001-00500}?", "--tipo", "EAN13", "--pdf", pdf});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    ASSERT_EQ(pagine_pdf(pdf), 25);
+    // Each label read back, its check digit worked out here (weights 1 and 3 from the left).
+    int lette = 0;
+    for (int pagina = 1; pagina <= 25; ++pagina) {
+        const QImage p = rasterizza_pdf(pdf, 200, pagina);
+        for (int k = 0; k < 20; ++k) {
+            const int n = (pagina - 1) * 20 + k + 1;
+            QString atteso = QStringLiteral("8001234%1").arg(n, 5, 10, QChar(u'0'));
+            int somma = 0;
+            for (int i = 0; i < 12; ++i)
+                somma += (atteso[i].unicode() - u'0') * (i % 2 ? 3 : 1);
+            atteso += QChar(u'0' + (10 - somma % 10) % 10);
+            lette +=
+                codice_nella_cella(p, k / 2, k % 2, 200, lettore::ean13) == atteso.toStdString();
+        }
+    }
+    EXPECT_EQ(lette, 500);
+}
+
+TEST(serie_riga, copie_e_rifiuti) {
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("s.pdf"));
+    const QString csv = c.file(QStringLiteral("l.csv"));
+    scrivi(csv, "codice\nA\n");
+    // Counting down, two labels each: Z3 Z3 Z2 Z2 Z1 Z1 on a sheet of one column.
+    const esecuzione giu = esegui(
+        {"--serie", "Z{3-1}", "--copie", "2", "--righe", "6", "--colonne", "1", "--pdf", pdf});
+    ASSERT_EQ(giu.uscita, 0) << giu.errori.toStdString();
+    const QImage p = rasterizza_pdf(pdf, 200);
+    const char* attesi[] = {"Z3", "Z3", "Z2", "Z2", "Z1", "Z1"};
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(codice_nella_cella(p, r, 0, 200, lettore::code39), attesi[r]) << r;
+
+    const struct {
+        QStringList opzioni;
+        int uscita;
+        const char16_t* errori;
+    } casi[] = {
+        {{"--serie", "A{1-2}", "--elenco", csv},
+         2,
+         u"ktp0strv: --elenco e --serie insieme\nPer l'elenco delle opzioni: ktp0strv --help\n"},
+        {{"--serie", "A{1-2}?"},
+         2,
+         u"serie \"A{1-2}?\": la cifra di controllo calcolata \"?\" vale solo per i tipi 32, "
+         u"EAN8, EAN13\n"},
+        {{"--serie", "80012340000{98-100}", "--tipo", "EAN13"},
+         1,
+         u"codice 80012340000098: al massimo 13 caratteri\n"},
+        {{"--serie", "A{1-2}", "--copie", "0"},
+         1,
+         u"codice A1, copie: Numero copie per codice non ammesso\n"},
+    };
+    for (const auto& k : casi) {
+        QFile::remove(pdf);
+        const esecuzione e = esegui(k.opzioni + QStringList{"--pdf", pdf});
+        EXPECT_EQ(e.uscita, k.uscita) << k.opzioni.join(u' ').toStdString();
+        EXPECT_EQ(e.errori, QString::fromUtf16(k.errori)) << k.opzioni.join(u' ').toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
 TEST(elenco_riga, avanzamento_solo_su_un_terminale) {
     if (QProcess::execute(QStringLiteral("sh"), {"-c", "command -v script >/dev/null"}) != 0)
         GTEST_SKIP() << "script(1) not installed";

@@ -1,9 +1,13 @@
 // Lists of codes: how a file is split into rows and columns, and how the rows are checked.
 #include "lavori/elenco.h"
 #include "lavori/modello_elenco.h"
+#include "lavori/testo_file.h"
 #include "support/finti.h"
+#include "support/pdf.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 // Readable QStrings in the failures.
 inline void PrintTo(const QString& s, std::ostream* o) {
@@ -177,4 +181,90 @@ TEST(elenco, modello_per_la_tabella) {
               u"codice: Carattere peso 035 non ammesso");
     EXPECT_TRUE(m.data(m.index(1, 0), Qt::UserRole).toBool());
     EXPECT_EQ(m.headerData(modello_elenco::esito, Qt::Horizontal).toString(), u"Rifiutata perché");
+}
+
+TEST(elenco, testo_non_utf8_e_nul_per_riga) {
+    // A file is read as Windows-1252 only when no valid UTF-8 sequence of more than one byte
+    // is in it; otherwise the first byte that is not UTF-8 is refused with its line and
+    // column (characters from 1); a NUL byte, in either, with its line.
+    const struct {
+        const char* nota;
+        QByteArray file;
+        const char16_t* errore;
+    } casi[] = {
+        {"a bad byte after an è",
+         "codice\nCaff\xc3\xa8\nA\xff"
+         "B\n",
+         u"x.csv, riga 3, colonna 2: testo non in UTF-8"},
+        {"a bad byte before the è", "codice\nA\xff\nCaff\xc3\xa8\n",
+         u"x.csv, riga 2, colonna 2: testo non in UTF-8"},
+        {"columns count characters",
+         "codice\n\xc3\x80"
+         "B\xe8\n",
+         u"x.csv, riga 2, colonna 3: testo non in UTF-8"},
+        {"an overlong form", "codice\n\xc3\xa8\xc0\xaf\n",
+         u"x.csv, riga 2, colonna 2: testo non in UTF-8"},
+        {"a surrogate", "codice\n\xc3\xa8\xed\xa0\x80\n",
+         u"x.csv, riga 2, colonna 2: testo non in UTF-8"},
+        {"a sequence cut by the end", "codice\n\xc3\xa8\xe2\x82",
+         u"x.csv, riga 2, colonna 2: testo non in UTF-8"},
+        {"a NUL in UTF-8", QByteArray("codice\nA\n\0B\n", 12),
+         u"x.csv, riga 3: byte NUL, non è un file di testo"},
+        {"a NUL in Windows-1252", QByteArray("codice\nCaff\xe8\nA\0\n", 17),
+         u"x.csv, riga 3: byte NUL, non è un file di testo"},
+    };
+    for (const auto& k : casi) {
+        const elenco_codici e = leggi_elenco(QStringLiteral("x.csv"), k.file);
+        EXPECT_EQ(e.errore, QString::fromUtf16(k.errore)) << k.nota;
+        EXPECT_TRUE(e.righe.empty()) << k.nota;
+        EXPECT_TRUE(e.avvisi.isEmpty()) << k.nota;
+    }
+    // Four-byte sequences and a BOM are text.
+    const elenco_codici emoji =
+        leggi_elenco(QStringLiteral("x.csv"), "\xef\xbb\xbf"
+                                              "codice\nA\xf0\x9f\x98\x80\n");
+    EXPECT_EQ(emoji.errore, u"");
+    EXPECT_EQ(codici(emoji), QStringList{QString::fromUtf8("A\xf0\x9f\x98\x80")});
+}
+
+TEST(elenco, avvisi_di_un_tipo_contati) {
+    const struct {
+        QByteArray file;
+        QStringList avvisi;
+    } casi[] = {
+        {"codice;a;b\nA\n",
+         {QStringLiteral("x.csv, riga 1: colonna sconosciuta \"a\", ignorata"),
+          QStringLiteral("x.csv, riga 1: e un'altra colonna sconosciuta")}},
+        {"codice;a;b;c\nA\n",
+         {QStringLiteral("x.csv, riga 1: colonna sconosciuta \"a\", ignorata"),
+          QStringLiteral("x.csv, riga 1: e altre 2 colonne sconosciute")}},
+        {"codice" + QByteArray(20000, ',') + "\nA\n",
+         {QStringLiteral("x.csv, riga 1: colonna sconosciuta \"\", ignorata"),
+          QStringLiteral("x.csv, riga 1: e altre 19.999 colonne sconosciute")}},
+    };
+    for (const auto& k : casi) {
+        const elenco_codici e = leggi_elenco(QStringLiteral("x.csv"), k.file);
+        EXPECT_EQ(e.errore, u"");
+        EXPECT_EQ(e.avvisi, k.avvisi);
+        EXPECT_EQ(codici(e), QStringList{QStringLiteral("A")});
+    }
+}
+
+TEST(elenco, file_letto_per_quello_che_tiene) {
+    cartella_temporanea c;
+    const QString file = c.file(QStringLiteral("l.csv"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("codice\nA\n");
+    f.close();
+    EXPECT_EQ(leggi_byte(file, 9).dati, "codice\nA\n");
+    EXPECT_EQ(leggi_byte(file, 8).errore, QStringLiteral("Impossibile leggere il file ") + file +
+                                              QStringLiteral(": supera 0 MB"));
+    // A device without an end: read a piece at a time up to the limit, then refused.
+    const byte_letti zeri = leggi_byte(QStringLiteral("/dev/zero"), 1048576);
+    EXPECT_EQ(zeri.errore, u"Impossibile leggere il file /dev/zero: supera 1 MB");
+    EXPECT_TRUE(zeri.dati.isEmpty());
+    const elenco_codici assente = leggi_elenco(c.file(QStringLiteral("manca.csv")));
+    EXPECT_TRUE(assente.illeggibile);
+    EXPECT_TRUE(assente.errore.endsWith(u"manca.csv: il file non esiste"));
 }

@@ -147,6 +147,25 @@ TEST(file_lavoro, un_errore_non_cambia_nulla) {
               u"Impossibile leggere il file /nessuna/cartella/l.ini: il file non esiste");
 }
 
+TEST(file_lavoro, chiavi_sconosciute_contate) {
+    // The first in full, then how many more: a file of 20,000 makes two lines, not 20,000.
+    QByteArray file = "[lavoro]\nversione = 1\n[foglio]\nrighe = 4\n[x]\n";
+    for (int i = 0; i < 20000; ++i)
+        file += "chiave" + QByteArray::number(i) + " = 1\n";
+    impostazioni_lavoro l;
+    const lettura_lavoro r = leggi_lavoro(QStringLiteral("l.ini"), file, l);
+    EXPECT_EQ(r.errore, u"");
+    EXPECT_EQ(r.avvisi,
+              (QStringList{QStringLiteral("l.ini, riga 6: chiave sconosciuta \"chiave0\" nella "
+                                          "sezione [x], ignorata"),
+                           QStringLiteral("l.ini: e altre 19.999 chiavi sconosciute")}));
+    EXPECT_EQ(l.etichette.et_v, u"4"); // the rest is used
+    // A key given twice is still found among many.
+    file += "chiave7 = 2\n";
+    EXPECT_EQ(leggi_lavoro(QStringLiteral("l.ini"), file, l).errore,
+              u"l.ini, riga 20006, chiave7: chiave già data alla riga 13");
+}
+
 TEST(file_lavoro, chiave_del_campo) {
     EXPECT_EQ(chiave_del_campo(&impostazioni_etichette::a_e), u"altezza-etichetta");
     EXPECT_EQ(chiave_del_campo(&impostazioni_etichette::xf_cl3), u"font-libero3");

@@ -6,8 +6,9 @@ set -euo pipefail
 cpack=$1
 albero=$2
 cartella=$3
-rm -rf "$cartella"
+# Emptied, not removed: a user who may write only this folder of the build runs it too.
 mkdir -p "$cartella"
+find "$cartella" -mindepth 1 -delete
 if ! "$cpack" -G DEB --config "$albero/CPackConfig.cmake" -B "$cartella" >"$cartella/cpack.log" 2>&1; then
   cat "$cartella/cpack.log" >&2
   exit 1

@@ -2,22 +2,18 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <QUrl>
 
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <fnmatch.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -61,42 +57,23 @@ std::vector<lavoro_cups> lavori(const QString& coda, const QString& modello, boo
     return trovati;
 }
 
-// The file a file: queue writes into; empty for any other device.
-QString file_del_dispositivo(const QString& coda) {
+// Where the queue's backend writes each job's file, cartella:/FOLDER?estensione=EXTENSION (set by
+// scripts/cups.sh): FOLDER/ and .EXTENSION, the job's number between them; empty for any other
+// device.
+std::pair<QString, QString> file_dei_lavori(const QString& coda) {
     const connessione http = connetti_privato();
     if (!http) return {};
     cups_dest_t* dest = cupsGetNamedDest(http.get(), coda.toUtf8().constData(), nullptr);
     if (!dest) return {};
-    const QUrl uri(
-        QString::fromUtf8(cupsGetOption("device-uri", dest->num_options, dest->options)));
+    const QString uri =
+        QString::fromUtf8(cupsGetOption("device-uri", dest->num_options, dest->options));
     cupsFreeDests(1, dest);
-    return uri.scheme() == QStringLiteral("file") ? uri.toLocalFile() : QString();
-}
-
-// A file: queue overwrites its file with every job: the job's document is the file only while
-// no later job on the queue has started.
-QString attendi_file(const QString& coda, const QString& file, const QString& titolo, int secondi) {
-    const auto ultimo_avviato = [&coda] {
-        int ultimo = 0;
-        for (const lavoro_cups& l : lavori(coda, QString(), true))
-            if (l.stato >= IPP_JSTATE_PROCESSING) ultimo = std::max(ultimo, l.id);
-        return ultimo;
-    };
-    QElapsedTimer tempo;
-    tempo.start();
-    while (tempo.elapsed() < secondi * 1000) {
-        for (const lavoro_cups& l : lavori(coda, titolo, true)) {
-            if (l.stato != IPP_JSTATE_COMPLETED) continue;
-            if (ultimo_avviato() != l.id) return {};
-            const QString copia =
-                file + QStringLiteral(".") + QString::number(l.id) + QStringLiteral(".pdf");
-            QFile::remove(copia);
-            if (!QFile::copy(file, copia) || ultimo_avviato() != l.id) return {};
-            return copia;
-        }
-        QThread::msleep(200);
-    }
-    return {};
+    const QString schema = QStringLiteral("cartella:");
+    const QString estensione = QStringLiteral("?estensione=");
+    const int separa = uri.indexOf(estensione);
+    if (!uri.startsWith(schema) || separa < 0) return {};
+    return {uri.mid(schema.size(), separa - schema.size()) + u'/',
+            u'.' + uri.mid(separa + estensione.size())};
 }
 
 } // namespace
@@ -142,23 +119,26 @@ std::vector<lavoro_cups> lavori_con_titolo(const QString& coda, const QString& t
     return lavori(coda, titolo, tutti);
 }
 
-QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
-    if (const QString file = file_del_dispositivo(coda); !file.isEmpty())
-        return attendi_file(coda, file, titolo, secondi);
-    // cups-pdf writes into the submitting user's home folder as the system knows it, whatever
-    // $HOME says.
-    const passwd* utente = getpwuid(getuid());
-    const QString casa = utente ? QString::fromLocal8Bit(utente->pw_dir) : QDir::homePath();
-    const QDir uscita(casa + QStringLiteral("/PDF"));
+QString attendi_file_del_lavoro(const QString& coda, const QString& titolo, int secondi) {
+    const auto [cartella, estensione] = file_dei_lavori(coda);
+    if (cartella.isEmpty()) return {};
     QElapsedTimer tempo;
     tempo.start();
     while (tempo.elapsed() < secondi * 1000) {
-        const bool in_coda =
-            !esegui(QStringLiteral("lpstat"), {QStringLiteral("-o"), coda}).trimmed().isEmpty();
-        const QStringList trovati =
-            uscita.entryList({titolo + QStringLiteral("*.pdf")}, QDir::Files);
-        if (!in_coda && !trovati.isEmpty()) return uscita.filePath(trovati.first());
+        // The latest job of that title: an earlier run's may have had the same one.
+        const std::vector<lavoro_cups> trovati = lavori(coda, titolo, true);
+        const auto ultimo = std::max_element(
+            trovati.begin(), trovati.end(),
+            [](const lavoro_cups& a, const lavoro_cups& b) { return a.id < b.id; });
+        if (ultimo != trovati.end() && ultimo->stato == IPP_JSTATE_COMPLETED)
+            return cartella + QString::number(ultimo->id) + estensione;
+        if (ultimo != trovati.end() && ultimo->stato >= IPP_JSTATE_CANCELED)
+            return {}; // cancelled or aborted: no file will come
         QThread::msleep(200);
     }
     return {};
+}
+
+QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
+    return attendi_file_del_lavoro(coda, titolo, secondi);
 }

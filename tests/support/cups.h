@@ -8,7 +8,9 @@
 // client in the test process (libcups, Qt's print support, lpstat, the program under test)
 // talks to it, never to the system's. Its queues: PDF (the default), PDF_margini, RIFIUTA
 // (accepting no jobs), FERMA (stopped), GUASTA (its filter fails: a job it takes ends without
-// printing).
+// printing). Every job on them is printed into a file of its own, so tests may share a queue
+// while they only send jobs to it; a test that changes a queue's state has a queue of its own or
+// a RESOURCE_LOCK on it.
 
 // Empty when the private scheduler answers at CUPS_SERVER; otherwise why not, to skip on.
 QString cups_privato_assente();
@@ -26,9 +28,12 @@ QString coda_pronta(const QString& coda);
 // A job title that no earlier job used.
 QString titolo_unico(const QString& radice);
 
-// Waits (up to secondi) for the job with that title (a wildcard pattern) to finish on the queue
-// and returns the path of the PDF it produced, or empty. cups-pdf writes into the submitting
-// user's $HOME/PDF; a file: queue into its device file, copied aside for the caller.
+// Waits (up to secondi) for the latest job with that title (a wildcard pattern) to finish on
+// the queue and returns the path of the file it produced, what the printer would have got (the
+// caller's to remove), or empty (at once when the job ended without printing).
+QString attendi_file_del_lavoro(const QString& coda, const QString& titolo, int secondi = 60);
+
+// The same, for a PDF queue: the PDF.
 QString attendi_pdf(const QString& coda, const QString& titolo, int secondi = 60);
 
 // A job the scheduler knows, finished or not.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -155,8 +157,26 @@ TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
         voci << a->text();
     EXPECT_EQ(voci,
               (QStringList{QStringLiteral("&Modelli…"), QStringLiteral("Co&rrezione stampante…"),
-                           QStringLiteral("&Impostazioni"), QStringLiteral("Elenco di co&dici…"),
+                           QStringLiteral("&Impostazioni"), QStringLiteral("Co&dici"),
                            QStringLiteral("Veri&fica")}));
+    // Each entry of the bar its own access letter, none of the window's own; within a menu,
+    // each command its own.
+    const auto lettera = [](const QString& v) { return v.at(v.indexOf(u'&') + 1).toUpper(); };
+    QString lettere = QStringLiteral("NUALESVOCK<");
+    for (const QAction* a : w->barra_menu->actions()) {
+        EXPECT_FALSE(lettere.contains(lettera(a->text()))) << a->text().toStdString();
+        lettere += lettera(a->text());
+        if (!a->menu()) continue;
+        QString nel_menu;
+        for (const QAction* b : a->menu()->actions()) {
+            EXPECT_FALSE(nel_menu.contains(lettera(b->text()))) << b->text().toStdString();
+            nel_menu += lettera(b->text());
+        }
+    }
+    const QAction* codici = w->barra_menu->actions()[3];
+    ASSERT_TRUE(codici->menu());
+    EXPECT_EQ(codici->menu()->actions(), (QList<QAction*>{w->mnu_elenco, w->mnu_serie}));
+    EXPECT_EQ(w->mnu_serie->text(), u"&Genera codici in serie…");
     // The designed controls keep their places below the bar: twips scaled as the frame is.
     const double py = w->frm_etichette->height() / 2085.0;
     EXPECT_EQ(w->frm_etichette->y(), h);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -260,6 +261,42 @@ TEST_F(menu_lavori, procedi_dell_elenco_stampa_le_righe) {
     EXPECT_EQ(anteprime, 1);
 }
 
+TEST_F(menu_lavori, serie_nel_dialogo_dell_elenco) {
+    w->opt_stampa->setChecked(true);
+    w->codice->clear();
+    int aperti = 0;
+    modo_modale_dialoghi() = [&](QDialog& d) {
+        ++aperti;
+        auto* e = dynamic_cast<dialogo_elenco*>(&d);
+        EXPECT_NE(e, nullptr);
+        if (!e || !e->schema) return int(QDialog::Rejected);
+        EXPECT_FALSE(e->procedi->isEnabled());
+        // A schema refused: its reason, and nothing to run.
+        QTest::keyClicks(e->schema, QStringLiteral("abc{1-3}?"));
+        QTest::keyClick(e->schema, Qt::Key_Return);
+        EXPECT_TRUE(e->nota->text().contains(u"la cifra di controllo calcolata"));
+        EXPECT_FALSE(e->procedi->isEnabled());
+        EXPECT_EQ(d.result(), int(QDialog::Rejected)); // Enter made the series, nothing else
+        e->schema->setText(QStringLiteral("abc{3-1}"));
+        e->genera->click();
+        EXPECT_EQ(e->nota->text(), u"3 codici, 3 etichette");
+        EXPECT_EQ(e->tabella->model()->rowCount(), 3);
+        EXPECT_EQ(e->tabella->model()->index(0, modello_elenco::codice).data().toString(), u"ABC3");
+        e->procedi->click();
+        return d.result();
+    };
+    w->mnu_serie->trigger();
+    EXPECT_EQ(aperti, 1);
+    EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QImage pagina = rasterizza_pdf(pdf, 300);
+    const double mm = 300 / 25.4;
+    EXPECT_EQ(leggi(in_grigio(pagina.copy(QRect(QPoint(int(1 * mm), int(1 * mm)),
+                                                QSize(int(72 * mm), int(23 * mm))))),
+                    lettore::code39),
+              "ABC3");
+}
+
 TEST_F(menu_lavori, annulla_dell_avanzamento_non_lascia_il_file) {
     const QString elenco = cartella.file(QStringLiteral("serie.csv"));
     metti_file(elenco, "codice\nA1\nA2\nA3\nA4\nA5\n");
@@ -306,7 +343,8 @@ TEST_F(menu_lavori, verifica_dice_se_le_etichette_si_leggono) {
     w->mnu_verifica->trigger();
     ASSERT_EQ(box.chiamate.size(), 2u); // the size question, then the result
     EXPECT_EQ(ultimo_messaggio(), u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato "
-                                  u"dal bordo dell'etichetta: è largo 255 moduli, l'etichetta 185");
+                                  u"dal bordo dell'etichetta: il simbolo è largo 99,5 mm, "
+                                  u"l'etichetta 72 mm (255 moduli e 185)");
     EXPECT_EQ(box.chiamate.back().stile, stile_ok + stile_esclamativo);
 
     // The fields' checks come first, as for "O&K Procedi"; nothing is printed either way.

@@ -1,0 +1,173 @@
+// The preflight's reading of the PDF that goes out: poppler's raster of it, held against
+// pdftoppm's and Ghostscript's (the renderer CUPS uses for raster printers), and the warnings of
+// a label that reads.
+#include "common/numeri.h"
+#include "encoding/tipi_codifica.h"
+#include "job/impostazioni.h"
+#include "platform/lettura_pdf.h"
+#include "platform/verifica.h"
+#include "support/finti.h"
+#include "support/pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <QPageSize>
+#include <QProcess>
+
+#include <cmath>
+
+namespace {
+
+// The job's settings on the default sheet, one code.
+impostazioni_etichette lavoro(const char16_t* tipo, const char16_t* codice, const char* modulo) {
+    impostazioni_etichette imp = impostazioni_predefinite();
+    const riga_tipo_codifica* riga = riga_del_codice(QString::fromUtf16(tipo));
+    imp.cbo_tipo = QString::fromUtf16(riga->voce.data(), qsizetype(riga->voce.size()));
+    imp.regole = ricava_tipo_codifica(imp.cbo_tipo);
+    imp.codice = QString::fromUtf16(codice);
+    imp.larghezza_barre = QString::fromLatin1(modulo);
+    return imp;
+}
+
+documento_destinazione a4(double dpi) {
+    documento_destinazione d;
+    d.pagina_punti = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    d.dpi_documento = dpi;
+    return d;
+}
+
+// Ghostscript's grey raster of a PDF's first page, as CUPS's gstoraster draws it: no
+// anti-aliasing.
+QImage raster_ghostscript(const QString& pdf, int dpi) {
+    const QString png = pdf + QStringLiteral(".png");
+    QProcess p;
+    p.start(QStringLiteral("gs"),
+            {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+             QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=pnggray"),
+             QStringLiteral("-r") + QString::number(dpi), QStringLiteral("-dTextAlphaBits=1"),
+             QStringLiteral("-dGraphicsAlphaBits=1"), QStringLiteral("-dFirstPage=1"),
+             QStringLiteral("-dLastPage=1"), QStringLiteral("-sOutputFile=") + png, pdf});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
+    return QImage(png).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The bars and spaces along row y, from x to x + larghezza: each run's width, bars positive.
+std::vector<int> tratti(const QImage& im, int x, int y, int larghezza) {
+    std::vector<int> t;
+    const QImage g = im.convertToFormat(QImage::Format_Grayscale8);
+    const uchar* riga = g.constScanLine(y);
+    for (int i = x; i < x + larghezza; ++i) {
+        const int segno = riga[i] < 128 ? 1 : -1;
+        if (t.empty() || (t.back() > 0) != (segno > 0))
+            t.push_back(segno);
+        else
+            t.back() += segno;
+    }
+    return t;
+}
+
+} // namespace
+
+class lettura_pdf : public ::testing::Test {
+  protected:
+    con_locale locale{locale_virgola()};
+    messaggi_registrati box; // the size question, should one come
+};
+
+// The labels are cut from poppler's drawing of their own part of the page: the same dots as the
+// whole page drawn by pdftoppm, and by Ghostscript where the document is on the destination's
+// dot grid.
+TEST_F(lettura_pdf, lo_stesso_raster_di_pdftoppm_e_ghostscript) {
+    const struct {
+        const char16_t* tipo;
+        const char16_t* codice;
+        const char* modulo;
+        int dpi;
+    } casi[] = {
+        {u"39", u"ABC123", "0,39", 300},
+        {u"128B", u"Abc-123", "0,25", 203},
+        {u"EAN13", u"4006381333931", "0,26", 203},
+        {u"2/5INT", u"12345678", "0,3", 600},
+    };
+    cartella_temporanea c;
+    for (const auto& k : casi) {
+        SCOPED_TRACE(QString::fromUtf16(k.codice).toStdString());
+        const esito_verifica e =
+            verifica_foglio(lavoro(k.tipo, k.codice, k.modulo), a4(k.dpi), k.dpi);
+        ASSERT_TRUE(e.completato);
+        const QString pdf = c.file(QStringLiteral("d.pdf"));
+        metti_file(pdf, e.documento);
+        const QImage poppler = pagina_pdf(e.documento, 0, k.dpi);
+        // pdftoppm rounds the page's size up: the same dots where both have them.
+        const QImage di_pdftoppm = rasterizza_pdf(pdf, k.dpi);
+        const QRect comune = poppler.rect().intersected(di_pdftoppm.rect());
+        EXPECT_GE(comune.width(), poppler.width() - 1);
+        EXPECT_GE(comune.height(), poppler.height() - 1);
+        EXPECT_EQ(poppler.copy(comune),
+                  di_pdftoppm.copy(comune).convertToFormat(QImage::Format_Grayscale8));
+        // The second label, drawn alone.
+        const QRect seconda(int(std::lround(75.5 / 25.4 * k.dpi)), int(std::lround(k.dpi / 25.4)),
+                            int(std::lround(72 / 25.4 * k.dpi)),
+                            int(std::lround(23 / 25.4 * k.dpi)));
+        EXPECT_EQ(pagina_pdf(e.documento, 0, k.dpi, seconda), poppler.copy(seconda));
+        // Across the bars of the first label, the same runs as Ghostscript's.
+        const QImage gs = raster_ghostscript(pdf, k.dpi);
+        const int y = int(std::lround(6 / 25.4 * k.dpi));
+        const int larghezza = int(std::lround(72 / 25.4 * k.dpi));
+        const int x = int(std::lround(1 / 25.4 * k.dpi));
+        EXPECT_EQ(tratti(poppler, x, y, larghezza), tratti(gs, x, y, larghezza));
+    }
+}
+// A label that reads but would not read everywhere is a warning that says what was measured,
+// in modules and millimetres; a text over the bars is named.
+TEST_F(lettura_pdf, avvertenze_e_motivi) {
+    const struct {
+        impostazioni_etichette imp;
+        double dpi_documento, dpi;
+        bool leggibili, avvertenze;
+        const char16_t* resoconto;
+    } casi[] = {
+        {[] {
+             impostazioni_etichette i = lavoro(u"39", u"ABC123456", "0,3");
+             i.cl1 = QStringLiteral("Prezzo");
+             return i;
+         }(),
+         1200, 203, true, true,
+         u"3 etichette su 3 leggibili a 203 dpi; etichetta 1: leggibile, ma zona di rispetto di "
+         u"7,5 moduli a destra: ne servono 10 (2,3 mm su 3 mm) (e altre 2)"},
+        // Narrow elements of 1 to 3 dots where the grid is not the destination's.
+        {lavoro(u"EAN13", u"4006381333931", "0,26"), 1200, 203, true, true,
+         u"3 etichette su 3 leggibili a 203 dpi; etichetta 2: leggibile, ma barre e spazi "
+         u"stretti da 1 a 3 punti per un modulo di 2,08 punti (0,260 mm)"},
+        {lavoro(u"39", u"ABC123", "0,39"), 300, 300, true, false,
+         u"3 etichette su 3 leggibili a 300 dpi"},
+        {[] {
+             impostazioni_etichette i = lavoro(u"128B", u"ABC123456", "0,4");
+             i.cl1 = QStringLiteral("Prezzo 12,50");
+             return i;
+         }(),
+         1200, 300, false, false,
+         u"0 etichette su 3 leggibili a 300 dpi: il testo libero 1 copre le barre"},
+        {lavoro(u"128B", u"ABCDEFGHIJKLMNOPQRST", "0,39"), 1200, 300, false, false,
+         u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato dal bordo dell'etichetta: "
+         u"il simbolo è largo 99,5 mm, l'etichetta 72 mm (255 moduli e 185)"},
+    };
+    box.rispondi(risposta_si);
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.imp.codice.toStdString());
+        const esito_verifica e = verifica_foglio(k.imp, a4(k.dpi_documento), k.dpi);
+        ASSERT_TRUE(e.completato);
+        EXPECT_EQ(e.leggibili, k.leggibili);
+        EXPECT_EQ(e.avvertenze, k.avvertenze);
+        EXPECT_EQ(e.resoconto, QString::fromUtf16(k.resoconto));
+    }
+}
+
+TEST_F(lettura_pdf, un_documento_illeggibile_lo_dice) {
+    etichetta_nel_documento e;
+    e.tipo = &riga_di(tipo_codifica::codice_39);
+    const lettura_documento l = leggi_etichette_pdf(QByteArrayLiteral("%PDF-1.7 rotto"), 300, {e});
+    EXPECT_EQ(l.errore, u"documento PDF non leggibile");
+    EXPECT_TRUE(l.esiti.empty());
+    EXPECT_TRUE(pagina_pdf(QByteArrayLiteral("niente"), 0, 300).isNull());
+}
