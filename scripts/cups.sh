@@ -13,9 +13,9 @@
 #                and right, 1/2 inch top and bottom)
 #   RIFIUTA      accepts no jobs
 #   FERMA        stopped: accepts jobs and holds them
-#   GUASTA       its filter fails and the queue's error policy aborts the job (printer-error-
-#                policy=abort-job, as on every queue here): CUPS accepts the document and the job
-#                ends without printing
+#   GUASTA       its filter fails: CUPS accepts the document, then stops the job with errors
+#                (job-completed-with-errors) and it ends without printing; the queue goes on
+#                (printer-error-policy=abort-job, as on every queue here)
 #   CUPS_PDF     as root only, cups-pdf itself (its PDFs land in $HOME/PDF): for bench/, not for
 #                the tests, which share nothing outside the folder
 # A new PDF queue is one line `coda NAME SED-EXPRESSION` below; a queue of another driver (a

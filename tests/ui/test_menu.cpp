@@ -480,22 +480,16 @@ TEST_F(menu, tastiera_e_mouse_aprono_i_menu_senza_controlli) {
     nessun_file file;
     w->usa_dialoghi_file(file);
     al_dialogo<QDialog>([](QDialog&) { return int(QDialog::Rejected); });
-    QMenu* impostazioni = nullptr;
-    for (QAction* a : w->barra_menu->actions())
-        if (a->menu()) impostazioni = a->menu();
-    ASSERT_NE(impostazioni, nullptr);
     struct voce {
         const char* testo; // the entry of the bar
         Qt::Key tasto;     // its access key
-        int dialoghi;      // the menu's dialogs it opens
-        const char* file;  // the file dialog it opens, or none
-        bool tendina;      // it opens its menu
+        int dialoghi;      // the menu's dialogs it opens; none: it opens its own menu
     };
     const voce voci[] = {
-        {"&Modelli…", Qt::Key_M, 1, nullptr, false},
-        {"Co&rrezione stampante…", Qt::Key_R, 1, nullptr, false},
-        {"&Impostazioni", Qt::Key_I, 0, nullptr, true},
-        {"Elenco di co&dici…", Qt::Key_D, 0, "Scegli un elenco di codici", false},
+        {"&Modelli…", Qt::Key_M, 1},
+        {"Co&rrezione stampante…", Qt::Key_R, 1},
+        {"&Impostazioni", Qt::Key_I, 0},
+        {"Co&dici", Qt::Key_D, 0},
     };
     for (const char* codice : {"", "ABC123"}) {
         for (const bool tastiera : {true, false}) {
@@ -512,7 +506,6 @@ TEST_F(menu, tastiera_e_mouse_aprono_i_menu_senza_controlli) {
                 w->codice->setText(QString::fromLatin1(codice));
                 w->codice->setFocus();
                 box.chiamate.clear();
-                file.titoli.clear();
                 dialoghi_aperti = 0;
                 if (tastiera)
                     QTest::keyClick(w->codice, v.tasto, Qt::AltModifier);
@@ -523,17 +516,18 @@ TEST_F(menu, tastiera_e_mouse_aprono_i_menu_senza_controlli) {
                 EXPECT_TRUE(box.chiamate.empty())
                     << caso << ": " << box.chiamate.front().testo.toStdString();
                 EXPECT_EQ(dialoghi_aperti, v.dialoghi) << caso;
-                EXPECT_EQ(file.titoli,
-                          v.file ? QStringList{QString::fromUtf8(v.file)} : QStringList())
-                    << caso;
-                EXPECT_EQ(impostazioni->isVisible(), v.tendina) << caso;
-                // Closed as a user would, so the bar lets the keyboard go.
-                if (impostazioni->isVisible()) QTest::keyClick(impostazioni, Qt::Key_Escape);
-                if (w->barra_menu->activeAction()) QTest::keyClick(w->barra_menu, Qt::Key_Escape);
-                EXPECT_FALSE(impostazioni->isVisible()) << caso;
+                if (QMenu* tendina = a->menu()) {
+                    EXPECT_TRUE(tendina->isVisible()) << caso;
+                    // Closed as a user would, so the bar lets the keyboard go.
+                    if (tendina->isVisible()) QTest::keyClick(tendina, Qt::Key_Escape);
+                    if (w->barra_menu->activeAction())
+                        QTest::keyClick(w->barra_menu, Qt::Key_Escape);
+                    EXPECT_FALSE(tendina->isVisible()) << caso;
+                }
             }
         }
     }
+    EXPECT_TRUE(file.titoli.isEmpty());
 }
 
 // The commands that need checked fields check them themselves, before any file dialog:
