@@ -155,6 +155,8 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     // Before its first use the dialog starts from the printer's own font.
     cmd.font = stampa.bersaglio.Font();
     Form_Load();
+    // The user's own defaults, once saved, in place of the designed ones.
+    applica_predefinite();
 }
 
 KTF0STRV::~KTF0STRV() {
@@ -410,6 +412,10 @@ void KTF0STRV::crea_menu() {
         {nullptr, "Co&rrezione stampante…", nullptr, &K::mnu_correzione_Click, nullptr},
         {"&Impostazioni", "&Apri impostazioni…", "Ctrl+O", &K::mnu_apri_Click, &K::mnu_apri},
         {"&Impostazioni", "&Salva impostazioni…", "Ctrl+S", &K::mnu_salva_Click, &K::mnu_salva},
+        {"&Impostazioni", "Salva come pre&definite", nullptr, &K::mnu_salva_predefinite_Click,
+         &K::mnu_salva_predefinite},
+        {"&Impostazioni", "&Ripristina predefinite", nullptr, &K::mnu_ripristina_predefinite_Click,
+         &K::mnu_ripristina_predefinite},
         // The two sources of a list job's codes side by side; the bar has no room for both.
         {"Co&dici", "Elenco di co&dici…", nullptr, &K::mnu_elenco_Click, &K::mnu_elenco},
         {"Co&dici", "&Genera codici in serie…", nullptr, &K::mnu_serie_Click, &K::mnu_serie},
@@ -433,6 +439,13 @@ void KTF0STRV::crea_menu() {
         if (v.membro) this->*v.membro = a;
         connect(a, &QAction::triggered, this, v.azione);
     }
+    // The job files of the last days between the commands on files and those on defaults.
+    menu_impostazioni = nullptr;
+    for (QAction* b : barra_menu->actions())
+        if (b->menu() && b->menu()->actions().contains(mnu_salva)) menu_impostazioni = b->menu();
+    menu_impostazioni->insertSeparator(mnu_salva_predefinite);
+    separatore_recenti = menu_impostazioni->insertSeparator(mnu_salva_predefinite);
+    aggiorna_recenti();
 }
 
 double KTF0STRV::scala_che_basta() const {
@@ -937,7 +950,14 @@ impostazioni_lavoro KTF0STRV::lavoro() const {
 
 bool KTF0STRV::apri_impostazioni(const QString& file) {
     impostazioni_lavoro l = lavoro();
-    const lettura_lavoro letto = leggi_lavoro(file, l);
+    if (!usa_lavoro(leggi_lavoro(file, l), l)) return false;
+    file_aperto = QFileInfo(file).fileName();
+    aggiorna_titolo();
+    ricorda_file(file);
+    return true;
+}
+
+bool KTF0STRV::usa_lavoro(const lettura_lavoro& letto, impostazioni_lavoro& l) {
     if (!letto.errore.isEmpty()) {
         avviso(letto.errore);
         return false;
@@ -956,11 +976,79 @@ bool KTF0STRV::apri_impostazioni(const QString& file) {
         }
     }
     mostra_lavoro(l, carta);
-    file_aperto = QFileInfo(file).fileName();
-    aggiorna_titolo();
     // The keys left out are said once the rest is in place.
     if (!letto.avvisi.isEmpty()) avviso(letto.avvisi.join(a_capo));
     return true;
+}
+
+void KTF0STRV::ricorda_file(const QString& file) {
+    preferenze.aggiungi_recente(file);
+    aggiorna_recenti();
+}
+
+void KTF0STRV::aggiorna_recenti() {
+    for (QAction* a : azioni_recenti)
+        delete a;
+    azioni_recenti.clear();
+    const QStringList recenti = preferenze.recenti();
+    for (int n = 0; n < int(recenti.size()); ++n) {
+        const QString file = recenti[n];
+        QString nome = QFileInfo(file).fileName();
+        nome.replace(u'&', QStringLiteral("&&"));
+        auto* a = new QAction(u'&' + QString::number(n + 1) + u' ' + nome, menu_impostazioni);
+        a->setToolTip(QDir::toNativeSeparators(file));
+        a->setStatusTip(a->toolTip());
+        connect(a, &QAction::triggered, this, [this, file] { apri_recente(file); });
+        menu_impostazioni->insertAction(separatore_recenti, a);
+        azioni_recenti.push_back(a);
+    }
+    separatore_recenti->setVisible(!recenti.isEmpty());
+}
+
+void KTF0STRV::apri_recente(const QString& file) {
+    // A file that is gone leaves the list once its message was shown.
+    if (!apri_impostazioni(file) && !QFileInfo::exists(file)) {
+        preferenze.togli_recente(file);
+        aggiorna_recenti();
+    }
+}
+
+void KTF0STRV::applica_predefinite() {
+    const QByteArray testo = preferenze.predefinite();
+    if (testo.isEmpty()) return;
+    impostazioni_lavoro l = lavoro();
+    // A value refused leaves the designed defaults, with the message naming the file.
+    usa_lavoro(leggi_lavoro(preferenze.file(), testo, l), l);
+}
+
+void KTF0STRV::mnu_salva_predefinite_Click() {
+    impostazioni_lavoro l = lavoro();
+    // The code is the day's, not a default.
+    l.etichette.codice.clear();
+    if (!campi_accettati(l.etichette, true, false)) return;
+    if (!preferenze.salva_predefinite(testo_lavoro(l)))
+        avviso(QStringLiteral("Le impostazioni predefinite non si sono potute conservare nel "
+                              "file ") +
+               QDir::toNativeSeparators(preferenze.file()));
+}
+
+void KTF0STRV::mnu_ripristina_predefinite_Click() {
+    if (!preferenze.togli_predefinite()) {
+        avviso(QStringLiteral("Le impostazioni predefinite non si sono potute togliere dal file ") +
+               QDir::toNativeSeparators(preferenze.file()));
+        return;
+    }
+    // The window's designed values, as at a first start; the code and the printer stay.
+    const QString codice_scritto = codice->text();
+    const bool era_attivata = attivato;
+    Form_Load();
+    attivato = era_attivata;
+    stampa.bersaglio.Font(font_predefinito());
+    cmd.font = stampa.bersaglio.Font();
+    modello_aperto.clear();
+    codice->setText(codice_scritto);
+    aggiorna_modulo();
+    aggiorna_stato();
 }
 
 void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta) {
@@ -1005,6 +1093,7 @@ bool KTF0STRV::salva_impostazioni(const QString& file) {
         if (uscita.conferma()) {
             file_aperto = QFileInfo(file).fileName();
             aggiorna_titolo();
+            ricorda_file(file);
             return true;
         }
     }

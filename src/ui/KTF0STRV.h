@@ -5,6 +5,7 @@
 #include "dialoghi_lavoro.h"
 #include "riga_di_stato.h"
 
+#include "correzione/preferenze.h"
 #include "encoding/catalogo.h"
 #include "job/impostazioni.h"
 #include "job/lavoro.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPageSize>
 #include <QPushButton>
@@ -85,13 +87,21 @@ class KTF0STRV : public QWidget {
     // The status line under the designed area: the printer, the sheet, the last job.
     riga_di_stato* barra_stato;
     // The menu's commands that are not the bar's own entries.
-    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_serie, *mnu_verifica;
+    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_serie, *mnu_verifica, *mnu_salva_predefinite,
+        *mnu_ripristina_predefinite;
+    // The "Impostazioni" menu, and in it the job files opened or saved last ("&1 lavoro.ini").
+    QMenu* menu_impostazioni;
+    std::vector<QAction*> azioni_recenti;
 
     // The menu's commands.
     void mnu_modelli_Click();
     void mnu_correzione_Click();
     void mnu_apri_Click();
     void mnu_salva_Click();
+    // The window's settings (but the code) kept as the user's own defaults, which the window
+    // starts from from then on; and back to the designed defaults.
+    void mnu_salva_predefinite_Click();
+    void mnu_ripristina_predefinite_Click();
     void mnu_elenco_Click();
     void mnu_serie_Click();
     void mnu_verifica_Click();
@@ -132,6 +142,13 @@ class KTF0STRV : public QWidget {
     void crea_barra_stato();
     // The status line's printer, resolution and sheet, after each change of them.
     void aggiorna_stato();
+    // A job file read: its values through the fields' checks into the window; false, with the
+    // message, when one is refused.
+    bool usa_lavoro(const lettura_lavoro& letto, impostazioni_lavoro& l);
+    void ricorda_file(const QString& file);
+    void aggiorna_recenti();
+    void apri_recente(const QString& file);
+    void applica_predefinite();
     // The file the print dialog's "print to file" writes to; empty for a printer.
     QString file_della_stampa() const;
     // The checks of leaving each field, in the window's order, as a press of "O&K Procedi"
@@ -187,4 +204,6 @@ class KTF0STRV : public QWidget {
         int sinistra, alto, larghezza, altezza; // twips
     };
     std::vector<posizione> posizioni;
+    archivio_preferenze preferenze;
+    QAction* separatore_recenti = nullptr;
 };
