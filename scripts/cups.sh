@@ -206,8 +206,15 @@ avvia() {
   rm -rf "$cartella"/{conf,spool,cache,stato,uscita}
   scrivi_configurazione
   rm -f "$presa"
-  setsid cupsd -f -c "$cartella/conf/cupsd.conf" -s "$cartella/conf/cups-files.conf" \
-    </dev/null >>"$cartella/log/cupsd.out" 2>&1 9>&- &
+  # The scheduler outlives this script: it keeps none of the descriptors it was given, or a lock
+  # held around the call (flock FILE cmd holds it on descriptor 3) would stay held while it runs.
+  (
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+    done
+    exec setsid cupsd -f -c "$cartella/conf/cupsd.conf" -s "$cartella/conf/cups-files.conf"
+  ) </dev/null >>"$cartella/log/cupsd.out" 2>&1 &
   echo $! >"$file_pid"
   for _ in $(seq 1 100); do
     if risponde; then

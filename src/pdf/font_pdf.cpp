@@ -6,6 +6,13 @@
 #include <hb.h>
 
 #include <QCryptographicHash>
+#include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -81,6 +88,41 @@ metriche_faccia leggi_metriche(hb_face_t* f) {
     return m;
 }
 
+// The tables a face of Qt's is rebuilt from: those of outlines, metrics, shaping and colour.
+constexpr const char* tabelle_qt[] = {
+    "cmap", "head", "hhea", "hmtx", "maxp", "name", "OS/2", "post", "glyf", "loca", "CFF ",
+    "CFF2", "cvt ", "fpgm", "prep", "gasp", "GDEF", "GSUB", "GPOS", "kern", "vhea", "vmtx",
+    "VORG", "CBDT", "CBLC", "COLR", "CPAL", "sbix", "SVG ", "fvar", "gvar", "avar", "HVAR",
+};
+
+// A font file made again from the tables Qt gives for the face (QRawFont has no file name).
+hb_face_t* faccia_da_tabelle(const QRawFont& qt) {
+    hb_face_t* costruttore = hb_face_builder_create();
+    for (const char* etichetta : tabelle_qt) {
+        const QByteArray t = qt.fontTable(etichetta);
+        if (t.isEmpty()) continue;
+        hb_blob_t* b = hb_blob_create(t.constData(), unsigned(t.size()), HB_MEMORY_MODE_DUPLICATE,
+                                      nullptr, nullptr);
+        hb_face_builder_add_table(costruttore, hb_tag_from_string(etichetta, 4), b);
+        hb_blob_destroy(b);
+    }
+    hb_blob_t* file = hb_face_reference_blob(costruttore);
+    hb_face_destroy(costruttore);
+    hb_face_t* f = hb_face_create(file, 0);
+    hb_blob_destroy(file);
+    return f;
+}
+
+// The font as the preview asks Qt for it (superficie_qpainter): family, style, best match.
+QFont font_qt(const font_pdf& f) {
+    QFont q(f.famiglia);
+    q.setPixelSize(100); // the layout's order of runs does not depend on the size
+    q.setBold(f.grassetto);
+    q.setItalic(f.corsivo);
+    q.setStyleStrategy(QFont::PreferMatch);
+    return q;
+}
+
 struct distruggi_insieme {
     void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
 };
@@ -90,11 +132,36 @@ struct distruggi_modello {
 
 } // namespace
 
+linee_testo linee_del_testo(const metriche_faccia& m, double corpo) {
+    const double scala = corpo / m.unita_em;
+    const int sotto = std::max(1, int(std::lround(m.spessore_sottolineatura * scala)));
+    const int barra = std::max(1, int(std::lround(m.spessore_barratura * scala)));
+    return {int(std::lround(-m.sottolineatura * scala - sotto / 2.0)), sotto,
+            int(std::lround(-m.barratura * scala)), barra};
+}
+
+metriche_faccia metriche_qt(const QRawFont& qt) {
+    if (!qt.isValid()) return {};
+    hb_face_t* f = faccia_da_tabelle(qt);
+    const metriche_faccia m = leggi_metriche(f);
+    hb_face_destroy(f);
+    return m;
+}
+
 std::unique_ptr<faccia_font> faccia_font::carica(const QByteArray& percorso, int indice) {
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(percorso.constData());
     if (!blob) return nullptr;
     hb_face_t* faccia = hb_face_create(blob, unsigned(indice));
     hb_blob_destroy(blob);
+    return da_faccia(faccia);
+}
+
+std::unique_ptr<faccia_font> faccia_font::carica(const QRawFont& qt) {
+    if (!qt.isValid()) return nullptr;
+    return da_faccia(faccia_da_tabelle(qt));
+}
+
+std::unique_ptr<faccia_font> faccia_font::da_faccia(hb_face_t* faccia) {
     if (hb_face_get_glyph_count(faccia) == 0) {
         hb_face_destroy(faccia);
         return nullptr;
@@ -105,6 +172,8 @@ std::unique_ptr<faccia_font> faccia_font::carica(const QByteArray& percorso, int
     r->m = leggi_metriche(faccia);
     const tabella glyf(faccia, "glyf");
     r->truetype = glyf.lunghezza > 0;
+    r->contorni = r->truetype || tabella(faccia, "CFF ").lunghezza > 0 ||
+                  tabella(faccia, "CFF2").lunghezza > 0;
     return r;
 }
 
@@ -122,10 +191,13 @@ double faccia_font::avanzamento(std::uint32_t g) const {
     return hb_font_get_glyph_h_advance(font, g);
 }
 
-std::vector<glifo> faccia_font::modella(QStringView testo, qsizetype da, qsizetype quanti) const {
+std::vector<glifo> faccia_font::modella(QStringView testo, qsizetype da, qsizetype quanti,
+                                        bool da_destra) const {
     hb_buffer_t* b = hb_buffer_create();
     hb_buffer_add_utf16(b, reinterpret_cast<const std::uint16_t*>(testo.utf16()), int(testo.size()),
                         unsigned(da), int(quanti));
+    // The direction is the layout's; script and language are guessed from the characters.
+    hb_buffer_set_direction(b, da_destra ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(b);
     hb_shape(font, b, nullptr, 0);
     unsigned int n = 0;
@@ -228,8 +300,9 @@ catalogo_font::scelta* catalogo_font::scelta_per(const font_pdf& f) {
     FcDefaultSubstitute(modello.get());
     FcResult esito = FcResultNoMatch;
     s->ordinati.reset(FcFontSort(nullptr, modello.get(), FcTrue, nullptr, &esito));
+    // The match is Qt's, as the preview has it; else the first of the sorted list that loads.
+    s->principale = faccia_qt(QRawFont::fromFont(font_qt(f)));
     if (s->ordinati) {
-        // The first face of the sorted list that loads is the match.
         for (int i = 0; i < s->ordinati->nfont && s->principale < 0; ++i) {
             FcChar8* file = nullptr;
             int indice = 0;
@@ -240,6 +313,21 @@ catalogo_font::scelta* catalogo_font::scelta_per(const font_pdf& f) {
         }
     }
     return scelte.emplace(chiave, std::move(s)).first->second.get();
+}
+
+int catalogo_font::faccia_qt(const QRawFont& qt) {
+    if (!qt.isValid()) return -1;
+    const QString chiave = qt.familyName() + u'\n' + qt.styleName() + u'\n' +
+                           QString::number(qt.weight()) + u'\n' + QString::number(int(qt.style()));
+    if (const auto i = per_faccia_qt.find(chiave); i != per_faccia_qt.end()) return i->second;
+    std::unique_ptr<faccia_font> f = faccia_font::carica(qt);
+    int r = -1;
+    if (f) {
+        r = int(facce.size());
+        facce.push_back(std::move(f));
+    }
+    per_faccia_qt.emplace(chiave, r);
+    return r;
 }
 
 int catalogo_font::faccia_principale(const font_pdf& f) {
@@ -261,7 +349,7 @@ int catalogo_font::faccia_per_carattere(scelta& s, char32_t c) {
         if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
         FcPatternGetInteger(p, FC_INDEX, 0, &indice);
         const int trovata = faccia_da_file(reinterpret_cast<const char*>(file), indice);
-        if (trovata >= 0 && faccia(trovata).ha_carattere(c)) {
+        if (trovata >= 0 && faccia(trovata).ha_contorni() && faccia(trovata).ha_carattere(c)) {
             r = trovata;
             break;
         }
@@ -283,34 +371,98 @@ const std::vector<tratto_testo>& catalogo_font::modella(const font_pdf& f, const
 
     std::vector<tratto_testo> tratti;
     scelta& s = *scelta_per(f);
-    if (s.principale >= 0) {
-        // Runs of characters of the same face; a low surrogate stays with its high one.
-        qsizetype inizio = 0;
-        int corrente = -1;
-        const auto chiudi = [&](qsizetype fine) {
-            if (fine <= inizio || corrente < 0) return;
-            tratto_testo t{corrente, faccia(corrente).modella(testo, inizio, fine - inizio), 0};
-            for (const glifo& g : t.glifi)
-                t.larghezza += g.avanzamento;
-            tratti.push_back(std::move(t));
-        };
-        for (qsizetype i = 0; i < testo.size();) {
-            char32_t c = testo[i].unicode();
-            qsizetype passo = 1;
-            if (testo[i].isHighSurrogate() && i + 1 < testo.size() &&
-                testo[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(testo[i], testo[i + 1]);
-                passo = 2;
-            }
-            const int fc = faccia_per_carattere(s, c);
-            if (fc != corrente) {
-                chiudi(i);
-                inizio = i;
-                corrente = fc;
-            }
-            i += passo;
-        }
-        chiudi(testo.size());
-    }
+    if (s.principale >= 0) taglia_in_tratti(s, f, testo, tratti);
     return modellati.emplace(std::move(chiave), std::move(tratti)).first->second;
+}
+
+namespace {
+
+// A grapheme of the text as Qt's layout places it: its face, its direction and where it
+// starts from the left.
+struct posto_qt {
+    QRawFont font;
+    bool da_destra = false;
+    double x = 0;
+};
+
+posto_qt posto_di(const QTextLine& riga, qsizetype da, qsizetype quanti) {
+    posto_qt p;
+    bool primo = true;
+    for (const QGlyphRun& g : riga.glyphRuns(int(da), int(quanti))) {
+        const QList<QPointF> posizioni = g.positions();
+        if (posizioni.isEmpty()) continue;
+        if (primo) {
+            p.font = g.rawFont();
+            p.da_destra = g.isRightToLeft();
+            p.x = posizioni.front().x();
+        }
+        primo = false;
+        for (const QPointF& q : posizioni)
+            p.x = std::min(p.x, q.x());
+    }
+    return p;
+}
+
+char32_t primo_carattere(QStringView t) {
+    if (t.size() > 1 && t[0].isHighSurrogate() && t[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(t[0], t[1]);
+    return t.isEmpty() ? 0 : t[0].unicode();
+}
+
+} // namespace
+
+void catalogo_font::taglia_in_tratti(scelta& s, const font_pdf& f, const QString& testo,
+                                     std::vector<tratto_testo>& tratti) {
+    QTextLayout disposizione(testo, font_qt(f));
+    QTextOption opzioni;
+    opzioni.setWrapMode(QTextOption::NoWrap);
+    disposizione.setTextOption(opzioni);
+    disposizione.beginLayout();
+    const QTextLine riga = disposizione.createLine();
+    disposizione.endLayout();
+    if (!riga.isValid()) return;
+
+    // Runs of graphemes of one face and one direction, in the text's order, each with where
+    // the layout puts its left end.
+    struct tratto_qt {
+        int faccia;
+        bool da_destra;
+        qsizetype da, quanti;
+        double x;
+    };
+    std::vector<tratto_qt> corse;
+    QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, testo);
+    qsizetype inizio = 0;
+    for (qsizetype fine = confini.toNextBoundary(); fine > 0; fine = confini.toNextBoundary()) {
+        const posto_qt p = posto_di(riga, inizio, fine - inizio);
+        const QStringView grafema = QStringView(testo).mid(inizio, fine - inizio);
+        int k = p.font.isValid() ? faccia_qt(p.font) : s.principale;
+        // A face with nothing a PDF can embed (colour emoji) gives way to one with outlines.
+        if (k < 0 || !faccia(k).ha_contorni())
+            k = faccia_per_carattere(s, primo_carattere(grafema));
+        if (!corse.empty() && corse.back().faccia == k && corse.back().da_destra == p.da_destra) {
+            corse.back().quanti = fine - corse.back().da;
+            corse.back().x = std::min(corse.back().x, p.x);
+        } else {
+            corse.push_back({k, p.da_destra, inizio, fine - inizio, p.x});
+        }
+        inizio = fine;
+    }
+    for (const tratto_qt& c : corse) {
+        tratto_testo t{c.faccia, faccia(c.faccia).modella(testo, c.da, c.quanti, c.da_destra), 0};
+        for (const glifo& g : t.glifi)
+            t.larghezza += g.avanzamento;
+        tratti.push_back(std::move(t));
+    }
+    // Side by side as the layout shows them, left to right, each at its own shaped width.
+    std::vector<std::size_t> visivo(corse.size());
+    for (std::size_t i = 0; i < visivo.size(); ++i)
+        visivo[i] = i;
+    std::stable_sort(visivo.begin(), visivo.end(),
+                     [&](std::size_t a, std::size_t b) { return corse[a].x < corse[b].x; });
+    double x_em = 0;
+    for (const std::size_t i : visivo) {
+        tratti[i].x_em = x_em;
+        x_em += tratti[i].larghezza / faccia(tratti[i].faccia).metriche().unita_em;
+    }
 }

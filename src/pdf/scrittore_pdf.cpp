@@ -92,6 +92,26 @@ int larghezza_w(const faccia_font& f, std::uint32_t g) {
 
 constexpr double infinito = std::numeric_limits<double>::infinity();
 
+// A text string of any characters: otherwise UTF-16 with its byte order mark, in hexadecimal.
+QByteArray testo_pdf(const QString& t) {
+    // Printable ASCII as a literal string (the same in PDFDocEncoding), a third of the bytes:
+    // every code text of a list job carries one.
+    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u' ' && c <= u'~'; })) {
+        QByteArray b("(");
+        for (const QChar c : t) {
+            if (c == u'(' || c == u')' || c == u'\\') b.append('\\');
+            b.append(char(c.unicode()));
+        }
+        b.append(')');
+        return b;
+    }
+    QByteArray b("<FEFF");
+    for (const QChar c : t)
+        b.append(QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper());
+    b.append('>');
+    return b;
+}
+
 } // namespace
 
 struct scrittore_pdf::corsa_glifi {
@@ -441,31 +461,48 @@ void scrittore_pdf::testo(double x, double y, const QString& testo, const font_p
     const double corpo = corpo_pixel(font);
     const double base = ancora == ancora_testo::alto ? y + misure(font).ascesa : y;
     flusso& f = corrente();
-    double penna = x;
+    double fine_testo = x;
     for (const tratto_testo& t : tratti) {
         faccia_font& ff = catalogo.faccia(t.faccia);
         const metriche_faccia& m = ff.metriche();
         const double scala = corpo / m.unita_em;
+        // Each run where the layout shows it: in the text's order, so that a reader of the
+        // PDF meets the words as they were typed whatever their direction.
+        const double penna = x + t.x_em * corpo;
+        fine_testo = std::max(fine_testo, penna + t.larghezza * scala);
         usa_faccia(f, t.faccia);
         corsa_glifi& c = f.corsa;
-        if (c.attiva &&
-            !(c.faccia == t.faccia && c.corpo == corpo && c.colore == colore && c.y == base))
-            chiudi_corsa(f);
-        if (!c.attiva) {
+        const auto apri = [&](double da_x) {
+            if (c.attiva &&
+                !(c.faccia == t.faccia && c.corpo == corpo && c.colore == colore && c.y == base))
+                chiudi_corsa(f);
+            if (c.attiva) return;
             colore_riempimento(f, colore);
             c.attiva = true;
             c.faccia = t.faccia;
             c.corpo = corpo;
             c.colore = colore;
-            c.x = penna + (t.glifi.empty() ? 0 : t.glifi.front().x * scala);
+            c.x = da_x;
             c.y = base;
             c.penna = c.x;
-        }
+        };
+        apri(penna + (t.glifi.empty() ? 0 : t.glifi.front().x * scala));
         for (const glifo& g : t.glifi) {
+            const double voluto = penna + g.x * scala;
+            const QStringView caratteri = QStringView(testo).mid(g.da, g.quanti);
+            // A character no face has is the .notdef box, which one ToUnicode entry cannot
+            // name for every character: its own span says which one it is.
+            const bool mancante = g.id == 0 && !caratteri.isEmpty();
+            if (mancante) {
+                chiudi_corsa(f);
+                f.byte.append("/Span<</ActualText");
+                f.byte.append(testo_pdf(caratteri.toString()));
+                f.byte.append(">>BDC\n");
+            }
+            apri(voluto); // after a span the run starts again here
             // The pen goes where shaping puts the glyph; a TJ number moves it there.
             // A drift below a twentieth of a pixel (the widths are whole thousandths of the
             // em) is left to build up until it reaches that.
-            const double voluto = penna + g.x * scala;
             const double spostamento = std::round((c.penna - voluto) * 1000 / corpo * 100) / 100;
             if (std::abs(c.penna - voluto) >= 0.05 && spostamento != 0) {
                 if (c.esadecimale_aperta) c.tj.append('>');
@@ -477,22 +514,40 @@ void scrittore_pdf::testo(double x, double y, const QString& testo, const font_p
             c.esadecimale_aperta = true;
             esadecimale(c.tj, g.id, 4);
             c.penna += larghezza_w(ff, g.id) * corpo / 1000;
-            ff.usa(g.id, QStringView(testo).mid(g.da, g.quanti));
+            // Its width is written; its text is the span's, not the glyph's.
+            ff.usa(g.id, mancante ? QStringView() : caratteri);
+            if (mancante) {
+                chiudi_corsa(f);
+                f.byte.append("EMC\n");
+            }
         }
         estendi(f, penna - corpo, base - m.riquadro[3] * scala, penna + t.larghezza * scala + corpo,
                 base - m.riquadro[1] * scala);
-        penna += t.larghezza * scala;
     }
+    const double penna = fine_testo;
     if (!font.sottolineato && !font.barrato) return;
-    // The lines the font itself asks for, across the whole text.
+    // The lines the font itself asks for, across the whole text, as the preview draws them.
     const int k = catalogo.faccia_principale(font);
     const metriche_faccia& m = catalogo.faccia(k < 0 ? tratti.front().faccia : k).metriche();
-    const double scala = corpo / m.unita_em;
-    if (font.sottolineato)
-        rettangolo(x, base - m.sottolineatura * scala, penna - x, m.spessore_sottolineatura * scala,
-                   colore);
-    if (font.barrato)
-        rettangolo(x, base - m.barratura * scala, penna - x, m.spessore_barratura * scala, colore);
+    const linee_testo l = linee_del_testo(m, corpo);
+    if (font.sottolineato) rettangolo(x, base + l.sotto_y, penna - x, l.sotto_spessore, colore);
+    if (font.barrato) rettangolo(x, base + l.barra_y, penna - x, l.barra_spessore, colore);
+}
+
+void scrittore_pdf::inizia_testo_reale(const QString& testo) {
+    if (!pronto()) return;
+    flusso& f = corrente();
+    chiudi_corsa(f);
+    f.byte.append("/Span<</ActualText");
+    f.byte.append(testo_pdf(testo));
+    f.byte.append(">>BDC\n");
+}
+
+void scrittore_pdf::fine_testo_reale() {
+    if (!pronto()) return;
+    flusso& f = corrente();
+    chiudi_corsa(f);
+    f.byte.append("EMC\n");
 }
 
 void scrittore_pdf::inizia_gruppo() {
@@ -670,17 +725,6 @@ void scrittore_pdf::informazioni(const QString& titolo, const QString& creatore)
     titolo_documento = titolo;
     creatore_documento = creatore;
 }
-
-namespace {
-// A text string of any characters: UTF-16 with its byte order mark, in hexadecimal.
-QByteArray testo_pdf(const QString& t) {
-    QByteArray b("<FEFF");
-    for (const QChar c : t)
-        b.append(QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper());
-    b.append('>');
-    return b;
-}
-} // namespace
 
 void scrittore_pdf::chiudi() {
     if (finito) return;

@@ -73,6 +73,11 @@ class scrittore_pdf {
     // colour and baseline go out as one positioned glyph run.
     void testo(double x, double y, const QString& testo, const font_pdf& font, colore_pdf colore,
                ancora_testo ancora = ancora_testo::linea_base);
+    // What is drawn from inizia_testo_reale to fine_testo_reale stands for testo as a whole
+    // (a marked span with its ActualText): spaced characters a reader finds as one word.
+    // Spans do not nest.
+    void inizia_testo_reale(const QString& testo);
+    void fine_testo_reale();
     // The advance of the text as testo() places it, in pixels.
     double larghezza_testo(const QString& testo, const font_pdf& font);
     misure_testo misure(const font_pdf& font);

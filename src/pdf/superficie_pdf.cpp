@@ -39,6 +39,12 @@ void superficie_pdf::disegna(const operazione& o, int dx, int dy) {
     case operazione::tipo::testo:
         pdf.testo(o.x1 - dx, o.y1 - dy, o.testo, o.font, o.colore, ancora_testo::alto);
         break;
+    case operazione::tipo::inizio_reale:
+        pdf.inizia_testo_reale(o.testo);
+        break;
+    case operazione::tipo::fine_reale:
+        pdf.fine_testo_reale();
+        break;
     }
 }
 
@@ -80,6 +86,14 @@ void superficie_pdf::Print(const QString& testo, forma_print forma) {
     dopo_print(testo, forma);
 }
 
+void superficie_pdf::inizia_testo_unico(const QString& testo) {
+    esegui({operazione::tipo::inizio_reale, 0, 0, 0, 0, 0, 0, testo, {}});
+}
+
+void superficie_pdf::fine_testo_unico() {
+    esegui({operazione::tipo::fine_reale, 0, 0, 0, 0, 0, 0, {}, {}});
+}
+
 void superficie_pdf::Cls() {
     riquadro_pixel(0, 0, int(std::ceil(larghezza)), int(std::ceil(altezza)), colore_fondo);
     corrente_x = 0;
@@ -112,10 +126,12 @@ void superficie_pdf::scarica_gruppo() {
     // gives the same bytes.
     int x0 = INT_MAX, y0 = INT_MAX;
     for (const operazione& o : registrate) {
+        if (o.t == operazione::tipo::inizio_reale || o.t == operazione::tipo::fine_reale) continue;
         const bool linea = o.t == operazione::tipo::linea;
         x0 = std::min(x0, linea ? std::min(o.x1, o.x2) : o.x1);
         y0 = std::min(y0, linea ? std::min(o.y1, o.y2) : o.y1);
     }
+    if (x0 == INT_MAX) x0 = y0 = 0; // spans alone
     // Content already written is placed again without being written out afresh.
     const QByteArray chiave = chiave_gruppo(x0, y0);
     const auto noto = gruppi_noti.find(chiave);
@@ -145,6 +161,7 @@ QByteArray superficie_pdf::chiave_gruppo(int x0, int y0) const {
         const bool linea = o.t == operazione::tipo::linea;
         k.insert(k.end(), {std::int32_t(o.t), o.x1 - x0, o.y1 - y0, linea ? o.x2 - x0 : o.x2,
                            linea ? o.y2 - y0 : o.y2, o.spessore, std::int32_t(o.colore)});
+        if (o.t == operazione::tipo::inizio_reale) testo(o.testo);
         if (o.t != operazione::tipo::testo) continue;
         testo(o.testo);
         testo(o.font.famiglia);

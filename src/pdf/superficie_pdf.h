@@ -48,6 +48,8 @@ class superficie_pdf : public superficie_pixel {
 
     void inizia_gruppo() override;
     void fine_gruppo() override;
+    void inizia_testo_unico(const QString& testo) override;
+    void fine_testo_unico() override;
 
     // Whether anything has been drawn in the document (a printer has nothing to print
     // otherwise).
@@ -68,7 +70,8 @@ class superficie_pdf : public superficie_pixel {
   private:
     // A drawing operation of a group, in the page's whole pixels, kept until the group ends.
     struct operazione {
-        enum class tipo { riquadro, linea, testo } t;
+        // inizio_reale / fine_reale: a span that stands for its text (no position).
+        enum class tipo { riquadro, linea, testo, inizio_reale, fine_reale } t;
         int x1, y1, x2, y2; // a box: corner and size; a line: its ends; a text: its top-left
         int spessore;
         colore_rgb colore;

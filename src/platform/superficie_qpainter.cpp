@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QRawFont>
 
 #include <cmath>
 
@@ -43,11 +44,13 @@ const superficie_qpainter::font_misurato& superficie_qpainter::font_qt() const {
     f.setPointSizeF(font.Size > 0 ? font.Size : 1);
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
-    f.setUnderline(font.Underline);
-    f.setStrikeOut(font.Strikethrough);
+    // Underline and strike-out are drawn here, by the rule the PDF follows too.
     f.setStyleStrategy(QFont::PreferMatch);
     misure.reset();
-    misure.emplace(font_misurato{font, d, x, y, f, QFontMetricsF(f, const_cast<QPaintDevice*>(d))});
+    const QFontMetricsF metriche(f, const_cast<QPaintDevice*>(d));
+    const bool linee = font.Underline || font.Strikethrough;
+    misure.emplace(font_misurato{font, d, x, y, f, metriche,
+                                 linee ? metriche_qt(QRawFont::fromFont(f)) : metriche_faccia{}});
     return *misure;
 }
 
@@ -69,12 +72,25 @@ void superficie_qpainter::Print(const QString& testo, forma_print forma) {
             const font_misurato& f = font_qt();
             if (p->font() != f.qt) p->setFont(f.qt);
             p->setPen(qt(colore_testo));
-            p->drawText(
-                QPointF(in_pixel_x(corrente_x), in_pixel_y(corrente_y) + f.metriche.ascent()),
-                testo);
+            const QPointF base(in_pixel_x(corrente_x),
+                               in_pixel_y(corrente_y) + f.metriche.ascent());
+            p->drawText(base, testo);
+            linee_del_font(*p, f, base, f.metriche.horizontalAdvance(testo));
         }
     }
     dopo_print(testo, forma);
+}
+
+void superficie_qpainter::linee_del_font(QPainter& p, const font_misurato& f, QPointF base,
+                                         double larghezza) const {
+    if (!font.Underline && !font.Strikethrough) return;
+    // The em in pixels, as the PDF takes it: the points at the device's resolution.
+    const linee_testo l = linee_del_testo(f.tabelle, std::round(font.Size * dpi_y() / 72));
+    const QColor c = qt(colore_testo);
+    if (font.Underline)
+        p.fillRect(QRectF(base.x(), base.y() + l.sotto_y, larghezza, l.sotto_spessore), c);
+    if (font.Strikethrough)
+        p.fillRect(QRectF(base.x(), base.y() + l.barra_y, larghezza, l.barra_spessore), c);
 }
 
 void superficie_qpainter::Cls() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/font_pdf.h"
 #include "render/superficie_pixel.h"
 
 #include <QColor>
@@ -49,8 +50,10 @@ class superficie_qpainter : public superficie_pixel {
         double dpi_x, dpi_y;
         QFont qt;
         QFontMetricsF metriche;
+        metriche_faccia tabelle; // for the underline and strike-out, as the PDF has them
     };
     const font_misurato& font_qt() const;
+    void linee_del_font(QPainter& p, const font_misurato& f, QPointF base, double larghezza) const;
 
     mutable std::optional<font_misurato> misure;
 };

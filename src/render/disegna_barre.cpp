@@ -112,9 +112,11 @@ void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStrin
     for (const fascia_bianca& f : d.fasce)
         o.LineBF(x0 + f.da * modulo, yt, x0 + f.a * modulo, yb, bianco);
 
+    // The characters one by one where the type wants them; together, for a reader, the text.
+    std::vector<std::pair<double, QString>> pezzi;
     if (d.prima_cifra_fuori) {
         const QString prima = testo.left(1);
-        stampa_in(o, x0 - o.TextWidth(prima) - modulo, yt, prima);
+        pezzi.emplace_back(x0 - o.TextWidth(prima) - modulo, prima);
     }
     for (const gruppo_testo& g : d.gruppi) {
         const qsizetype quanti =
@@ -123,13 +125,20 @@ void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStrin
         for (qsizetype i = g.primo; i < g.primo + quanti; ++i) {
             // Past the end of the code text (EAN and UPC) the character is empty.
             const QString carattere = i < testo.size() ? QString(testo[i]) : QString();
-            stampa_in(o, cella + modulo, yt, carattere);
+            pezzi.emplace_back(cella + modulo, carattere);
             cella += d.passo * modulo;
         }
     }
     if (d.cifra_calcolata_a_destra) {
         const QString controllo =
             simbolo.cifra_controllo >= 0 ? QString::number(simbolo.cifra_controllo) : QString();
-        stampa_in(o, x0 + 98 * modulo - o.DrawWidth(), yt, controllo);
+        pezzi.emplace_back(x0 + 98 * modulo - o.DrawWidth(), controllo);
     }
+    QString intero;
+    for (const auto& p : pezzi)
+        intero += p.second;
+    if (!intero.isEmpty()) o.inizia_testo_unico(intero);
+    for (const auto& [xp, carattere] : pezzi)
+        stampa_in(o, xp, yt, carattere);
+    if (!intero.isEmpty()) o.fine_testo_unico();
 }

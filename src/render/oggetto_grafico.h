@@ -113,6 +113,10 @@ class oggetto_grafico {
     // them, so the pixels are the same; a target that cannot reuse content ignores them.
     virtual void inizia_gruppo() {}
     virtual void fine_gruppo() {}
+    // The texts printed between these two stand for testo as a whole, in a document a reader
+    // searches (characters spaced one by one make one word); elsewhere they do nothing.
+    virtual void inizia_testo_unico(const QString& testo) { (void)testo; }
+    virtual void fine_testo_unico() {}
 
     // Whether anything has been drawn on the current page: every drawing operation marks it,
     // and so must whatever puts a drawing on the page by other means (a label drawn once and

@@ -353,3 +353,25 @@ TEST_F(riga_modelli, modelli_propri_con_file_e_riga) {
         avviso + QStringLiteral("ktp0strv: modello sconosciuto: Mia E1")))
         << sconosciuto.errori.toStdString();
 }
+
+// Sheets once refused (an overlap of the database's rounding, a length longer than a typed
+// one) print each label where the sheet says, and their job file opens again.
+TEST_F(riga_modelli, fogli_prima_rifiutati_al_posto_giusto) {
+    for (const char* nome : {"Avery L7161", "Zweckform 32010", "Avery 7169"}) {
+        SCOPED_TRACE(nome);
+        const modello_etichette* m = archivio.trova(QString::fromUtf8(nome));
+        ASSERT_NE(m, nullptr);
+        const int etichette = m->righe * m->colonne;
+        const QString pdf = cartella.file(QStringLiteral("f.pdf"));
+        const QString lavoro = cartella.file(QStringLiteral("f.ini"));
+        const esecuzione e = esegui({"--modello", nome, "--copie", QString::number(etichette),
+                                     "--codice", "A1", "--salva-lavoro", lavoro, "--pdf", pdf});
+        ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+        EXPECT_EQ(posti_con_etichetta(rasterizza_pdf(pdf, dpi, 1), *m, dpi), da_a(1, etichette));
+        const QString di_nuovo = cartella.file(QStringLiteral("g.pdf"));
+        const esecuzione r = esegui({"--lavoro", lavoro, "--pdf", di_nuovo});
+        ASSERT_EQ(r.uscita, 0) << r.errori.toStdString();
+        EXPECT_EQ(posti_con_etichetta(rasterizza_pdf(di_nuovo, dpi, 1), *m, dpi),
+                  da_a(1, etichette));
+    }
+}

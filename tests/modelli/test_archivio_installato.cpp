@@ -188,7 +188,8 @@ bool rettangolo_utilizzabile(const QDomElement& modello) {
     // Overlaps up to 0.3 mm are the database's rounding: touching labels.
     if (centesimi(w) <= 0 || centesimi(h) <= 0 || centesimi(sx) < -0.3 || centesimi(sy) < -0.3)
         return false;
-    return std::none_of(std::begin({w, h, x0, y0, sx, sy}), std::end({w, h, x0, y0, sx, sy}),
+    const double valori[] = {w, h, x0, y0, sx, sy};
+    return std::none_of(std::begin(valori), std::end(valori),
                         [](double v) { return std::isnan(v); });
 }
 
