@@ -169,6 +169,7 @@ TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
         if (!a->menu()) continue;
         QString nel_menu;
         for (const QAction* b : a->menu()->actions()) {
+            if (b->isSeparator()) continue;
             EXPECT_FALSE(nel_menu.contains(lettera(b->text()))) << b->text().toStdString();
             nel_menu += lettera(b->text());
         }
