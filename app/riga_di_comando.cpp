@@ -84,7 +84,9 @@ const campo_testo campi[] = {
     {"modulo", "MM", "larghezza delle barre strette (modulo)",
      &impostazioni_etichette::larghezza_barre, 5},
     {"altezza-barre", "MM", "altezza delle barre", &impostazioni_etichette::altezza_barre, 5},
-    {"codice", "TESTO", "codice da stampare", &impostazioni_etichette::codice, 99},
+    // The type's own limit is checked once the type is known.
+    {"codice", "TESTO", "codice da stampare", &impostazioni_etichette::codice,
+     limite_codice_matrice},
     {"descrizione", "TESTO", "descrizione, sotto al codice a barre", &impostazioni_etichette::des,
      99},
     {"varie", "TESTO", "testo in fondo all'etichetta", &impostazioni_etichette::varie, 99},
@@ -176,7 +178,10 @@ QString primo_rifiuto(const impostazioni_etichette& imp, bool senza_codice = fal
         if (!rifiuto.isEmpty()) return rifiuto;
     }
     // The window's new row comes after the designed fields.
-    return rifiuto_prima_etichetta(imp);
+    for (const QString& r : {rifiuto_prima_etichetta(imp), rifiuto_livello_qr(imp.livello_qr),
+                             rifiuto_dimensione_dm(imp.dimensione_dm)})
+        if (!r.isEmpty()) return r;
+    return {};
 }
 
 std::optional<QString> voce_del_tipo(const QString& tipo) {
@@ -384,6 +389,14 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
                  QStringLiteral("arrotonda il modulo a punti interi della destinazione (la "
                                 "stampante, --dpi o 300 per un PDF, il PNG stesso) e mette ogni "
                                 "barra sui suoi punti")});
+    p.addOption({QStringLiteral("livello-qr"),
+                 QStringLiteral("livello di correzione degli errori del QR Code: L, M, Q o H "
+                                "(predefinito: la scelta del codificatore)"),
+                 QStringLiteral("L|M|Q|H")});
+    p.addOption({QStringLiteral("dimensione-dm"),
+                 QStringLiteral("dimensione del Data Matrix in moduli, righe x colonne, come "
+                                "24x24 o 16x48 (predefinito: la più piccola quadrata che basta)"),
+                 QStringLiteral("RxC")});
     p.addOption({QStringLiteral("procedi"),
                  QStringLiteral("risponde Sì alle domande (dimensioni, cifra di controllo); "
                                 "altrimenti la risposta è No")});
@@ -396,6 +409,10 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
                  QStringLiteral("elenca i modelli la cui marca, codice o descrizione contiene "
                                 "il filtro, uno per riga (\"\" li elenca tutti), ed esce"),
                  QStringLiteral("FILTRO")});
+    p.addOption({QStringLiteral("stampanti"),
+                 QStringLiteral("elenca le stampanti del sistema di stampa, una per riga, con "
+                                "la risoluzione, il supporto predefinito e se è una stampante di "
+                                "etichette, ed esce")});
     for (const correzione_da_riga& c : correzioni)
         p.addOption({QString::fromUtf8(c.opzione), QString::fromUtf8(c.descrizione),
                      QString::fromUtf8(c.valore)});
@@ -433,6 +450,23 @@ std::optional<int> leggi_impostazioni(const QCommandLineParser& p, impostazioni_
     if (p.isSet(QStringLiteral("codice-sotto")) && p.isSet(QStringLiteral("codice-entro")))
         return malformata(QStringLiteral("--codice-sotto e --codice-entro insieme"));
     if (p.isSet(QStringLiteral("modulo-sui-punti"))) imp.modulo_sui_punti = true;
+    const struct {
+        const char* opzione;
+        QString impostazioni_etichette::*campo;
+        QString (*rifiuto)(const QString&);
+    } scelte_simbolo[] = {
+        {"livello-qr", &impostazioni_etichette::livello_qr, rifiuto_livello_qr},
+        {"dimensione-dm", &impostazioni_etichette::dimensione_dm, rifiuto_dimensione_dm}};
+    for (const auto& c : scelte_simbolo) {
+        const QString opzione = QString::fromUtf8(c.opzione);
+        if (!p.isSet(opzione)) continue;
+        const QString valore = p.value(opzione);
+        const QString rifiuto =
+            valore.isEmpty() ? QStringLiteral("valore vuoto") : c.rifiuto(valore);
+        if (!rifiuto.isEmpty())
+            return malformata(QStringLiteral("--") + opzione + QStringLiteral(": ") + rifiuto);
+        imp.*c.campo = valore;
+    }
     if (p.isSet(QStringLiteral("codice-sotto"))) {
         imp.opt_cc_sotto = true;
         imp.opt_cc_entro = false;
@@ -735,8 +769,9 @@ struct fonte_codici {
 
 // The list file read, or the series made, and its rows checked for the type, the wrong check
 // digits asked about once; the exit status when the job does not go on.
-std::optional<int> esamina_fonte(const fonte_codici& fonte, const regole_codifica& regole,
+std::optional<int> esamina_fonte(const fonte_codici& fonte, const impostazioni_etichette& imp,
                                  esame_elenco& esame) {
+    const regole_codifica& regole = imp.regole;
     const elenco_codici elenco =
         fonte.serie ? genera_serie(*fonte.serie, regole, fonte.copie) : leggi_elenco(fonte.elenco);
     for (const QString& a : elenco.avvisi)
@@ -745,7 +780,7 @@ std::optional<int> esamina_fonte(const fonte_codici& fonte, const regole_codific
         avviso(elenco.errore);
         return elenco.illeggibile ? 2 : 1;
     }
-    esame = esamina_elenco(elenco, regole);
+    esame = esamina_elenco(elenco, regole, opzioni_di(imp));
     if (!esame.primo_rifiuto.isEmpty()) {
         avviso(esame.primo_rifiuto);
         return 1;
@@ -774,7 +809,7 @@ int esegui_lavoro(impostazioni_etichette& imp, const destinazione& d, const font
     esame_elenco esame;
     lavoro_in_corso l;
     if (con_elenco) {
-        if (const auto uscita = esamina_fonte(fonte, imp.regole, esame)) return *uscita;
+        if (const auto uscita = esamina_fonte(fonte, imp, esame)) return *uscita;
         l.elenco = &esame.voci;
     }
     if (!d.pdf.isEmpty() && imp.modulo_sui_punti) l.dpi_punti = d.dpi_dato ? d.dpi : 300;
@@ -935,6 +970,30 @@ int elenca_modelli(const QString& filtro) {
     return uscita.status() == QTextStream::Ok ? 0 : 1;
 }
 
+// The printing system's queues, one a line, as riga_stampante describes them.
+int elenca_stampanti() {
+    const QStringList code = code_cups();
+    if (code.isEmpty()) {
+        const descrizione_coda predefinita = descrivi_coda_cups(QString());
+        if (!predefinita.errore.isEmpty()) {
+            errori() << predefinita.errore << '\n';
+            errori().flush();
+            return 1;
+        }
+    }
+    const QString predefinita = stampante_predefinita_cups();
+    QTextStream uscita(stdout);
+    for (const QString& nome : code) {
+        const descrizione_coda d = descrivi_coda_cups(nome);
+        if (d.errore.isEmpty())
+            uscita << riga_stampante(d, nome == predefinita) << '\n';
+        else
+            uscita << nome << QStringLiteral(" — ") << d.errore << '\n';
+    }
+    uscita.flush();
+    return uscita.status() == QTextStream::Ok ? 0 : 1;
+}
+
 } // namespace
 
 int esegui_riga_di_comando(const QStringList& argomenti) {
@@ -970,7 +1029,16 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         return malformata(QStringLiteral("argomento non previsto: ") +
                           p.positionalArguments().front());
 
-    // One action a run: the label job, the list of templates or the calibration page.
+    // One action a run: the label job, the list of templates or of printers, or the
+    // calibration page.
+    if (p.isSet(QStringLiteral("stampanti"))) {
+        for (const char* altra :
+             {"modelli", "pagina-di-prova", "pdf", "png", "stampa", "stampante", "modello"})
+            if (p.isSet(QString::fromLatin1(altra)))
+                return malformata(QStringLiteral("--stampanti e --") + QLatin1String(altra) +
+                                  QStringLiteral(" insieme"));
+        return elenca_stampanti();
+    }
     const bool elenca = p.isSet(QStringLiteral("modelli"));
     const bool prova = p.isSet(QStringLiteral("pagina-di-prova"));
     if (elenca && prova) return malformata(QStringLiteral("--modelli e --pagina-di-prova insieme"));

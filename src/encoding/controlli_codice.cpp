@@ -6,6 +6,7 @@
 
 tasto_filtrato codice_KeyPress(char32_t tasto, const regole_codifica& regole) {
     if (tasto == 8) return {tasto, false};
+    if ((regole.testo_libero || regole.gs1) && carattere_di_controllo(tasto)) return {0, true};
     if (regole.solo_numeri && !(tasto >= U'0' && tasto <= U'9')) return {0, true};
     if (regole.maiuscolo && tasto >= U'a' && tasto <= U'z') return {tasto - 32, false};
     return {tasto, false};

@@ -22,6 +22,9 @@ struct impostazioni_etichette {
     // The module on whole dots of the destination: every narrow bar and space the same number
     // of dots, every wide one exactly the type's ratio of it.
     bool modulo_sui_punti = false;
+    // The QR Code error-correction level ("L", "M", "Q", "H") and the Data Matrix size ("RxC");
+    // empty: the encoder's choice.
+    QString livello_qr, dimensione_dm;
     // The texts.
     QString codice, des, varie, cl1, cl2, cl3;
     QString xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3;
@@ -36,6 +39,13 @@ struct impostazioni_etichette {
 // The settings every run starts from; the two decimal defaults are written with the locale's
 // separator ("2,5" or "2.5", "0,39" or "0.39").
 impostazioni_etichette impostazioni_predefinite();
+
+// The symbol choices of the settings for the encoder; a text that names no level or size leaves
+// that choice to the encoder (the fields' own checks refuse such a text first).
+opzioni_simbolo opzioni_di(const impostazioni_etichette& imp);
+// The fields' checks: the message, or the empty text when the text is empty or valid.
+QString rifiuto_livello_qr(const QString& testo);
+QString rifiuto_dimensione_dm(const QString& testo);
 
 // One code of a list job with its own texts and copies; an empty text leaves the job's own.
 // The code is the one the list's checks accepted.

@@ -19,7 +19,9 @@ struct stato_lavoro {
     double punto = 0;      // a dot of the destination, with the module on whole dots
 
     const riga_tipo_codifica* riga = nullptr; // the coding type, nullptr when not known
+    opzioni_simbolo opzioni;                  // the user's QR level and Data Matrix size
     risultato_codifica simbolo;               // the encoder's strips and check digit
+    QString testo_codice;                     // the human-readable code, its lines
     int M = 0;                                // symbol width in modules
     double WB = 0;                            // whole barcode width
     // Text measures, 0 for a text that is not measured.

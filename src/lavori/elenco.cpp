@@ -239,7 +239,8 @@ namespace {
 // A row's first refusal, "colonna: motivo"; empty when it passes. Its check digit, when it
 // is not the standard's, into errata.
 QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_codifica& regole,
-                           const riga_tipo_codifica* tipo, int& errata) {
+                           const riga_tipo_codifica* tipo, const opzioni_simbolo& opzioni,
+                           int& errata) {
     errata = -1;
     const auto rifiuto = [](colonna_elenco c, const QString& motivo) {
         return nomi_colonne_elenco[std::size_t(c)] + QStringLiteral(": ") + motivo;
@@ -255,11 +256,10 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
     if (!campo.isEmpty()) return rifiuto(colonna_elenco::codice, campo);
     if (tipo) {
         const QString codifica_rifiutata =
-            motivo_codifica(codifica(*tipo, v.codice), regole.lunghezza_fissa);
+            motivo_codifica(codifica(*tipo, v.codice, opzioni), regole.lunghezza_fissa);
         if (!codifica_rifiutata.isEmpty())
             return rifiuto(colonna_elenco::codice, codifica_rifiutata);
-        const int attesa = tipo->cifra_attesa(v.codice);
-        if (attesa >= 0 && v.codice.back() != QChar(u'0' + attesa)) errata = attesa;
+        errata = cifra_da_correggere(*tipo, v.codice);
     }
     const struct {
         colonna_elenco colonna;
@@ -303,7 +303,8 @@ QString dove_del_rifiuto(const elenco_codici& elenco, const riga_elenco& r, cons
 
 } // namespace
 
-esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole) {
+esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole,
+                            const opzioni_simbolo& opzioni) {
     esame_elenco esame;
     const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
     esame.voci.reserve(elenco.righe.size());
@@ -312,7 +313,7 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
         voce_elenco v;
         v.riga = r.riga;
         int errata = -1;
-        QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, errata);
+        QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, opzioni, errata);
         if (!rifiuto.isEmpty() && esame.primo_rifiuto.isEmpty())
             esame.primo_rifiuto = dove_del_rifiuto(elenco, r, v, rifiuto);
         if (rifiuto.isEmpty() && errata >= 0)

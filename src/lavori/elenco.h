@@ -55,7 +55,9 @@ struct esame_elenco {
     std::vector<cifra_errata> cifre_errate;
     qint64 etichette = 0;
 };
-esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole);
+// The encoder library's types are encoded with the job's choices (QR level, Data Matrix size).
+esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole,
+                            const opzioni_simbolo& opzioni = {});
 
 // The one question for every wrong check digit of a list (the first ten rows, then how many
 // more); true to go on, and true without asking when there is none.

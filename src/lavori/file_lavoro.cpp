@@ -56,7 +56,8 @@ const voce_file voci[] = {
     {"foglio", "distanza-orizzontale", genere::decimale, lunghezza_foglio, &E::d_e_o},
     {"foglio", "modello", genere::testo, 0, nullptr, nullptr, &L::modello},
     {"codice", "tipo", genere::tipo, 0},
-    {"codice", "codice", genere::testo, lungo, &E::codice},
+    // The type's own limit is checked once the whole file is read.
+    {"codice", "codice", genere::testo, limite_codice_matrice, &E::codice},
     {"codice", "modulo", genere::decimale, 5, &E::larghezza_barre},
     {"codice", "altezza-barre", genere::decimale, 5, &E::altezza_barre},
     {"codice", "codice-in-chiaro", genere::si_no, 0, nullptr, &E::chk_stampa_cc},
@@ -64,6 +65,8 @@ const voce_file voci[] = {
     {"codice", "didascalia", genere::si_no, 0, nullptr, &E::chk_stampa_codifica},
     {"codice", "angoli", genere::si_no, 0, nullptr, &E::chk_angoli_etichetta},
     {"codice", "modulo-sui-punti", genere::si_no, 0, nullptr, &E::modulo_sui_punti},
+    {"codice", "livello-qr", genere::testo, 1, &E::livello_qr},
+    {"codice", "dimensione-dm", genere::testo, 7, &E::dimensione_dm},
     {"testi", "descrizione", genere::testo, lungo, &E::des},
     {"testi", "font-descrizione", genere::decimale, 3, &E::xf_des},
     {"testi", "varie", genere::testo, lungo, &E::varie},

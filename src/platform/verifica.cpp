@@ -182,7 +182,10 @@ std::vector<etichetta_nel_documento> etichette_del_documento(const impostazioni_
         etichetta_nel_documento et = posto(imp, d.correzione, k);
         et.tipo = &tipo;
         et.codice = tipo.maiuscolo ? maiuscole(c[k].codice) : c[k].codice;
-        et.strisce = codifica(tipo, c[k].codice).strisce;
+        const risultato_codifica r = codifica(tipo, c[k].codice, opzioni_di(imp));
+        et.strisce = r.strisce;
+        et.colonne = r.matrice.colonne;
+        et.righe = r.matrice.righe;
         et.modulo = modulo_disegnato(imp, d);
         if (std::size_t(et.pagina) < pagine.size())
             segni_dell_etichetta(et, pagine[std::size_t(et.pagina)], punti_pixel, c[k], imp);

@@ -229,7 +229,8 @@ struct riga_controllo {
 constexpr int larghezza_progetto = 7365;
 constexpr int alto_nuova_riga = 6135;
 constexpr int alto_seconda_riga = 6480;
-constexpr int altezza_con_nuova_riga = 6825;
+constexpr int alto_terza_riga = 6825;
+constexpr int altezza_con_nuova_riga = 7170;
 
 // One command of the menu: the bar's menu it goes in (none: an entry of the bar itself), its
 // caption with its access key, its shortcut, its handler and the member that keeps it.
@@ -360,6 +361,13 @@ void KTF0STRV::crea_controlli() {
         {chk_modulo_punti, nullptr, "Modulo sui pun&ti della stampante", 45, alto_seconda_riga + 45,
          3120, 195, 36, 0, a_sinistra},
         {lbl_modulo_effettivo, nullptr, "", 3195, alto_seconda_riga + 45, 4155, 195, 0, 0, leggero},
+        {lbl_livello_qr, nullptr, "Livello di correzione &QR", 45, alto_terza_riga + 45, 3120, 195,
+         0, 0, centrata},
+        {livello_qr, nullptr, "", 3195, alto_terza_riga, 600, 285, 37, 1, centrata},
+        {lbl_dimensione_dm, nullptr, "Dimensione Data Matri&x (righe x colonne)", 45,
+         alto_terza_riga + 45, 3120, 195, 0, 0, centrata},
+        {dimensione_dm, nullptr, "", 3195, alto_terza_riga, 600, 285, 38, 7, centrata},
+        {lbl_info_simbolo, nullptr, "", 3870, alto_terza_riga + 45, 3480, 195, 0, 0, a_sinistra},
     };
 
     std::vector<std::pair<int, QWidget*>> ordine;
@@ -394,6 +402,7 @@ void KTF0STRV::crea_controlli() {
     lbl_info_codice->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     lbl_info_prima->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     lbl_modulo_effettivo->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    lbl_info_simbolo->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     for (QPushButton* b : {btn_printer, btn_font, ok, fine})
         b->setAutoDefault(false);
 
@@ -590,6 +599,15 @@ void KTF0STRV::collega() {
             avviso(rifiuto);
         }
     });
+    for (const auto& [campo, rifiuto_di] :
+         {std::pair{livello_qr, &rifiuto_livello_qr}, std::pair{dimensione_dm, &rifiuto_dimensione_dm}})
+        convalida->Validate(campo, [campo = campo, rifiuto_di = rifiuto_di](bool& cancel) {
+            const QString rifiuto = rifiuto_di(campo->text());
+            if (!rifiuto.isEmpty()) {
+                cancel = true;
+                avviso(rifiuto);
+            }
+        });
     for (QLineEdit* campo : {et_v, et_o})
         connect(campo, &QLineEdit::textChanged, this, [this] { aggiorna_info_prima(); });
     convalida->Validate(codice, [this](bool& cancel) {
@@ -650,6 +668,21 @@ void KTF0STRV::ricava_tipo_codifica(const QString& des_tipo) {
     regole_tipo = ::ricava_tipo_codifica(des_tipo);
     limita_codice();
     lbl_info_codice->setText(regole_tipo.info_codice);
+    mostra_scelte_simbolo();
+}
+
+void KTF0STRV::mostra_scelte_simbolo() {
+    const riga_tipo_codifica* riga = riga_del_codice(regole_tipo.tipo_codifica);
+    const bool qr = riga && riga->tipo == tipo_codifica::qr;
+    const bool dm = riga && (riga->tipo == tipo_codifica::data_matrix ||
+                             riga->tipo == tipo_codifica::gs1_data_matrix);
+    lbl_livello_qr->setVisible(qr);
+    livello_qr->setVisible(qr);
+    lbl_dimensione_dm->setVisible(dm);
+    dimensione_dm->setVisible(dm);
+    lbl_info_simbolo->setText(qr   ? QStringLiteral("L, M, Q o H; vuoto: automatico")
+                              : dm ? QStringLiteral("come 24x24; vuoto: automatico")
+                                   : QString());
 }
 
 void KTF0STRV::limita_codice() {
@@ -778,7 +811,9 @@ std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> KTF0STRV::
             {&i::xf_cl2, xf_cl2},
             {&i::xf_cl3, xf_cl3},
             {&i::copie, copie},
-            {&i::prima_etichetta, prima_etichetta}};
+            {&i::prima_etichetta, prima_etichetta},
+            {&i::livello_qr, livello_qr},
+            {&i::dimensione_dm, dimensione_dm}};
 }
 
 QLineEdit* KTF0STRV::casella_di(QString impostazioni_etichette::*campo) const {
@@ -927,6 +962,10 @@ bool KTF0STRV::campi_accettati(const impostazioni_etichette& i, bool senza_codic
     }
     if (const QString r = rifiuto_prima_etichetta(i); !r.isEmpty())
         return rifiutato(prima_etichetta, r);
+    if (const QString r = rifiuto_livello_qr(i.livello_qr); !r.isEmpty())
+        return rifiutato(livello_qr, r);
+    if (const QString r = rifiuto_dimensione_dm(i.dimensione_dm); !r.isEmpty())
+        return rifiutato(dimensione_dm, r);
     return true;
 }
 
@@ -1121,12 +1160,12 @@ void KTF0STRV::mnu_elenco_Click() {
     const QString file = scelta_file->file_da_aprire(QStringLiteral("Scegli un elenco di codici"),
                                                      filtro_elenchi, this);
     if (file.isEmpty()) return;
-    dialogo_elenco d(file, regole_tipo, this);
+    dialogo_elenco d(file, regole_tipo, this, opzioni_di(impostazioni()));
     procedi_dal_dialogo(d);
 }
 
 void KTF0STRV::mnu_serie_Click() {
-    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this);
+    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(impostazioni()));
     procedi_dal_dialogo(d);
 }
 

@@ -84,6 +84,9 @@ class KTF0STRV : public QWidget {
     QLineEdit* prima_etichetta;
     QCheckBox* chk_modulo_punti;
     QLabel* lbl_modulo_effettivo;
+    // The QR Code level and the Data Matrix size, in the same place: shown for those types only.
+    QLabel *lbl_livello_qr, *lbl_dimensione_dm, *lbl_info_simbolo;
+    QLineEdit *livello_qr, *dimensione_dm;
     // The status line under the designed area: the printer, the sheet, the last job.
     riga_di_stato* barra_stato;
     // The menu's commands that are not the bar's own entries.
@@ -163,6 +166,8 @@ class KTF0STRV : public QWidget {
     void collega();
     void ricava_tipo_codifica(const QString& des_tipo);
     void limita_codice();
+    // The QR level or the Data Matrix size, for the type that has it.
+    void mostra_scelte_simbolo();
     void btn_font_Click();
     void btn_printer_Click();
     void Form_Unload();

@@ -120,7 +120,7 @@ TEST_F(finestra, stato_dopo_l_avvio) {
         EXPECT_TRUE(w->chk_stampa_cc->isChecked());
         EXPECT_TRUE(w->chk_stampa_codifica->isChecked());
         EXPECT_EQ(w->cbo_tipo->currentText(), u"Codice 39 [39]");
-        EXPECT_EQ(w->cbo_tipo->count(), 9);
+        EXPECT_EQ(w->cbo_tipo->count(), 13);
         EXPECT_EQ(w->lbl_info_codice->text(), u"AlfaNumerico, Maiuscolo");
         EXPECT_EQ(QApplication::focusWidget(), w->codice);
         EXPECT_EQ(w->d_e_o->text(), virgola ? u"2,5" : u"2.5");
@@ -613,12 +613,21 @@ TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
     const struct {
         const char16_t* info;
         int limite;
-    } attese[] = {{u"Numerico", 99},          {u"Numerico", 99},
-                  {u"Numerico, Pari", 99},    {u"AlfaNumerico, Maiuscolo", 99},
-                  {u"Numerico, 9cifre", 9},   {u"Numerico, 8cifre", 8},
-                  {u"Numerico, 13cifre", 13}, {u"Numerico, 11cifre", 11},
-                  {u"AlfaNumerico", 99}};
-    for (int i = 0; i < 9; ++i) {
+    } attese[] = {{u"Numerico", 99},
+                  {u"Numerico", 99},
+                  {u"Numerico, Pari", 99},
+                  {u"AlfaNumerico, Maiuscolo", 99},
+                  {u"Numerico, 9cifre", 9},
+                  {u"Numerico, 8cifre", 8},
+                  {u"Numerico, 13cifre", 13},
+                  {u"Numerico, 11cifre", 11},
+                  {u"AlfaNumerico", 99},
+                  {u"Testo libero, fino a 1000 crt", 1000},
+                  {u"GS1, AI tra parentesi: (01)...", 1000},
+                  {u"Testo libero, fino a 1000 crt", 1000},
+                  {u"GS1, AI tra parentesi: (01)...", 99}};
+    ASSERT_EQ(int(std::size(attese)), w->cbo_tipo->count());
+    for (int i = 0; i < w->cbo_tipo->count(); ++i) {
         w->codice->clear();
         w->cbo_tipo->setCurrentIndex(i);
         EXPECT_EQ(w->lbl_info_codice->text(), QStringView(attese[i].info)) << i;
@@ -637,6 +646,14 @@ TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
     w->codice->setText(QStringLiteral("1234"));
     QTest::keyClicks(w->codice, QStringLiteral("567890"));
     EXPECT_EQ(w->codice->text(), u"12345678");
+    // Data Matrix keeps what is typed, lower case and accents too.
+    w->cbo_tipo->setCurrentIndex(9);
+    w->codice->clear();
+    QTest::keyClicks(w->codice, QStringLiteral("citt"));
+    QKeyEvent accentata(QEvent::KeyPress, Qt::Key_Agrave, Qt::NoModifier, QStringLiteral("à"));
+    QApplication::sendEvent(w->codice, &accentata);
+    QTest::keyClicks(w->codice, QStringLiteral(" aB"));
+    EXPECT_EQ(w->codice->text(), u"città aB");
 }
 
 TEST_F(finestra, font_scelto_fino_al_lavoro) {
@@ -692,4 +709,47 @@ TEST_F(finestra, avvertenza_dopo_la_scelta_della_stampante) {
                         u"stampante desiderata e assegnare alla stessa le caratteristiche del "
                         u"modulo, quindi riavviare il progetto senza più far uso del bottone "
                         u"<Stampante>");
+}
+
+TEST_F(finestra, livello_qr_e_dimensione_dm_solo_per_i_loro_tipi) {
+    const struct {
+        int voce;
+        bool qr, dm;
+    } casi[] = {{3, false, false}, {9, false, true}, {10, false, true}, {11, true, false},
+                {12, false, false}};
+    for (const auto& c : casi) {
+        w->cbo_tipo->setCurrentIndex(c.voce);
+        SCOPED_TRACE(w->cbo_tipo->currentText().toStdString());
+        EXPECT_EQ(w->livello_qr->isVisible(), c.qr);
+        EXPECT_EQ(w->lbl_livello_qr->isVisible(), c.qr);
+        EXPECT_EQ(w->dimensione_dm->isVisible(), c.dm);
+        EXPECT_EQ(w->lbl_dimensione_dm->isVisible(), c.dm);
+    }
+    // In the new row below the designed controls, reached by its own access key.
+    EXPECT_GE(w->livello_qr->y(), w->chk_modulo_punti->y() + w->chk_modulo_punti->height());
+    w->cbo_tipo->setCurrentIndex(11);
+    w->codice->setText(QStringLiteral("abc"));
+    w->codice->setFocus();
+    QTest::keyClick(w->codice, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->livello_qr);
+    EXPECT_EQ(w->lbl_info_simbolo->text(), u"L, M, Q o H; vuoto: automatico");
+
+    // A level that is none is refused on leaving the field; a good one reaches the job.
+    box.chiamate.clear();
+    scrivi_ed_esci(w->livello_qr, QStringLiteral("X"));
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Livello di correzione QR non ammesso: L, M, Q o H");
+    EXPECT_EQ(QApplication::focusWidget(), w->livello_qr);
+    w->livello_qr->setText(QStringLiteral("h"));
+    EXPECT_EQ(opzioni_di(w->impostazioni()).livello_qr, 4);
+
+    w->cbo_tipo->setCurrentIndex(10);
+    box.chiamate.clear();
+    scrivi_ed_esci(w->dimensione_dm, QStringLiteral("11x11"));
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_TRUE(box.chiamate[0].testo.startsWith(u"Dimensione Data Matrix non ammessa"));
+    w->dimensione_dm->setText(QStringLiteral("24x24"));
+    const opzioni_simbolo o = opzioni_di(w->impostazioni());
+    EXPECT_EQ(o.righe_dm, 24);
+    EXPECT_EQ(o.colonne_dm, 24);
 }

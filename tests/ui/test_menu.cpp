@@ -183,9 +183,11 @@ TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
     EXPECT_EQ(w->frm_etichette->y(), h);
     EXPECT_NEAR(w->codice->y() - h, 3465 * py, 1);
     EXPECT_NEAR(w->ok->y() - h, 5490 * py, 1);
-    // The new row below them, and the sheet grown by the bar and the row.
+    // The new rows below them (the first free label, the module on dots, the QR level or Data
+    // Matrix size), and the sheet grown by the bar and the rows.
     EXPECT_GE(w->prima_etichetta->y(), w->ok->y() + w->ok->height());
-    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 6825 * py, 1);
+    // (py comes from the frame's height in whole pixels: over 7170 twips it may be 2 pixels out.)
+    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 7170 * py, 2);
     EXPECT_EQ(w->lbl_prima_etichetta->buddy(), w->prima_etichetta);
     EXPECT_EQ(w->lbl_info_prima->text(), u"da 1 a 20, contando lungo le righe");
 
