@@ -20,7 +20,6 @@ QString voce_elenco::testo(int i) const {
     return testi.mid(inizio, fine[std::size_t(i)] - inizio);
 }
 
-
 opzioni_simbolo opzioni_di(const impostazioni_etichette& imp) {
     opzioni_simbolo o;
     o.livello_qr = livello_qr_da_testo(imp.livello_qr);

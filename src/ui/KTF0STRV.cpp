@@ -117,8 +117,8 @@ int altezza_indicatore(const QWidget* w) {
 } // namespace
 
 KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazioni_chiusura c)
-    : stampa(stampante), dialoghi(d), chiusura(std::move(c)),
-      alla_stampante(stampante), al_video(stampante, this) {
+    : stampa(stampante), dialoghi(d), chiusura(std::move(c)), alla_stampante(stampante),
+      al_video(stampante, this) {
     setFont(font_finestra(true));
     setWindowIcon(icona_programma());
     // The controls lie on a sheet that scrolls when the window is larger than the screen.
@@ -303,14 +303,12 @@ void KTF0STRV::crea_controlli() {
          a_sinistra},
         {frm_zona_codice, nullptr, "Il codice in chiaro viene esposto:", 3195, 2880, 4155, 555, 0,
          a_sinistra},
-        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, 14,
-         a_sinistra},
+        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, 14, a_sinistra},
         {opt_cc_entro, &K::frm_zona_codice, "Entro le barre, in basso", 1800, 270, 2310, 195, 15,
          a_sinistra},
         {chk_stampa_codifica, nullptr, "Stampa anche codifica (font/2)", 45, 3150, 3120, 195, 16,
          a_sinistra},
-        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, 0,
-         centrata},
+        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, 0, centrata},
         {codice, nullptr, "", 3195, 3465, 4155, 285, 17, centrata},
         {lbl_info_codice, nullptr, "", 3240, 3780, 3480, 195, 0, centrata},
 
