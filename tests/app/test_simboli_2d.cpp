@@ -213,3 +213,28 @@ TEST(simboli_2d, moduli_su_punti_interi_a_203_dpi) {
     EXPECT_EQ(diversi, 0);
     EXPECT_EQ(leggi(g, lettore::data_matrix), gs1_letto(testo).toStdString());
 }
+
+TEST(simboli_2d, serie_dentro_la_stringa_gs1) {
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("serie.pdf"));
+    const esecuzione e = esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"),
+                                 QStringLiteral("--serie"),
+                                 QStringLiteral("(01)08012345678907(21){000001-000005}"),
+                                 QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(e.errori, u"5 etichette su 5 leggibili a 300 dpi\n");
+    const QImage pagina = rasterizza_pdf(pdf, 300);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(letto(pagina, k, 300, lettore::data_matrix),
+                  gs1_letto(QStringLiteral("(01)08012345678907(21)00000") + QString::number(k + 1))
+                      .toStdString());
+    // The check digit is the element string's own: a computed "?" is not for these types.
+    const esecuzione cifra = esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"),
+                                     QStringLiteral("--serie"),
+                                     QStringLiteral("(01)0801234567890{0-9}?"),
+                                     QStringLiteral("--pdf"), c.file(QStringLiteral("no.pdf"))});
+    EXPECT_NE(cifra.uscita, 0);
+    EXPECT_TRUE(cifra.errori.contains(u"la cifra di controllo calcolata \"?\" vale solo per i tipi"))
+        << cifra.errori.toStdString();
+    EXPECT_FALSE(QFile::exists(c.file(QStringLiteral("no.pdf"))));
+}
