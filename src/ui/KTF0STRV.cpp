@@ -549,8 +549,8 @@ void KTF0STRV::collega() {
             avviso(rifiuto);
         }
     });
-    for (const auto& [campo, rifiuto_di] :
-         {std::pair{livello_qr, &rifiuto_livello_qr}, std::pair{dimensione_dm, &rifiuto_dimensione_dm}})
+    for (const auto& [campo, rifiuto_di] : {std::pair{livello_qr, &rifiuto_livello_qr},
+                                            std::pair{dimensione_dm, &rifiuto_dimensione_dm}})
         convalida->Validate(campo, [campo = campo, rifiuto_di = rifiuto_di](bool& cancel) {
             const QString rifiuto = rifiuto_di(campo->text());
             if (!rifiuto.isEmpty()) {
