@@ -409,6 +409,10 @@ void dichiara_opzioni(QCommandLineParser& p, const impostazioni_etichette& prede
                  QStringLiteral("elenca i modelli la cui marca, codice o descrizione contiene "
                                 "il filtro, uno per riga (\"\" li elenca tutti), ed esce"),
                  QStringLiteral("FILTRO")});
+    p.addOption({QStringLiteral("stampanti"),
+                 QStringLiteral("elenca le stampanti del sistema di stampa, una per riga, con "
+                                "la risoluzione, il supporto predefinito e se è una stampante di "
+                                "etichette, ed esce")});
     for (const correzione_da_riga& c : correzioni)
         p.addOption({QString::fromUtf8(c.opzione), QString::fromUtf8(c.descrizione),
                      QString::fromUtf8(c.valore)});
@@ -966,6 +970,30 @@ int elenca_modelli(const QString& filtro) {
     return uscita.status() == QTextStream::Ok ? 0 : 1;
 }
 
+// The printing system's queues, one a line, as riga_stampante describes them.
+int elenca_stampanti() {
+    const QStringList code = code_cups();
+    if (code.isEmpty()) {
+        const descrizione_coda predefinita = descrivi_coda_cups(QString());
+        if (!predefinita.errore.isEmpty()) {
+            errori() << predefinita.errore << '\n';
+            errori().flush();
+            return 1;
+        }
+    }
+    const QString predefinita = stampante_predefinita_cups();
+    QTextStream uscita(stdout);
+    for (const QString& nome : code) {
+        const descrizione_coda d = descrivi_coda_cups(nome);
+        if (d.errore.isEmpty())
+            uscita << riga_stampante(d, nome == predefinita) << '\n';
+        else
+            uscita << nome << QStringLiteral(" — ") << d.errore << '\n';
+    }
+    uscita.flush();
+    return uscita.status() == QTextStream::Ok ? 0 : 1;
+}
+
 } // namespace
 
 int esegui_riga_di_comando(const QStringList& argomenti) {
@@ -1001,7 +1029,16 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         return malformata(QStringLiteral("argomento non previsto: ") +
                           p.positionalArguments().front());
 
-    // One action a run: the label job, the list of templates or the calibration page.
+    // One action a run: the label job, the list of templates or of printers, or the
+    // calibration page.
+    if (p.isSet(QStringLiteral("stampanti"))) {
+        for (const char* altra :
+             {"modelli", "pagina-di-prova", "pdf", "png", "stampa", "stampante", "modello"})
+            if (p.isSet(QString::fromLatin1(altra)))
+                return malformata(QStringLiteral("--stampanti e --") + QLatin1String(altra) +
+                                  QStringLiteral(" insieme"));
+        return elenca_stampanti();
+    }
     const bool elenca = p.isSet(QStringLiteral("modelli"));
     const bool prova = p.isSet(QStringLiteral("pagina-di-prova"));
     if (elenca && prova) return malformata(QStringLiteral("--modelli e --pagina-di-prova insieme"));

@@ -18,7 +18,7 @@ pacchetti=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev libpoppler-cpp-dev libzbar-dev
-  cups printer-driver-cups-pdf poppler-utils
+  cups cups-filters printer-driver-cups-pdf poppler-utils lprint
   xvfb xauth imagemagick xdotool x11-utils openbox
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-noto-color-emoji
   barcode ghostscript

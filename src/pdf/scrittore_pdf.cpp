@@ -334,8 +334,10 @@ void scrittore_pdf::fine_pagina() {
     aggiungi(contenuto, punto, 10);
     contenuto.append(" 0 0 ");
     aggiungi(contenuto, -punto, 10);
-    contenuto.append(" 0 ");
-    aggiungi(contenuto, altezza_pagina * punto);
+    contenuto.append(' ');
+    aggiungi(contenuto, scostamento_x * punto);
+    contenuto.append(' ');
+    aggiungi(contenuto, (altezza_pagina - scostamento_y) * punto);
     contenuto.append(" cm\n");
     contenuto.append(f.byte);
 

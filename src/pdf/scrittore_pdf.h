@@ -51,6 +51,14 @@ class scrittore_pdf {
 
     double dpi() const { return punti_per_pollice; }
 
+    // Where the grid's pixel (0, 0) starts, in pixels from the page's top-left corner (less
+    // than one each way): a printer's dots begin where its unprintable margin ends, and the
+    // pixels land on them only when the grid begins there too. From the next page ended on.
+    void scosta_griglia(double x, double y) {
+        scostamento_x = x;
+        scostamento_y = y;
+    }
+
     // A page of that size in pixels; the page still open is ended first.
     void inizia_pagina(double larghezza, double altezza);
     void inizia_pagina_in_punti(double larghezza, double altezza) {
@@ -137,6 +145,8 @@ class scrittore_pdf {
     bool finito = false;
     int profondita = 0;
     double larghezza_pagina = 0;
+    double scostamento_x = 0;
+    double scostamento_y = 0;
     double altezza_pagina = 0;
     QString titolo_documento;
     QString creatore_documento;

@@ -61,6 +61,9 @@ class superficie_pdf : public superficie_pixel {
     QString errore() const { return pdf.errore(); }
     const scrittore_pdf& scrittore() const { return pdf; }
     double dpi() const { return pdf.dpi(); }
+    // The grid begins that many pixels (less than one) right of and below the page's corner:
+    // on a printer's own dots (scrittore_pdf::scosta_griglia).
+    void scosta_griglia(double x, double y) { pdf.scosta_griglia(x, y); }
 
   protected:
     QSizeF pixel_superficie() const override { return QSizeF(larghezza, altezza); }
