@@ -772,15 +772,22 @@ struct fonte_codici {
 std::optional<int> esamina_fonte(const fonte_codici& fonte, const impostazioni_etichette& imp,
                                  esame_elenco& esame) {
     const regole_codifica& regole = imp.regole;
-    const elenco_codici elenco =
-        fonte.serie ? genera_serie(*fonte.serie, regole, fonte.copie) : leggi_elenco(fonte.elenco);
+    // A file's rows are checked as they are read, and only the labels are kept.
+    elenco_codici elenco;
+    if (fonte.serie) {
+        const auto codici = [&](const std::function<void(riga_elenco &&)>& ogni) {
+            return genera_serie(*fonte.serie, regole, fonte.copie, ogni);
+        };
+        esame = esamina_righe(codici, true, regole, elenco, opzioni_di(imp));
+    } else {
+        esame = esamina_file_elenco(fonte.elenco, regole, elenco, opzioni_di(imp));
+    }
     for (const QString& a : elenco.avvisi)
         avviso(a);
     if (!elenco.errore.isEmpty()) {
         avviso(elenco.errore);
         return elenco.illeggibile ? 2 : 1;
     }
-    esame = esamina_elenco(elenco, regole, opzioni_di(imp));
     if (!esame.primo_rifiuto.isEmpty()) {
         avviso(esame.primo_rifiuto);
         return 1;

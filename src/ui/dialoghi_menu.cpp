@@ -161,23 +161,23 @@ std::optional<correzione_stampante> dialogo_correzione::valori(QString& rifiuto)
         double correzione_stampante::*valore;
         bool segno;
         double minimo, massimo;
-        const char* cosa;
+        const char* cosa; // with its refusal, in its gender
     } righe[] = {
         {spostamento_x, &correzione_stampante::spostamento_x, true, -spostamento_massimo,
-         spostamento_massimo, "Spostamento verso destra"},
+         spostamento_massimo, "Spostamento verso destra non ammesso"},
         {spostamento_y, &correzione_stampante::spostamento_y, true, -spostamento_massimo,
-         spostamento_massimo, "Spostamento verso il basso"},
+         spostamento_massimo, "Spostamento verso il basso non ammesso"},
         {scala_x, &correzione_stampante::scala_x, false, scala_minima, scala_massima,
-         "Scala in orizzontale"},
+         "Scala in orizzontale non ammessa"},
         {scala_y, &correzione_stampante::scala_y, false, scala_minima, scala_massima,
-         "Scala in verticale"},
+         "Scala in verticale non ammessa"},
     };
     for (const auto& r : righe) {
         const auto letto = numero_rigoroso(r.campo->text().trimmed(), false, r.segno);
         const double v = letto ? numero(*letto) : std::nan("");
         if (!(v >= r.minimo && v <= r.massimo)) {
-            rifiuto = QString::fromUtf8(r.cosa) + QStringLiteral(" non ammesso: da ") +
-                      testo_numero(r.minimo) + QStringLiteral(" a ") + testo_numero(r.massimo);
+            rifiuto = QString::fromUtf8(r.cosa) + QStringLiteral(": da ") + testo_numero(r.minimo) +
+                      QStringLiteral(" a ") + testo_numero(r.massimo);
             r.campo->setFocus();
             r.campo->selectAll();
             return std::nullopt;
