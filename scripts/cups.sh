@@ -13,9 +13,9 @@
 #                and right, 1/2 inch top and bottom)
 #   RIFIUTA      accepts no jobs
 #   FERMA        stopped: accepts jobs and holds them
-#   GUASTA       its filter fails and the queue's error policy aborts the job (printer-error-
-#                policy=abort-job, as on every queue here): CUPS accepts the document and the job
-#                ends without printing
+#   GUASTA       its filter fails: CUPS accepts the document, then stops the job with errors
+#                (job-completed-with-errors) and it ends without printing; the queue goes on
+#                (printer-error-policy=abort-job, as on every queue here)
 #   PUNTI_300, PUNTI_600  stopped too, their PPD's default resolution 300 and 600 dpi: the held
 #                document is the one the program made for that resolution
 #   ZPL, DYMO    label printers through CUPS's own ZPL and DYMO drivers (rastertolabel): a

@@ -77,16 +77,17 @@ const voce_correzione voci_correzione[4] = {
     {&C::spostamento_x, true, -spostamento_massimo, spostamento_massimo, "correzione-x", "MM",
      "sposta la stampa di MM verso destra (negativo: verso sinistra); per la stampante al posto "
      "del valore conservato, per PDF e PNG solo se data",
-     "Spostamento verso &destra (mm):", "Spostamento verso destra", "spostamento_x"},
+     "Spostamento verso &destra (mm):", "Spostamento verso destra non ammesso", "spostamento_x"},
     {&C::spostamento_y, true, -spostamento_massimo, spostamento_massimo, "correzione-y", "MM",
      "sposta la stampa di MM verso il basso (negativo: verso l'alto)",
-     "Spostamento verso il &basso (mm):", "Spostamento verso il basso", "spostamento_y"},
+     "Spostamento verso il &basso (mm):", "Spostamento verso il basso non ammesso",
+     "spostamento_y"},
     {&C::scala_x, false, scala_minima, scala_massima, "scala-x", "PERCENTO",
      "scala in orizzontale i posti sulla pagina (100: come sono)",
-     "Scala in &orizzontale (%):", "Scala in orizzontale", "scala_x"},
+     "Scala in &orizzontale (%):", "Scala in orizzontale non ammessa", "scala_x"},
     {&C::scala_y, false, scala_minima, scala_massima, "scala-y", "PERCENTO",
      "scala in verticale i posti sulla pagina (100: come sono)",
-     "Scala in &verticale (%):", "Scala in verticale", "scala_y"},
+     "Scala in &verticale (%):", "Scala in verticale non ammessa", "scala_y"},
 };
 
 bool correzione_ammessa(const correzione_stampante& c) {

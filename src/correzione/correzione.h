@@ -38,7 +38,7 @@ struct voce_correzione {
     const char* unita; // the option value's name
     const char* descrizione;
     const char* etichetta; // the dialog's caption, with its access key
-    const char* cosa;      // "Spostamento verso destra non ammesso: da -50 a 50"
+    const char* cosa;      // its refusal, in its gender: "Scala in verticale non ammessa"
     const char* chiave;    // the key the stored correction keeps it under
 };
 extern const voce_correzione voci_correzione[4];

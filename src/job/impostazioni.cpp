@@ -1,5 +1,25 @@
 #include "impostazioni.h"
 
+voce_elenco::voce_elenco(const QString& codice, const QString& des, const QString& varie,
+                         const QString& cl1, const QString& cl2, const QString& cl3, int n,
+                         qsizetype r)
+    : copie(n), riga(r) {
+    const QString* parti[] = {&codice, &des, &varie, &cl1, &cl2, &cl3};
+    qsizetype lunghezza = 0;
+    for (const QString* p : parti)
+        lunghezza += p->size();
+    testi.reserve(lunghezza);
+    for (std::size_t i = 0; i < std::size(parti); ++i) {
+        testi += *parti[i];
+        fine[i] = qint32(testi.size());
+    }
+}
+
+QString voce_elenco::testo(int i) const {
+    const qint32 inizio = i == 0 ? 0 : fine[std::size_t(i - 1)];
+    return testi.mid(inizio, fine[std::size_t(i)] - inizio);
+}
+
 opzioni_simbolo opzioni_di(const impostazioni_etichette& imp) {
     opzioni_simbolo o;
     o.livello_qr = livello_qr_da_testo(imp.livello_qr);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 // Every label setting as its control holds it: texts as typed (numbers are read from them with
 // valore_numerico when needed), check boxes and option buttons as flags, and the coding type
 // with the rules derived from the selected list entry.
@@ -70,11 +72,29 @@ QString rifiuto_livello_qr(const QString& testo);
 QString rifiuto_dimensione_dm(const QString& testo);
 
 // One code of a list job with its own texts and copies; an empty text leaves the job's own.
-// The code is the one the list's checks accepted.
-struct voce_elenco {
-    QString codice, des, varie, cl1, cl2, cl3;
+// The code is the one the list's checks accepted. The six texts are held one after the other
+// in one string: a list of 100,000 rows keeps one small allocation a row.
+class voce_elenco {
+  public:
+    voce_elenco() = default;
+    voce_elenco(const QString& codice, const QString& des = {}, const QString& varie = {},
+                const QString& cl1 = {}, const QString& cl2 = {}, const QString& cl3 = {},
+                int copie = 1, qsizetype riga = 0);
+
+    QString codice() const { return testo(0); }
+    QString des() const { return testo(1); }
+    QString varie() const { return testo(2); }
+    QString cl1() const { return testo(3); }
+    QString cl2() const { return testo(4); }
+    QString cl3() const { return testo(5); }
+
     int copie = 1;
     qsizetype riga = 0; // the line of the list file it comes from
+
+  private:
+    QString testo(int i) const;
+    QString testi;
+    std::array<qint32, 6> fine{}; // where each text ends in testi
 };
 
 // A list row's code and texts into the settings: the row's own texts where they are not empty,

@@ -81,8 +81,8 @@ std::vector<contenuto> contenuti(const impostazioni_etichette& imp,
     };
     for (const voce_elenco& v : *elenco)
         c.insert(c.end(), std::size_t(std::max(0, v.copie)),
-                 {v.codice, o(v.des, imp.des), o(v.varie, imp.varie), o(v.cl1, imp.cl1),
-                  o(v.cl2, imp.cl2), o(v.cl3, imp.cl3), v.riga});
+                 {v.codice(), o(v.des(), imp.des), o(v.varie(), imp.varie), o(v.cl1(), imp.cl1),
+                  o(v.cl2(), imp.cl2), o(v.cl3(), imp.cl3), v.riga});
     return c;
 }
 

@@ -52,7 +52,17 @@ class box_della_sessione {
 // does not go on.
 bool esamina_fonte(const fonte_elenco& fonte, const impostazioni_etichette& imp,
                    esame_elenco& esame, esito_sessione& esito) {
-    const elenco_codici elenco = fonte.leggi(imp.regole);
+    const regole_codifica& regole = imp.regole;
+    // A file's rows are checked as they are read, and only the labels are kept.
+    elenco_codici elenco;
+    if (fonte.serie) {
+        const auto codici = [&](const std::function<void(riga_elenco &&)>& ogni) {
+            return genera_serie(*fonte.serie, regole, fonte.copie, ogni);
+        };
+        esame = esamina_righe(codici, true, regole, elenco, opzioni_di(imp));
+    } else {
+        esame = esamina_file_elenco(fonte.file, regole, elenco, opzioni_di(imp));
+    }
     for (const QString& a : elenco.avvisi)
         avviso(a);
     if (!elenco.errore.isEmpty()) {
@@ -60,7 +70,6 @@ bool esamina_fonte(const fonte_elenco& fonte, const impostazioni_etichette& imp,
         esito.fonte_illeggibile = elenco.illeggibile;
         return false;
     }
-    esame = esamina_elenco(elenco, imp.regole, opzioni_di(imp));
     if (!esame.primo_rifiuto.isEmpty()) {
         avviso(esame.primo_rifiuto);
         return false;
@@ -196,14 +205,8 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
     return esito;
 }
 
-elenco_codici fonte_elenco::leggi(const regole_codifica& regole) const {
-    return serie ? genera_serie(*serie, regole, copie) : leggi_elenco(file);
-}
-
-apertura_lavoro apri_file_lavoro(const QString& file, impostazioni_lavoro& impostazioni) {
+apertura_lavoro controlla_lettura(const lettura_lavoro& l, const impostazioni_lavoro& letto) {
     apertura_lavoro a;
-    impostazioni_lavoro letto = impostazioni;
-    const lettura_lavoro l = leggi_lavoro(file, letto);
     a.errore = l.errore;
     if (a.errore.isEmpty()) a.errore = rifiuto_del_file(l, letto.etichette);
     if (a.errore.isEmpty() && l.letta(u"carta") && !letto.carta.isEmpty()) {
@@ -212,9 +215,14 @@ apertura_lavoro apri_file_lavoro(const QString& file, impostazioni_lavoro& impos
             a.errore = l.dove(u"carta") + QStringLiteral(": formato di pagina sconosciuto: ") +
                        letto.carta;
     }
-    if (!a.errore.isEmpty()) return a;
-    a.avvisi = l.avvisi;
-    impostazioni = std::move(letto);
+    if (a.errore.isEmpty()) a.avvisi = l.avvisi;
+    return a;
+}
+
+apertura_lavoro apri_file_lavoro(const QString& file, impostazioni_lavoro& impostazioni) {
+    impostazioni_lavoro letto = impostazioni;
+    const apertura_lavoro a = controlla_lettura(leggi_lavoro(file, letto), letto);
+    if (a.errore.isEmpty()) impostazioni = std::move(letto);
     return a;
 }
 

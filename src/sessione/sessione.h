@@ -39,7 +39,6 @@ struct fonte_elenco {
     std::optional<QString> serie;
     QString copie; // each code of a series; empty: one
     bool presente() const { return !file.isEmpty() || serie; }
-    elenco_codici leggi(const regole_codifica& regole) const;
 };
 
 struct richiesta_lavoro {
@@ -109,6 +108,10 @@ struct apertura_lavoro {
     std::optional<QPageSize> carta;
 };
 apertura_lavoro apri_file_lavoro(const QString& file, impostazioni_lavoro& impostazioni);
+// The same for a job file already read (from a file or from the user's stored defaults) into
+// letto: the refusal, the keys left out and the paper; letto is to be used only when errore is
+// empty.
+apertura_lavoro controlla_lettura(const lettura_lavoro& lettura, const impostazioni_lavoro& letto);
 
 // The settings written as a job file, whole or not at all; the message when it cannot be.
 QString scrivi_file_lavoro(const QString& file, const impostazioni_lavoro& impostazioni);

@@ -10,6 +10,7 @@
 #include "lavori/elenco.h"
 #include "modelli/pagina_modello.h"
 #include "platform/applicazione.h"
+#include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
 #include "sessione/sessione.h"
@@ -100,6 +101,19 @@ QRect spazio_del_testo(const QWidget* w) {
     return w->rect();
 }
 
+// The height a check box or option button needs for its whole square or circle; 0 for others.
+int altezza_indicatore(const QWidget* w) {
+    QStyle::PixelMetric misura;
+    if (qobject_cast<const QCheckBox*>(w))
+        misura = QStyle::PM_IndicatorHeight;
+    else if (qobject_cast<const QRadioButton*>(w))
+        misura = QStyle::PM_ExclusiveIndicatorHeight;
+    else
+        return 0;
+    // The style draws it a pixel in from the top.
+    return w->style()->pixelMetric(misura, nullptr, w) + 2;
+}
+
 } // namespace
 
 KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazioni_chiusura c)
@@ -116,6 +130,7 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     scorrimento->setWidget(contenuto);
     auto* disposizione = new QVBoxLayout(this);
     disposizione->setContentsMargins(0, 0, 0, 0);
+    disposizione->setSpacing(0);
     disposizione->addWidget(scorrimento);
     crea_barra_stato();
     disposizione->addWidget(barra_stato);
@@ -139,6 +154,8 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     // Before its first use the dialog starts from the printer's own font.
     cmd.font = stampa.bersaglio.Font();
     Form_Load();
+    // The user's own defaults, once saved, in place of the designed ones.
+    applica_predefinite();
 }
 
 KTF0STRV::~KTF0STRV() {
@@ -147,11 +164,25 @@ KTF0STRV::~KTF0STRV() {
 }
 
 void KTF0STRV::crea_barra_stato() {
-    barra_stato = new QStatusBar(this);
-    barra_stato->setSizeGripEnabled(false);
+    barra_stato = new riga_di_stato(this);
     barra_stato->setFont(font_finestra(false));
-    lbl_esito = new QLabel(barra_stato);
-    barra_stato->addWidget(lbl_esito, 1);
+}
+
+void KTF0STRV::aggiorna_stato() {
+    if (const QString file = file_della_stampa(); !file.isEmpty()) {
+        barra_stato->mostra_stampante(QStringLiteral("File ") + QFileInfo(file).fileName(),
+                                      stampa.risoluzione(), modello_aperto);
+        return;
+    }
+    const QString nome = stampa.printer.printerName();
+    // The resolution the printer prints at: the one every stage uses.
+    barra_stato->mostra_stampante(nome.isEmpty() ? QString() : QStringLiteral("Stampante ") + nome,
+                                  stampa.risoluzione(), modello_aperto);
+}
+
+QString KTF0STRV::file_della_stampa() const {
+    return stampa.printer.outputFormat() == QPrinter::PdfFormat ? stampa.printer.outputFileName()
+                                                                : QString();
 }
 
 void KTF0STRV::posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza) {
@@ -385,6 +416,10 @@ void KTF0STRV::crea_menu() {
         {nullptr, "Co&rrezione stampante…", nullptr, &K::mnu_correzione_Click, nullptr},
         {"&Impostazioni", "&Apri impostazioni…", "Ctrl+O", &K::mnu_apri_Click, &K::mnu_apri},
         {"&Impostazioni", "&Salva impostazioni…", "Ctrl+S", &K::mnu_salva_Click, &K::mnu_salva},
+        {"&Impostazioni", "Salva come pre&definite", nullptr, &K::mnu_salva_predefinite_Click,
+         &K::mnu_salva_predefinite},
+        {"&Impostazioni", "&Ripristina predefinite", nullptr, &K::mnu_ripristina_predefinite_Click,
+         &K::mnu_ripristina_predefinite},
         // The two sources of a list job's codes side by side; the bar has no room for both.
         {"Co&dici", "Elenco di co&dici…", nullptr, &K::mnu_elenco_Click, &K::mnu_elenco},
         {"Co&dici", "&Genera codici in serie…", nullptr, &K::mnu_serie_Click, &K::mnu_serie},
@@ -408,6 +443,13 @@ void KTF0STRV::crea_menu() {
         if (v.membro) this->*v.membro = a;
         connect(a, &QAction::triggered, this, v.azione);
     }
+    // The job files of the last days between the commands on files and those on defaults.
+    menu_impostazioni = nullptr;
+    for (QAction* b : barra_menu->actions())
+        if (b->menu() && b->menu()->actions().contains(mnu_salva)) menu_impostazioni = b->menu();
+    menu_impostazioni->insertSeparator(mnu_salva_predefinite);
+    separatore_recenti = menu_impostazioni->insertSeparator(mnu_salva_predefinite);
+    aggiorna_recenti();
 }
 
 double KTF0STRV::scala_che_basta() const {
@@ -450,10 +492,17 @@ void KTF0STRV::disponi() {
     const auto a_pixel = [](double v) { return int(std::lround(v)); };
     // The designed controls lie below the menu bar, as they were below the window's top.
     const int menu = barra_menu->sizeHint().height();
-    for (const posizione& p : posizioni)
-        p.w->setGeometry(a_pixel(p.sinistra * px),
-                         a_pixel(p.alto * py) + (p.w->parentWidget() == contenuto ? menu : 0),
-                         a_pixel(p.larghezza * px), a_pixel(p.altezza * py));
+    for (const posizione& p : posizioni) {
+        int alto = a_pixel(p.alto * py) + (p.w->parentWidget() == contenuto ? menu : 0);
+        int altezza = a_pixel(p.altezza * py);
+        // A square lower than its control's designed height grows it about its middle, so the
+        // square is whole.
+        if (const int minima = altezza_indicatore(p.w); altezza < minima) {
+            alto -= (minima - altezza + 1) / 2;
+            altezza = minima;
+        }
+        p.w->setGeometry(a_pixel(p.sinistra * px), alto, a_pixel(p.larghezza * px), altezza);
+    }
     contenuto->resize(a_pixel(larghezza_progetto * px),
                       a_pixel(altezza_con_nuova_riga * py) + menu);
     barra_menu->setGeometry(0, 0, contenuto->width(), menu);
@@ -542,10 +591,30 @@ void KTF0STRV::collega() {
     }
     for (QLineEdit* campo : {et_v, et_o})
         connect(campo, &QLineEdit::textChanged, this, [this] { aggiorna_info_prima(); });
-    // "&< Fine" always lets the user leave.
+    // "&< Fine" always lets the user leave. Opening a menu is not leaving a field for another,
+    // by keyboard as by mouse: the commands that need checked fields check them themselves.
     convalida->CausesValidation(fine, false);
+    convalida->CausesValidation(barra_menu, false);
     codice->installEventFilter(this);
     connect(codice, &QLineEdit::textChanged, this, [this] { limita_codice(); });
+    // Wheel turns over the list do not take the focus to it either.
+    cbo_tipo->setFocusPolicy(Qt::StrongFocus);
+    cbo_tipo->installEventFilter(this);
+    un_arresto_per_gruppo({opt_cc_sotto, opt_cc_entro});
+    un_arresto_per_gruppo({opt_video, opt_stampa});
+}
+
+void KTF0STRV::un_arresto_per_gruppo(std::initializer_list<QRadioButton*> gruppo) {
+    // Tab enters a group of option buttons on the chosen one (so Space does not flip the
+    // choice) and leaves it from there; the arrows move within it, a click reaches any.
+    const std::vector<QRadioButton*> pulsanti(gruppo);
+    const auto aggiorna = [pulsanti] {
+        for (QRadioButton* b : pulsanti)
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* b : pulsanti)
+        connect(b, &QRadioButton::toggled, this, aggiorna);
+    aggiorna();
 }
 
 void KTF0STRV::aggiorna_info_prima() {
@@ -615,6 +684,11 @@ bool KTF0STRV::codice_KeyPress(QKeyEvent* e) {
 bool KTF0STRV::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == codice && evento->type() == QEvent::KeyPress)
         return codice_KeyPress(static_cast<QKeyEvent*>(evento));
+    // A list without the focus leaves the wheel to the window, which scrolls.
+    if (oggetto == cbo_tipo && evento->type() == QEvent::Wheel && !cbo_tipo->hasFocus()) {
+        QCoreApplication::sendEvent(scorrimento->viewport(), evento);
+        return true;
+    }
     return QWidget::eventFilter(oggetto, evento);
 }
 
@@ -636,6 +710,7 @@ void KTF0STRV::Form_Load() {
     // The settings' defaults, the type last: its rules set the code field's length limit.
     mostra_impostazioni(impostazioni_predefinite());
     cbo_tipo->setCurrentIndex(voce_predefinita);
+    aggiorna_stato();
 }
 
 void KTF0STRV::Form_Activate() {
@@ -766,7 +841,8 @@ esito_sessione KTF0STRV::esegui(richiesta_lavoro& r) {
     if (!foglio_della_stampante(r, !modello_aperto.isEmpty(), mostra_foglio)) return {};
     const esito_sessione e = esegui_sessione(r, ambiente);
     if (!e.lavoro) return e;
-    if (e.riuscito && r.destinazione == &alla_stampante) segui_stampa();
+    barra_stato->dopo_il_lavoro(*e.lavoro, r.destinazione == &alla_stampante, stampa.consegnato(),
+                                file_della_stampa());
     // The job may have shortened the description to the label's width.
     if (des->text() != r.impostazioni.etichette.des) des->setText(r.impostazioni.etichette.des);
     codice->setFocus(Qt::OtherFocusReason);
@@ -779,54 +855,6 @@ void KTF0STRV::ok_Click() {
     // label since.
     r.controlli = controlli_richiesta::prima_etichetta;
     esegui(r);
-}
-
-namespace {
-
-QString testo_inviato_a(const stampante_programma::lavoro_consegnato& l) {
-    return QStringLiteral("Inviato a ") + l.coda + QStringLiteral(": lavoro ") +
-           QString::number(l.numero) + QStringLiteral(", ") + QString::number(l.pagine) +
-           (l.pagine == 1 ? QStringLiteral(" pagina") : QStringLiteral(" pagine"));
-}
-
-QString testo_fine(const situazione_lavoro& s) {
-    using f = situazione_lavoro::fase;
-    switch (s.stato) {
-    case f::stampato:
-        return QStringLiteral("Stampato");
-    case f::annullato:
-        return QStringLiteral("Annullato");
-    case f::interrotto:
-        return QStringLiteral("Non stampato");
-    case f::in_coda:
-        return s.coda_ferma ? QStringLiteral("Fermo in coda") : QStringLiteral("In coda");
-    default:
-        return QStringLiteral("Stato sconosciuto");
-    }
-}
-
-} // namespace
-
-void KTF0STRV::segui_stampa() {
-    const stampante_programma::lavoro_consegnato& l = stampa.consegnato();
-    seguito.reset();
-    if (l.numero == 0) return; // the print dialog's file: nothing to follow
-    testo_inviato = testo_inviato_a(l);
-    lbl_esito->setText(testo_inviato);
-    // A short while: a job that has not ended by then is said to be in the queue.
-    seguito = std::make_unique<seguito_lavoro>(l.coda, l.numero, 500, 10000);
-    seguito->quando_finito = [this](const situazione_lavoro& s) { fine_stampa(s); };
-    seguito->quando_in_attesa = [this](const situazione_lavoro& s) {
-        lbl_esito->setText(testo_inviato + QStringLiteral(" – ") + testo_fine(s));
-    };
-    seguito->avvia();
-}
-
-void KTF0STRV::fine_stampa(const situazione_lavoro& s) {
-    lbl_esito->setText(testo_inviato + QStringLiteral(" – ") + testo_fine(s));
-    if (s.stato == situazione_lavoro::fase::annullato ||
-        s.stato == situazione_lavoro::fase::interrotto)
-        messaggio(resoconto_mancata_stampa(seguito->coda(), seguito->lavoro(), s), stile_critico);
 }
 
 void KTF0STRV::btn_font_Click() {
@@ -849,6 +877,7 @@ void KTF0STRV::btn_printer_Click() {
     dialoghi.scegli_stampante(stampa.printer, this);
     aggiorna_modulo(); // another printer, another resolution
     aggiorna_rotolo();
+    aggiorna_stato();
     messaggio(avvertenza_stampante, stile_ok + stile_esclamativo);
 }
 
@@ -887,6 +916,7 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
     stampa.printer.setPageSize(pagina_del_modello(m.carta));
     // A job file saved now says where its sheet came from.
     modello_aperto = m.marca + u' ' + m.parte;
+    aggiorna_stato();
     return true;
 }
 
@@ -914,6 +944,18 @@ void KTF0STRV::mnu_correzione_Click() {
                QDir::toNativeSeparators(correzioni.file()));
 }
 
+bool KTF0STRV::campi_accettati(const impostazioni_etichette& i, bool senza_codice,
+                               bool senza_copie) const {
+    const rifiuto_campo r = primo_rifiuto(i, [&](const voce_impostazione& v) {
+        return !(v.testo == &impostazioni_etichette::codice && senza_codice) &&
+               !(v.testo == &impostazioni_etichette::copie && senza_copie);
+    });
+    if (!r) return true;
+    avviso(r.messaggio);
+    casella_di(r.voce->testo)->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 impostazioni_lavoro KTF0STRV::lavoro() const {
     impostazioni_lavoro l;
     l.etichette = impostazioni();
@@ -928,17 +970,94 @@ impostazioni_lavoro KTF0STRV::lavoro() const {
 
 bool KTF0STRV::apri_impostazioni(const QString& file) {
     impostazioni_lavoro l = lavoro();
-    const apertura_lavoro a = apri_file_lavoro(file, l);
+    if (!usa_lavoro(leggi_lavoro(file, l), l)) return false;
+    file_aperto = QFileInfo(file).fileName();
+    aggiorna_titolo();
+    ricorda_file(file);
+    return true;
+}
+
+bool KTF0STRV::usa_lavoro(const lettura_lavoro& letto, impostazioni_lavoro& l) {
+    const apertura_lavoro a = controlla_lettura(letto, l);
     if (!a.errore.isEmpty()) {
         avviso(a.errore);
         return false;
     }
-    mostra_lavoro(l, a.carta);
-    file_aperto = QFileInfo(file).fileName();
-    aggiorna_titolo();
+    const std::optional<QPageSize> carta = a.carta;
+    mostra_lavoro(l, carta);
     // The keys left out are said once the rest is in place.
-    if (!a.avvisi.isEmpty()) avviso(a.avvisi.join(a_capo));
+    if (!letto.avvisi.isEmpty()) avviso(letto.avvisi.join(a_capo));
     return true;
+}
+
+void KTF0STRV::ricorda_file(const QString& file) {
+    preferenze.aggiungi_recente(file);
+    aggiorna_recenti();
+}
+
+void KTF0STRV::aggiorna_recenti() {
+    for (QAction* a : azioni_recenti)
+        delete a;
+    azioni_recenti.clear();
+    const QStringList recenti = preferenze.recenti();
+    for (int n = 0; n < int(recenti.size()); ++n) {
+        const QString file = recenti[n];
+        QString nome = QFileInfo(file).fileName();
+        nome.replace(u'&', QStringLiteral("&&"));
+        auto* a = new QAction(u'&' + QString::number(n + 1) + u' ' + nome, menu_impostazioni);
+        a->setToolTip(QDir::toNativeSeparators(file));
+        a->setStatusTip(a->toolTip());
+        connect(a, &QAction::triggered, this, [this, file] { apri_recente(file); });
+        menu_impostazioni->insertAction(separatore_recenti, a);
+        azioni_recenti.push_back(a);
+    }
+    separatore_recenti->setVisible(!recenti.isEmpty());
+}
+
+void KTF0STRV::apri_recente(const QString& file) {
+    // A file that is gone leaves the list once its message was shown.
+    if (!apri_impostazioni(file) && !QFileInfo::exists(file)) {
+        preferenze.togli_recente(file);
+        aggiorna_recenti();
+    }
+}
+
+void KTF0STRV::applica_predefinite() {
+    const QByteArray testo = preferenze.predefinite();
+    if (testo.isEmpty()) return;
+    impostazioni_lavoro l = lavoro();
+    // A value refused leaves the designed defaults, with the message naming the file.
+    usa_lavoro(leggi_lavoro(preferenze.file(), testo, l), l);
+}
+
+void KTF0STRV::mnu_salva_predefinite_Click() {
+    impostazioni_lavoro l = lavoro();
+    // The code is the day's, not a default.
+    l.etichette.codice.clear();
+    if (!campi_accettati(l.etichette, true, false)) return;
+    if (!preferenze.salva_predefinite(testo_lavoro(l)))
+        avviso(QStringLiteral("Le impostazioni predefinite non si sono potute conservare nel "
+                              "file ") +
+               QDir::toNativeSeparators(preferenze.file()));
+}
+
+void KTF0STRV::mnu_ripristina_predefinite_Click() {
+    if (!preferenze.togli_predefinite()) {
+        avviso(QStringLiteral("Le impostazioni predefinite non si sono potute togliere dal file ") +
+               QDir::toNativeSeparators(preferenze.file()));
+        return;
+    }
+    // The window's designed values, as at a first start; the code and the printer stay.
+    const QString codice_scritto = codice->text();
+    const bool era_attivata = attivato;
+    Form_Load();
+    attivato = era_attivata;
+    stampa.bersaglio.Font(font_predefinito());
+    cmd.font = stampa.bersaglio.Font();
+    modello_aperto.clear();
+    codice->setText(codice_scritto);
+    aggiorna_modulo();
+    aggiorna_stato();
 }
 
 void KTF0STRV::mostra_impostazioni(const impostazioni_etichette& i) {
@@ -972,22 +1091,20 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     cmd.font = f;
     modello_aperto = l.modello;
     aggiorna_modulo();
+    aggiorna_stato();
 }
 
 bool KTF0STRV::salva_impostazioni(const QString& file) {
     const impostazioni_lavoro l = lavoro();
     // What the file keeps must open again: the fields' checks, a code only when there is one.
-    if (const rifiuto_campo r = rifiuto_della_richiesta(l.etichette, false, true)) {
-        avviso(r.messaggio);
-        casella_di(r.voce->testo)->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
+    if (!campi_accettati(l.etichette, l.etichette.codice.isEmpty(), false)) return false;
     if (const QString motivo = scrivi_file_lavoro(file, l); !motivo.isEmpty()) {
         avviso(motivo);
         return false;
     }
     file_aperto = QFileInfo(file).fileName();
     aggiorna_titolo();
+    ricorda_file(file);
     return true;
 }
 
@@ -998,6 +1115,9 @@ void KTF0STRV::mnu_apri_Click() {
 }
 
 void KTF0STRV::mnu_salva_Click() {
+    // The checks first: a refused field is said before a file is asked for.
+    const impostazioni_etichette i = impostazioni();
+    if (!campi_accettati(i, i.codice.isEmpty(), false)) return;
     const QString file =
         scelta_file->file_da_salvare(QStringLiteral("Salva impostazioni"), filtro_lavori, this);
     if (!file.isEmpty()) salva_impostazioni(file);

@@ -1,5 +1,6 @@
 // Job files and lists of codes from the command line, as a user would run them: files written
 // here, the executable's exit status, its messages and the PDF it leaves.
+#include "correzione/preferenze.h"
 #include "support/decodifica.h"
 #include "support/eseguibile.h"
 #include "support/pdf.h"
@@ -444,4 +445,22 @@ TEST(elenco_riga, avanzamento_solo_su_un_terminale) {
     EXPECT_TRUE(e.uscita_normale.contains(QStringLiteral("\rfoglio 2 di 2, etichette 3 di 3")))
         << e.uscita_normale.toStdString();
     EXPECT_EQ(pagine_pdf(pdf), 2);
+}
+
+// The window's own defaults, saved by the user, do not reach the command line: a run gives the
+// designed settings unless --lavoro names a file.
+TEST(lavori_riga, le_predefinite_della_finestra_non_cambiano_la_riga_di_comando) {
+    cartella_temporanea c;
+    const QString conf = c.file(QStringLiteral("config/ktp0strv/ktp0strv.conf"));
+    const QString senza = c.file(QStringLiteral("senza.ini"));
+    const QString con = c.file(QStringLiteral("con.ini"));
+    ASSERT_EQ(esegui({"--codice", "ABC", "--salva-lavoro", senza}).uscita, 0);
+    ASSERT_TRUE(archivio_preferenze(conf).salva_predefinite(
+        "[lavoro]\nversione = 1\n[stampa]\ncopie = 7\n"));
+    QProcessEnvironment ambiente = ambiente_di_esecuzione();
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), c.file(QStringLiteral("config")));
+    ASSERT_EQ(esegui({"--codice", "ABC", "--salva-lavoro", con}, ambiente).uscita, 0);
+    const QByteArray atteso = contenuto_file(senza);
+    EXPECT_TRUE(atteso.contains("copie = 3\n")) << atteso.toStdString();
+    EXPECT_EQ(contenuto_file(con), atteso);
 }

@@ -207,9 +207,10 @@ TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
                                           w->fine};
     QWidget* x = w->et_v;
     for (std::size_t i = 1; i < ordine.size(); ++i) {
+        // Every control in the chain, the option buttons that Tab passes by too.
         do
             x = x->nextInFocusChain();
-        while (!(x->focusPolicy() & Qt::TabFocus));
+        while (x->focusPolicy() == Qt::NoFocus);
         EXPECT_EQ(x, ordine[i]) << i;
     }
     // An access key takes the focus into its label's field (from a code that passes its check).
@@ -225,6 +226,29 @@ TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
         EXPECT_EQ(QApplication::focusWidget(), a.campo) << char(a.tasto);
     }
     EXPECT_EQ(qApp->style()->styleHint(QStyle::SH_UnderlineShortcut), 1);
+}
+
+TEST_F(finestra, i_quadratini_delle_caselle_sono_interi) {
+    // Every check box's square and option button's circle lies whole inside its control.
+    int controllati = 0;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        QStyle::SubElement indicatore;
+        if (qobject_cast<QCheckBox*>(b))
+            indicatore = QStyle::SE_CheckBoxIndicator;
+        else if (qobject_cast<QRadioButton*>(b))
+            indicatore = QStyle::SE_RadioButtonIndicator;
+        else
+            continue;
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.rect = b->rect();
+        const QRect r = b->style()->subElementRect(indicatore, &o, b);
+        EXPECT_TRUE(b->rect().contains(r))
+            << b->text().toStdString() << ": " << r.y() << "+" << r.height() << " in "
+            << b->height();
+        ++controllati;
+    }
+    EXPECT_EQ(controllati, 9); // with the label printer's "Ruota di 90°"
 }
 
 TEST_F(finestra, ogni_testo_entra_nel_suo_controllo) {
@@ -382,8 +406,6 @@ TEST_F(finestra, ogni_via_verso_un_altro_controllo_passa_dal_controllo) {
     } vie[] = {
         {"clic sul tipo", [this](QWidget*) { clic(w->cbo_tipo); }},
         {"clic su Procedi", [this](QWidget*) { clic(w->ok); }},
-        {"rotella sul tipo", [this](QWidget*) { rotella(w->cbo_tipo, -120); }},
-        {"rotella sul tipo, in su", [this](QWidget*) { rotella(w->cbo_tipo, 120); }},
         {"Tab", [](QWidget* da) { QTest::keyClick(da, Qt::Key_Tab); }},
         {"Maiusc+Tab", [](QWidget* da) { QTest::keyClick(da, Qt::Key_Backtab); }},
         {"Alt+N", [](QWidget* da) { QTest::keyClick(da, Qt::Key_N, Qt::AltModifier); }},
@@ -415,14 +437,70 @@ TEST_F(finestra, ogni_via_verso_un_altro_controllo_passa_dal_controllo) {
             EXPECT_EQ(anteprime, 0);
         }
     }
-    // With good values the wheel goes on to turn the list.
-    w->codice->setText(QStringLiteral("ABC"));
+}
+
+TEST_F(finestra, la_rotella_gira_la_lista_solo_quando_ha_il_fuoco) {
+    // Over the list without the focus the wheel changes nothing and moves no focus (so no
+    // field is left and checked, a refused one neither); with the focus it turns the list.
+    for (const char* larghezza : {"72", "0"}) {
+        for (const int gradi : {-120, 120}) {
+            SCOPED_TRACE(std::string(larghezza) + " " + std::to_string(gradi));
+            w->cbo_tipo->setCurrentIndex(voce_predefinita);
+            w->codice->setText(QStringLiteral("ABC"));
+            w->l_e->setFocus();
+            w->l_e->setText(QString::fromLatin1(larghezza));
+            box.chiamate.clear();
+            rotella(w->cbo_tipo, gradi);
+            QTest::qWait(20);
+            EXPECT_TRUE(box.chiamate.empty());
+            EXPECT_EQ(w->cbo_tipo->currentIndex(), voce_predefinita);
+            EXPECT_EQ(QApplication::focusWidget(), w->l_e);
+        }
+    }
     w->l_e->setText(QStringLiteral("72"));
-    w->l_e->setFocus();
-    box.chiamate.clear();
+    w->cbo_tipo->setFocus();
     rotella(w->cbo_tipo, -120);
     EXPECT_TRUE(box.chiamate.empty());
     EXPECT_EQ(w->cbo_tipo->currentIndex(), voce_predefinita + 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->cbo_tipo);
+}
+
+TEST_F(finestra, tab_entra_nei_pulsanti_di_opzione_su_quello_scelto) {
+    // Each pair of option buttons is one stop of the Tab key, on the chosen button, forwards
+    // and backwards; Space there keeps the choice.
+    struct coppia {
+        QRadioButton *primo, *secondo;
+        QWidget *prima, *dopo; // the stops around the pair
+    };
+    const coppia coppie[] = {
+        {w->opt_cc_sotto, w->opt_cc_entro, w->chk_stampa_cc, w->chk_stampa_codifica},
+        {w->opt_video, w->opt_stampa, w->btn_font, w->ok},
+    };
+    w->codice->setText(QStringLiteral("ABC"));
+    for (const coppia& c : coppie) {
+        for (QRadioButton* scelto : {c.primo, c.secondo}) {
+            SCOPED_TRACE(scelto->text().toStdString());
+            scelto->setChecked(true);
+            c.prima->setFocus();
+            QTest::keyClick(c.prima, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), scelto);
+            QTest::keyClick(scelto, Qt::Key_Space);
+            EXPECT_TRUE(scelto->isChecked());
+            QTest::keyClick(scelto, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), c.dopo);
+            QTest::keyClick(c.dopo, Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), scelto);
+            QTest::keyClick(scelto, Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), c.prima);
+        }
+        // The arrows move the choice within the pair, as before.
+        c.primo->setChecked(true);
+        c.primo->setFocus();
+        QTest::keyClick(c.primo, Qt::Key_Right);
+        EXPECT_TRUE(c.secondo->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), c.secondo);
+    }
+    w->opt_video->setChecked(true);
 }
 
 TEST_F(finestra, fine_chiude_senza_controllo_con_il_messaggio_di_chiusura) {
