@@ -67,7 +67,11 @@ _ktp0strv() {
 
     case $prev in
         --tipo)
-            _ktp0strv_offri < <(printf '%s\n' 2/5BARRE 2/5IND 2/5INT 39 32 EAN8 EAN13 UPC/A 128B)
+            _ktp0strv_offri < <(printf '%s\n' 2/5BARRE 2/5IND 2/5INT 39 32 EAN8 EAN13 UPC/A 128B DM GS1DM QR GS1128)
+            return
+            ;;
+        --livello-qr)
+            _ktp0strv_offri < <(printf '%s\n' L M Q H)
             return
             ;;
         --pagina)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless, the Debian package's too; then builds once more
+# Sets up, builds and runs every test headless, the Debian package's too, with the tests' own
+# CUPS scheduler and LPrint label-printer server (stopped again at the end); then builds once more
 # under AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests that need no window, and
 # those whose windows live on Qt's offscreen platform, again (the package is not built there).
 set -euo pipefail
@@ -13,6 +14,9 @@ lavori=$(nproc)
 "$radice/scripts/cups.sh"
 CUPS_SERVER=$("$radice/scripts/cups.sh" --server)
 export CUPS_SERVER
+# The label printer served by LPrint, for this run only.
+trap '"$radice/scripts/lprint.sh" --stop' EXIT
+"$radice/scripts/lprint.sh"
 "$radice/scripts/build.sh" "$radice/build"
 ctest --test-dir "$radice/build" --output-on-failure -j"$lavori"
 

@@ -4,8 +4,10 @@
 # module on the printer's dots (Alt+T), opens the job-file menu (Alt+I) and the list dialog
 # on a list file (Alt+D D, the file typed in the file dialog), presses
 # Alt+K, waits for the preview, clicks the picture, closes the main window and answers the
-# closing message. Screenshots of the main window, the dialogs, the menu, the preview and the
-# closing message go to the folder given (default: out/schermate).
+# closing message. With the tests' private scheduler (CUPS_SERVER) it also prints once and shows
+# the job in the status line. Screenshots of the main window, the dialogs, the menu, the
+# status line, the preview and the closing message go to the folder given (default:
+# out/schermate).
 #
 # Then the same again on a 1024x600 screen under a window manager (openbox), whose frames take
 # room, at Qt's scale 1 and 1.25: first a code too wide for the label, whose question (buttons
@@ -187,6 +189,21 @@ xdotool key Escape
 attendi_chiusura "$elenco_finestra"
 attendi_chiusura "$scelta"
 xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+
+# A print job on the queue of the tests' own scheduler, followed in the status line; only with
+# a private scheduler named by CUPS_SERVER, never on the system's printers. The destination
+# is reached by keyboard: from the copies, Tab to the chosen option button, an arrow to the
+# other.
+if [ -n "${CUPS_SERVER:-}" ] && [ "${CUPS_SERVER#/}" != "$CUPS_SERVER" ] &&
+   [ "$CUPS_SERVER" != /run/cups/cups.sock ]; then
+  xdotool key alt+c Tab Tab Tab Right
+  sleep 0.3
+  xdotool key alt+k
+  sleep 4
+  schermata "$principale" "$uscita/stato.png"
+  xdotool key alt+c Tab Tab Tab Left
+  sleep 0.3
+fi
 
 xdotool key alt+k
 anteprima=$(attendi_anteprima)

@@ -7,7 +7,7 @@ set -euo pipefail
 # (tests/pacchetto/dipendenze.sh holds them equal, and every library below in one of the two).
 per_costruire=(
   cmake libcups2-dev libfontconfig-dev libgl-dev libharfbuzz-dev libpoppler-cpp-dev
-  librsvg2-bin libzxing-dev pkg-config qt6-base-dev zlib1g-dev
+  librsvg2-bin libzint-dev libzxing-dev pkg-config qt6-base-dev zlib1g-dev
 )
 # Libraries only the tests and the benchmarks use.
 solo_prove=(googletest libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev)
@@ -18,7 +18,7 @@ pacchetti=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev libpoppler-cpp-dev libzbar-dev
-  cups printer-driver-cups-pdf poppler-utils
+  cups cups-filters printer-driver-cups-pdf poppler-utils lprint
   xvfb xauth imagemagick xdotool x11-utils openbox
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-noto-color-emoji
   barcode ghostscript

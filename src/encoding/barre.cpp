@@ -19,6 +19,12 @@ risultato_codifica errore_di(errore_codifica errore) {
     return r;
 }
 
+risultato_codifica dati_rifiutati(const QString& messaggio) {
+    risultato_codifica r = errore_di(errore_codifica::dati);
+    r.messaggio = messaggio;
+    return r;
+}
+
 risultato_codifica carattere_rifiutato(char32_t carattere) {
     risultato_codifica r = errore_di(errore_codifica::carattere);
     r.carattere = carattere;
@@ -43,6 +49,8 @@ QString in_testo(const risultato_codifica& r) {
         return segno(u"D");
     case errore_codifica::carattere:
         return segno(QStringLiteral("P:") + peso_carattere(r.carattere));
+    case errore_codifica::dati:
+        return segno(u"DATI");
     case errore_codifica::nessuno:
         break;
     }

@@ -6,8 +6,8 @@
 
 namespace {
 
-std::array<QString, 9> voci() {
-    std::array<QString, 9> v;
+std::array<QString, numero_tipi_codifica> voci() {
+    std::array<QString, numero_tipi_codifica> v;
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = QString::fromUtf16(tipi_codifica[i].voce.data(),
                                   qsizetype(tipi_codifica[i].voce.size()));
@@ -15,6 +15,10 @@ std::array<QString, 9> voci() {
 }
 
 QString descrivi(const regole_codifica& r) {
+    if (r.gs1) return QStringLiteral("GS1, AI tra parentesi: (01)...");
+    if (r.testo_libero)
+        return QStringLiteral("Testo libero, fino a ") + QString::number(r.limite_lunghezza) +
+               QStringLiteral(" crt");
     QString info;
     if (!r.solo_numeri) info += QStringLiteral("Alfa");
     info += QStringLiteral("Numerico");
@@ -28,7 +32,7 @@ QString descrivi(const regole_codifica& r) {
 
 } // namespace
 
-const std::array<QString, 9> voci_tipo_codifica = voci();
+const std::array<QString, numero_tipi_codifica> voci_tipo_codifica = voci();
 
 regole_codifica ricava_tipo_codifica(QStringView des_tipo) {
     const qsizetype parentesi = des_tipo.lastIndexOf(u'[');
@@ -49,9 +53,14 @@ regole_codifica ricava_tipo_codifica(QStringView des_tipo) {
             r.lunghezza_fissa = g.lunghezza_fissa;
             r.lunghezza_pari = g.lunghezza_pari;
             r.maiuscolo = g.maiuscolo;
+            r.testo_libero = g.testo_libero;
+            r.gs1 = g.gs1;
+            r.matrice = g.forma == forma_simbolo::matrice;
         }
     }
-    r.limite_lunghezza = r.lunghezza_fissa != 0 ? r.lunghezza_fissa : 99;
+    r.limite_lunghezza = r.lunghezza_fissa != 0 ? r.lunghezza_fissa
+                         : r.matrice            ? limite_codice_matrice
+                                                : limite_codice_lineare;
     r.info_codice = descrivi(r);
     return r;
 }

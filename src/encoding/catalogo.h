@@ -3,11 +3,13 @@
 #include <QString>
 #include <QStringView>
 
+#include "tipi_codifica.h"
+
 #include <array>
 
-// The nine coding types as the list shows them, in list order; the type code is the text in the
+// The coding types as the list shows them, in list order; the type code is the text in the
 // last brackets.
-extern const std::array<QString, 9> voci_tipo_codifica;
+extern const std::array<QString, numero_tipi_codifica> voci_tipo_codifica;
 // The entry selected at start, "Codice 39 [39]".
 inline constexpr int voce_predefinita = 3;
 
@@ -18,6 +20,9 @@ struct regole_codifica {
     qint16 lunghezza_fissa = 0;
     bool lunghezza_pari = false;
     bool maiuscolo = true;
+    bool testo_libero = false; // any text: only control characters are refused
+    bool gs1 = false;          // a GS1 element string
+    bool matrice = false;      // a two-dimensional symbol
     int limite_lunghezza = 99; // the code field's length limit
     QString info_codice = QStringLiteral("AlfaNumerico, Maiuscolo"); // text of lbl_info_codice
 };
@@ -25,3 +30,7 @@ struct regole_codifica {
 // The type code and the rules of a list text. A text without "[" is an internal inconsistency:
 // errore_fatale(0, "Tipo codifica inex"), which ends the program.
 regole_codifica ricava_tipo_codifica(QStringView des_tipo);
+
+// The code field's length limit of the linear types, and of the two-dimensional ones.
+inline constexpr int limite_codice_lineare = 99;
+inline constexpr int limite_codice_matrice = 1000;

@@ -2,7 +2,9 @@
 
 #include "common/testo.h"
 
-risultato_codifica codifica(const riga_tipo_codifica& tipo, QStringView codice) {
+risultato_codifica codifica(const riga_tipo_codifica& tipo, QStringView codice,
+                            const opzioni_simbolo& opzioni) {
+    if (tipo.codifica_con) return tipo.codifica_con(codice, opzioni);
     // Code 128 set B keeps the case of what was typed; every other type reads it upper-cased.
     return tipo.codifica(tipo.maiuscolo ? maiuscole(codice) : codice.toString());
 }
@@ -26,6 +28,8 @@ QString motivo_codifica(const risultato_codifica& r, int lunghezza_fissa) {
     case errore_codifica::carattere:
         return QStringLiteral("Carattere peso ") + peso_carattere(r.carattere) +
                QStringLiteral(" non ammesso");
+    case errore_codifica::dati:
+        return r.messaggio;
     }
     return {};
 }

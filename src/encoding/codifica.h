@@ -7,7 +7,9 @@
 
 // The encoder: a coding type and the code as typed give the symbol's strips, or what is wrong
 // with the code. It draws nothing and keeps no state.
-risultato_codifica codifica(const riga_tipo_codifica& tipo, QStringView codice);
+// The encoder library's types take the user's choices (QR level, Data Matrix size).
+risultato_codifica codifica(const riga_tipo_codifica& tipo, QStringView codice,
+                            const opzioni_simbolo& opzioni = {});
 
 // The same in text form for a type code ("39", "EAN13", ...): the width pattern, an error
 // marker ("/ERRORE=N/", "/ERRORE=L/", "/ERRORE=D/", "/ERRORE=P:nnn/"), or the empty text for a

@@ -6,6 +6,7 @@
 
 tasto_filtrato codice_KeyPress(char32_t tasto, const regole_codifica& regole) {
     if (tasto == 8) return {tasto, false};
+    if ((regole.testo_libero || regole.gs1) && carattere_di_controllo(tasto)) return {0, true};
     if (regole.solo_numeri && !(tasto >= U'0' && tasto <= U'9')) return {0, true};
     if (regole.maiuscolo && tasto >= U'a' && tasto <= U'z') return {tasto - 32, false};
     return {tasto, false};
@@ -25,4 +26,12 @@ QString codice_Validate(const QString& testo, const regole_codifica& regole) {
         return QStringLiteral("Codice con un numero di ") + unita +
                QStringLiteral(" dispari, devono essere pari");
     return {};
+}
+
+QString come_digitato(QString codice, const regole_codifica& regole) {
+    for (QChar& c : codice) {
+        const tasto_filtrato f = codice_KeyPress(c.unicode(), regole);
+        if (f.carattere != 0) c = QChar(char16_t(f.carattere));
+    }
+    return codice;
 }

@@ -4,6 +4,7 @@
 #include "codice_39.h"
 #include "due_di_cinque.h"
 #include "ean_upc.h"
+#include "gs1.h"
 
 #include "common/testo.h"
 
@@ -80,12 +81,24 @@ disposizione_testo testo_upca(qsizetype) {
 disposizione_testo testo_128(qsizetype n) {
     return in_fila(11, 11, 11 + 11.0 * n);
 }
+disposizione_testo testo_centrato(qsizetype) {
+    disposizione_testo d{{}, 0, {}};
+    d.centrato = true;
+    return d;
+}
+
+// The encoder library's types with the encoder's own choices.
+template <risultato_codifica (*f)(QStringView, const opzioni_simbolo&)>
+risultato_codifica scelta_del_codificatore(QStringView c) {
+    return f(c, opzioni_simbolo{});
+}
 
 } // namespace
 
 // In the list's order. Quiet zones: 10 modules for the 2 of 5 family, Code 39 (so Code 32) and
-// Code 128; EAN-13 11 on the left and 7 on the right, EAN-8 7 and 7, UPC-A 9 and 9.
-const std::array<riga_tipo_codifica, 9> tipi_codifica = {{
+// Code 128; EAN-13 11 on the left and 7 on the right, EAN-8 7 and 7, UPC-A 9 and 9; Data Matrix
+// 1, QR Code 4, GS1-128 10.
+const std::array<riga_tipo_codifica, numero_tipi_codifica> tipi_codifica = {{
     {tipo_codifica::barre_2_5, u"2/5BARRE", u"2/5 Barre [2/5BARRE]", true, 0, false, true,
      barre_2_5, nessuna_cifra, testo_barre_2_5, 10, 10, "", false},
     {tipo_codifica::industrial_2_5, u"2/5IND", u"2/5 Industrial [2/5IND]", true, 0, false, true,
@@ -104,10 +117,28 @@ const std::array<riga_tipo_codifica, 9> tipi_codifica = {{
      nessuna_cifra, testo_upca, 9, 9, "UPC-A", true},
     {tipo_codifica::codice_128b, u"128B", u"Codice 128 (Codifica B) [128B]", false, 0, false, false,
      codifica_128b, nessuna_cifra, testo_128, 10, 10, "Code128", true},
+    {tipo_codifica::data_matrix, u"DM", u"Data Matrix [DM]", false, 0, false, false,
+     scelta_del_codificatore<codifica_data_matrix>, nessuna_cifra, testo_centrato, 1, 1,
+     "DataMatrix", true, forma_simbolo::matrice, false, true, codifica_data_matrix},
+    {tipo_codifica::gs1_data_matrix, u"GS1DM", u"GS1 Data Matrix [GS1DM]", false, 0, false, false,
+     scelta_del_codificatore<codifica_gs1_data_matrix>, nessuna_cifra, testo_centrato, 1, 1,
+     "DataMatrix", true, forma_simbolo::matrice, true, false, codifica_gs1_data_matrix},
+    {tipo_codifica::qr, u"QR", u"QR Code [QR]", false, 0, false, false,
+     scelta_del_codificatore<codifica_qr>, nessuna_cifra, testo_centrato, 4, 4, "QRCode", true,
+     forma_simbolo::matrice, false, true, codifica_qr},
+    {tipo_codifica::gs1_128, u"GS1128", u"GS1-128 [GS1128]", false, 0, false, false,
+     scelta_del_codificatore<codifica_gs1_128>, nessuna_cifra, testo_centrato, 10, 10, "Code128",
+     true, forma_simbolo::strisce, true, false, codifica_gs1_128},
 }};
 
 const riga_tipo_codifica& riga_di(tipo_codifica tipo) {
     return tipi_codifica[std::size_t(tipo)];
+}
+
+int cifra_da_correggere(const riga_tipo_codifica& tipo, QStringView codice) {
+    if (tipo.gs1) return esamina_gs1(codice).cifra_corretta;
+    const int attesa = tipo.cifra_attesa(codice);
+    return attesa >= 0 && !codice.isEmpty() && codice.back() != QChar(u'0' + attesa) ? attesa : -1;
 }
 
 const riga_tipo_codifica* riga_del_codice(QStringView codice) {

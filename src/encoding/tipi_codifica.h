@@ -1,6 +1,7 @@
 #pragma once
 
 #include "barre.h"
+#include "simboli_zint.h"
 
 #include <QString>
 #include <QStringView>
@@ -22,7 +23,15 @@ enum class tipo_codifica {
     ean13,
     upca,
     codice_128b,
+    data_matrix,
+    gs1_data_matrix,
+    qr,
+    gs1_128,
 };
+inline constexpr std::size_t numero_tipi_codifica = 13;
+
+// A linear symbol is strips of bars and spaces; a two-dimensional one a matrix of square modules.
+enum class forma_simbolo { strisce, matrice };
 
 // Where a type prints its human-readable code, in modules from the symbol's left edge.
 struct fascia_bianca {
@@ -41,6 +50,7 @@ struct disposizione_testo {
     bool posizioni_fisse = false;          // a missing character prints an empty text (EAN, UPC)
     bool cifra_calcolata_a_destra = false; // the computed check digit right of the bars (UPC-A)
     bool a_tre_mm_dal_fondo = false;       // text top 3 mm above the bars' bottom (2/5 Industrial)
+    bool centrato = false; // one text centred under the symbol, the lines as fit its label
 };
 
 struct riga_tipo_codifica {
@@ -64,10 +74,21 @@ struct riga_tipo_codifica {
     // The name a barcode reader gives the type (ZXing's), and whether a reader can check it.
     std::string_view nome_lettore;
     bool verificabile;
+    // The types the encoder library makes: its shape, whether the code is a GS1 element string,
+    // whether any text passes (the code field refuses only control characters), and the
+    // encoder with the user's choices (codifica then uses the encoder's own).
+    forma_simbolo forma = forma_simbolo::strisce;
+    bool gs1 = false;
+    bool testo_libero = false;
+    risultato_codifica (*codifica_con)(QStringView codice,
+                                       const opzioni_simbolo& opzioni) = nullptr;
 };
 
-extern const std::array<riga_tipo_codifica, 9> tipi_codifica;
+extern const std::array<riga_tipo_codifica, numero_tipi_codifica> tipi_codifica;
 
 const riga_tipo_codifica& riga_di(tipo_codifica tipo);
+// The right check digit when the code's own is wrong (its last digit; for a GS1 element string,
+// that of its first identification key), or -1.
+int cifra_da_correggere(const riga_tipo_codifica& tipo, QStringView codice);
 // The row of a type code ("39", "ean13"), without regard to case; nullptr when unknown.
 const riga_tipo_codifica* riga_del_codice(QStringView codice);

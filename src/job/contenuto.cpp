@@ -1,4 +1,5 @@
 #include "stato_lavoro.h"
+#include "voci_lavoro.h"
 
 #include "common/numeri.h"
 #include "common/testo.h"
@@ -73,11 +74,14 @@ void misura_testi(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro&
     misura(o, imp.cl2, imp.xf_cl2, s.F, s.H2, s.W2);
     misura(o, imp.cl3, imp.xf_cl3, s.F, s.H3, s.W3);
     s.WL = massimo({s.W1, s.W2, s.W3});
+    misura_testo_codice(o, imp, s);
 }
 
 void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& imp,
                               const stato_lavoro& s, double X, double Y) {
-    const bool codice_sotto = imp.chk_stampa_cc && imp.opt_cc_sotto;
+    // A square symbol has its text below it, whichever place is chosen.
+    const bool matrice = s.simbolo.matrice.righe > 0;
+    const bool codice_sotto = imp.chk_stampa_cc && (imp.opt_cc_sotto || matrice);
     const double T = codice_sotto ? s.HC : s.HC / 2;
 
     // The bars with the widest free text centred across the label; the column of bars, code
@@ -86,14 +90,15 @@ void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& 
     o.CurrentY(Y + (s.HE - (s.HB + T + s.HD + s.HV)) / 2);
     // On whole dots the symbol starts on the destination's dot grid.
     if (s.punto > 0) o.CurrentX(std::round(o.CurrentX() / s.punto) * s.punto);
+    // And a square symbol's rows too.
+    if (s.punto > 0 && matrice) o.CurrentY(std::round(o.CurrentY() / s.punto) * s.punto);
     const double X0 = o.CurrentX();
     const double Y0 = o.CurrentY();
     o.FontSize(s.F);
-    int opzioni = !imp.chk_stampa_cc
-                      ? 0
-                      : (imp.opt_cc_sotto ? db_stampa_codice | db_sotto : db_stampa_codice);
+    int opzioni =
+        !imp.chk_stampa_cc ? 0 : (codice_sotto ? db_stampa_codice | db_sotto : db_stampa_codice);
     if (s.punto > 0) opzioni |= db_sui_punti;
-    disegna_barre(o, s.simbolo, imp.codice, s.riga, s.HB, s.wn, opzioni);
+    disegna_barre(o, s.simbolo, s.testo_codice, s.riga, s.HB, s.wn, opzioni);
     const double YB = Y0 + s.HB + T;
 
     // Free texts, one line each from the top of the bars; an empty one takes no line.
@@ -146,8 +151,8 @@ void disegna_parti_fisse(oggetto_grafico& o, const impostazioni_etichette& imp,
 void disegna_etichetta(oggetto_grafico& o, const impostazioni_etichette& imp, const stato_lavoro& s,
                        double X, double Y) {
     // Each part a group: a target that can stores a part that recurs once, and the fixed parts
-    // recur even where the code changes.
-    o.inizia_gruppo();
+    // recur even where the code changes; a list row's code recurs only with its copies.
+    o.inizia_gruppo(s.codice_ricorre);
     disegna_parti_del_codice(o, imp, s, X, Y);
     o.fine_gruppo();
     o.inizia_gruppo();

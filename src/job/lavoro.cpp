@@ -26,9 +26,10 @@ bool errore_di_codifica(const risultato_codifica& r, const impostazioni_etichett
 }
 
 // A typed check digit that is not the standard's: asks whether to go on. True to go on.
-bool cifra_di_controllo_accettata(const impostazioni_etichette& imp) {
-    const int attesa = cifra_controllo_attesa(imp.regole.tipo_codifica, imp.codice);
-    if (attesa < 0 || imp.codice.back() == QChar(u'0' + attesa)) return true;
+bool cifra_di_controllo_accettata(const impostazioni_etichette& imp,
+                                  const riga_tipo_codifica* riga) {
+    const int attesa = riga ? cifra_da_correggere(*riga, imp.codice) : -1;
+    if (attesa < 0) return true;
     const QString testo = QStringLiteral("Cifra di controllo errata nel codice:") + a_capo +
                           imp.codice + a_capo + QStringLiteral("la cifra corretta è ") +
                           QString::number(attesa) + a_capo + a_capo +
@@ -173,16 +174,19 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
                       const std::vector<voce_elenco>* elenco, avanzamento_lavoro* avanzamento) {
     stato_lavoro s;
     s.riga = riga_del_codice(imp.regole.tipo_codifica);
-    if (s.riga && !elenco) s.simbolo = codifica(*s.riga, imp.codice);
+    s.opzioni = opzioni_di(imp);
+    if (s.riga && !elenco) s.simbolo = codifica(*s.riga, imp.codice, s.opzioni);
     if (!elenco && errore_di_codifica(s.simbolo, imp)) {
         ambiente.fuoco_su_codice();
         return esito_lavoro::errore_codice;
     }
-    if (!elenco && !cifra_di_controllo_accettata(imp)) {
+    if (!elenco && !cifra_di_controllo_accettata(imp, s.riga)) {
         ambiente.fuoco_su_codice();
         return esito_lavoro::cifra_rifiutata;
     }
-    if (imp.opt_stampa) {
+    // Where the job goes is the surroundings' to say: the document, or the preview picture.
+    const bool su_anteprima = ambiente.su_anteprima();
+    if (!su_anteprima) {
         const QString motivo = ambiente.stampante_non_disponibile();
         if (!motivo.isEmpty()) {
             messaggio(QStringLiteral("Stampante non disponibile") + a_capo + motivo,
@@ -193,7 +197,7 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     }
 
     finestra_anteprima* anteprima = nullptr;
-    if (!imp.opt_stampa) {
+    if (su_anteprima) {
         anteprima = &ambiente.carica_anteprima();
         prepara_anteprima(*anteprima, ambiente);
     }
@@ -229,7 +233,7 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     }
     esito_lavoro esito = fine == fine_ciclo::completo ? esito_lavoro::completato
                                                       : esito_lavoro::dimensioni_rifiutate;
-    if (imp.opt_stampa) {
+    if (!su_anteprima) {
         const QString motivo = ambiente.errore_stampa();
         const QString ferma = motivo.isEmpty() ? ambiente.stampante_ferma() : QString();
         if (!motivo.isEmpty()) {
@@ -241,7 +245,7 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
                       stile_esclamativo);
         }
     }
-    if (imp.opt_video && anteprima) anteprima->mostra_modale();
+    if (anteprima) anteprima->mostra_modale();
     o.ScaleMode(S0);
     ambiente.fuoco_su_codice();
     return esito;

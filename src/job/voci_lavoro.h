@@ -5,8 +5,10 @@
 #include <vector>
 
 // The measures of the symbol of imp.codice (already encoded into s.simbolo): its width in
-// modules, the bars' size and the code text's height, in the target's pixels.
+// modules and the bars' size, in the target's pixels.
 void misura_simbolo(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s);
+// The code text as it prints and its height; after the free texts' measures (misura_testi).
+void misura_testo_codice(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s);
 
 // The codes of a list job one after another along the labels: each label is drawn with its
 // row's code and texts, the job's own where the row leaves a text empty. The job's code and

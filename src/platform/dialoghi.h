@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QFont;
+class QFontDialog;
 class QPrinter;
 class QWidget;
 
@@ -24,6 +26,15 @@ class dialoghi_qt : public dialoghi_comuni {
                                               QWidget* genitore) override;
     void scegli_stampante(QPrinter& printer, QWidget* genitore) override;
 };
+
+// The font as the font dialog finds it in its lists: with the style name of the family's own
+// font files ("Regular", "Bold"), so the dialog opens on that style and OK unchanged gives the
+// same font back.
+QFont font_per_dialogo(const carattere_font& f);
+// The style names the font files give (in English) shown through Qt's Italian translations
+// where they have them ("Grassetto Corsivo"); the dialog still works with the files' names.
+QString stile_in_italiano(const QString& stile);
+void stili_in_italiano(QFontDialog& dialogo);
 
 // The system beep; a test may put its own in place.
 void segnale_acustico();

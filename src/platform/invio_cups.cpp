@@ -3,8 +3,10 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -274,6 +277,77 @@ QString stampante_predefinita_cups() {
     return dest ? QString::fromUtf8(dest->name) : QString();
 }
 
+namespace {
+
+int risoluzione_di(ipp_t* risposta) {
+    ipp_attribute_t* a =
+        ippFindAttribute(risposta, "printer-resolution-default", IPP_TAG_RESOLUTION);
+    if (!a) a = ippFindAttribute(risposta, "printer-resolution-supported", IPP_TAG_RESOLUTION);
+    if (!a) return 0;
+    int verticale = 0;
+    ipp_res_t unita = IPP_RES_PER_INCH;
+    const int orizzontale = ippGetResolution(a, 0, &verticale, &unita);
+    return unita == IPP_RES_PER_CM ? int(orizzontale * 2.54 + 0.5) : orizzontale;
+}
+
+QStringList testi(ipp_t* risposta, const char* nome) {
+    QStringList valori;
+    if (ipp_attribute_t* a = ippFindAttribute(risposta, nome, IPP_TAG_ZERO))
+        for (int i = 0; i < ippGetCount(a); ++i)
+            if (const char* v = ippGetString(a, i, nullptr)) valori << QString::fromUtf8(v);
+    return valori;
+}
+
+int intero(ipp_t* collezione, const char* nome) {
+    ipp_attribute_t* a = ippFindAttribute(collezione, nome, IPP_TAG_INTEGER);
+    return a ? ippGetInteger(a, 0) : 0;
+}
+
+// The margins of media-col-database (hundredths of a millimetre), given to the media of the
+// same size.
+void margini_ipp(descrizione_coda& d, ipp_t* risposta) {
+    ipp_attribute_t* database =
+        ippFindAttribute(risposta, "media-col-database", IPP_TAG_BEGIN_COLLECTION);
+    if (!database) return;
+    for (int i = 0; i < ippGetCount(database); ++i) {
+        ipp_t* voce = ippGetCollection(database, i);
+        ipp_attribute_t* misura = ippFindAttribute(voce, "media-size", IPP_TAG_BEGIN_COLLECTION);
+        if (!misura) continue;
+        ipp_t* m = ippGetCollection(misura, 0);
+        const QSizeF mm(intero(m, "x-dimension") / 100.0, intero(m, "y-dimension") / 100.0);
+        const QMarginsF margini(intero(voce, "media-left-margin") / 100.0,
+                                intero(voce, "media-top-margin") / 100.0,
+                                intero(voce, "media-right-margin") / 100.0,
+                                intero(voce, "media-bottom-margin") / 100.0);
+        const auto stessa = [&mm](const supporto_coda& s) {
+            return std::abs(s.mm.width() - mm.width()) < 0.015 &&
+                   std::abs(s.mm.height() - mm.height()) < 0.015;
+        };
+        for (supporto_coda& s : d.supporti)
+            if (stessa(s)) s.margini = margini;
+        if (d.predefinito && stessa(*d.predefinito)) d.predefinito->margini = margini;
+    }
+}
+
+// The queue's PPD as the scheduler serves it; empty when it has none. Read through a memory
+// file: a print job must not need the temporary folder.
+QByteArray ppd_della_coda(http_t* http, const char* coda) {
+    const int fd = memfd_create("ppd", MFD_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray ppd;
+    const QByteArray risorsa = QByteArray("/printers/") + coda + ".ppd";
+    if (cupsGetFd(http, risorsa.constData(), fd) == HTTP_STATUS_OK && lseek(fd, 0, SEEK_SET) == 0) {
+        std::array<char, 64 * 1024> blocco;
+        ssize_t letti;
+        while ((letti = read(fd, blocco.data(), blocco.size())) > 0)
+            ppd.append(blocco.data(), letti);
+    }
+    close(fd);
+    return ppd;
+}
+
+} // namespace
+
 int risoluzione_cups(const QString& stampante) {
     QString motivo;
     const connessione http = connetti(motivo);
@@ -282,16 +356,51 @@ int risoluzione_cups(const QString& stampante) {
     if (!dest) return 0;
     const messaggio_ipp risposta = attributi_stampante(
         http.get(), *dest, {"printer-resolution-default", "printer-resolution-supported"});
-    if (!risposta) return 0;
-    ipp_attribute_t* a =
-        ippFindAttribute(risposta.get(), "printer-resolution-default", IPP_TAG_RESOLUTION);
-    if (!a)
-        a = ippFindAttribute(risposta.get(), "printer-resolution-supported", IPP_TAG_RESOLUTION);
-    if (!a) return 0;
-    int verticale = 0;
-    ipp_res_t unita = IPP_RES_PER_INCH;
-    const int orizzontale = ippGetResolution(a, 0, &verticale, &unita);
-    return unita == IPP_RES_PER_CM ? int(orizzontale * 2.54 + 0.5) : orizzontale;
+    return risposta ? risoluzione_di(risposta.get()) : 0;
+}
+
+descrizione_coda descrivi_coda_cups(const QString& stampante) {
+    descrizione_coda d;
+    d.nome = stampante;
+    QString motivo;
+    const connessione http = connetti(motivo);
+    if (!http) {
+        d.errore = motivo;
+        return d;
+    }
+    const destinazione dest = trova(http.get(), stampante);
+    if (!dest) {
+        d.errore = ultimo_errore();
+        return d;
+    }
+    d.nome = QString::fromUtf8(dest->name);
+    const messaggio_ipp risposta =
+        attributi_stampante(http.get(), *dest,
+                            {"printer-resolution-default", "printer-resolution-supported",
+                             "media-supported", "media-default", "media-col-database"});
+    if (!risposta) {
+        d.errore = ultimo_errore();
+        return d;
+    }
+    d.dpi = risoluzione_di(risposta.get());
+    leggi_nomi_supporti(d, testi(risposta.get(), "media-supported"),
+                        testi(risposta.get(), "media-default").value(0));
+    margini_ipp(d, risposta.get());
+    leggi_ppd(d, ppd_della_coda(http.get(), dest->name));
+    return d;
+}
+
+QStringList code_cups() {
+    QStringList nomi;
+    QString motivo;
+    const connessione http = connetti(motivo);
+    if (!http) return nomi;
+    cups_dest_t* elenco = nullptr;
+    const int quante = cupsGetDests2(http.get(), &elenco);
+    for (int i = 0; i < quante; ++i)
+        if (!elenco[i].instance) nomi << QString::fromUtf8(elenco[i].name);
+    cupsFreeDests(quante, elenco);
+    return nomi;
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "supporti_cups.h"
+
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 // A finished document handed to CUPS through libcups, checking the scheduler's answer at every
 // step. The scheduler is the one libcups names (CUPS_SERVER, client.conf or the system's).
@@ -37,6 +40,15 @@ esito_cups invia_a_cups(const QString& stampante, const QString& titolo, QIODevi
 // The default queue's name; empty when there is none.
 QString stampante_predefinita_cups();
 
-// The queue's resolution in dots per inch (its default printer-resolution, which the scheduler
-// takes from the PPD), 0 when unknown.
+// The queue's resolution in dots per inch: its printer-resolution-default (which the scheduler
+// takes from the PPD), else the first of its printer-resolution-supported; 0 when unknown.
 int risoluzione_cups(const QString& stampante);
+
+// The queue as the scheduler describes it now (the default queue when stampante is empty): its
+// resolution, its media with their unprintable margins (exact from its PPD, else from
+// media-col-database), its default media, whether it is a label printer and takes a roll.
+// When the scheduler or the queue cannot be reached, errore says why.
+descrizione_coda descrivi_coda_cups(const QString& stampante);
+
+// The names of the scheduler's queues, in its order; empty when it cannot be reached.
+QStringList code_cups();

@@ -3,6 +3,7 @@
 #include "encoding/barre.h"
 #include "encoding/codice_39.h"
 #include "encoding/ean_upc.h"
+#include "encoding/gs1.h"
 
 #include <ZXing/ReadBarcode.h>
 
@@ -22,6 +23,8 @@ ZXing::BarcodeFormat formato(std::string_view nome) {
     if (nome == "EAN-8") return ZXing::BarcodeFormat::EAN8;
     if (nome == "EAN-13") return ZXing::BarcodeFormat::EAN13;
     if (nome == "UPC-A") return ZXing::BarcodeFormat::UPCA;
+    if (nome == "DataMatrix") return ZXing::BarcodeFormat::DataMatrix;
+    if (nome == "QRCode") return ZXing::BarcodeFormat::QRCode;
     return ZXing::BarcodeFormat::None;
 }
 
@@ -59,6 +62,40 @@ std::string decodifica(const grigio& g, ZXing::BarcodeFormat f) {
     suggerimenti.setTryRotate(false);
     const ZXing::Result r = ZXing::ReadBarcode(vista, suggerimenti);
     return r.isValid() ? r.text() : std::string();
+}
+
+// A square symbol where a scanner is aimed: the reader looks for it from the picture's centre,
+// which on a label with text below may fall outside it. The window of the symbol's size that
+// holds the most ink (its modules are about half dark, a text far less), with its quiet zone,
+// on white.
+grigio mirato(const grigio& g, int larghezza, int altezza, int zona, int margine) {
+    const int w = g.larghezza + 1;
+    std::vector<int> somme(std::size_t(w) * std::size_t(g.altezza + 1), 0);
+    const auto s = [&](int x, int y) -> int& {
+        return somme[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+    };
+    for (int y = 0; y < g.altezza; ++y)
+        for (int x = 0; x < g.larghezza; ++x)
+            s(x + 1, y + 1) = s(x, y + 1) + s(x + 1, y) - s(x, y) + (g.a(x, y) < 128 ? 1 : 0);
+    int migliore = -1, bx = 0, by = 0;
+    for (int y = 0; y + altezza <= g.altezza; ++y)
+        for (int x = 0; x + larghezza <= g.larghezza; ++x) {
+            const int n =
+                s(x + larghezza, y + altezza) - s(x, y + altezza) - s(x + larghezza, y) + s(x, y);
+            if (n > migliore) migliore = n, bx = x, by = y;
+        }
+    grigio m;
+    m.larghezza = larghezza + 2 * (zona + margine);
+    m.altezza = altezza + 2 * (zona + margine);
+    m.punti.assign(std::size_t(m.larghezza) * std::size_t(m.altezza), 255);
+    for (int y = -zona; y < altezza + zona; ++y)
+        for (int x = -zona; x < larghezza + zona; ++x) {
+            const int gx = bx + x, gy = by + y;
+            if (gx < 0 || gy < 0 || gx >= g.larghezza || gy >= g.altezza) continue;
+            m.punti[std::size_t(y + zona + margine) * std::size_t(m.larghezza) +
+                    std::size_t(x + zona + margine)] = g.a(gx, gy);
+        }
+    return m;
 }
 
 QString moduli_in_testo(double m) {
@@ -239,6 +276,9 @@ QString motivo_probabile(const QImage& foglio, const QRect& etichetta, const sim
         if (passaggi > passaggi_massimi) passaggi_massimi = passaggi, riga = y;
     }
     if (riga < 0) return QStringLiteral("nessuna barra sull'etichetta");
+    // A square symbol's modules have no bars to measure.
+    if (s.tipo->forma == forma_simbolo::matrice)
+        return QStringLiteral("il lettore non riconosce il simbolo");
     int inizio = -1;
     for (int x = etichetta.left(); x <= etichetta.right() && inizio < 0; ++x)
         if (nero(x, riga)) inizio = x;
@@ -330,15 +370,25 @@ esito_lettura leggi_etichetta(const QImage& foglio, const QRect& etichetta,
     }
     QString atteso = s.codice;
     if (tipo.tipo == tipo_codifica::upca) atteso += QChar(u'0' + cifra_controllo_ean(s.codice));
+    // GS1 data as a reader gives it: the AIs without brackets, the group separator between
+    // elements of no predefined length.
+    if (tipo.gs1) atteso = gs1_con_separatore(esamina_gs1(s.codice).elementi);
 
     const int margine = int(std::ceil(20 * s.modulo_pixel)) + 4;
     const grigio g = ritaglia(foglio, etichetta, margine);
-    const std::string letto = decodifica(g, formato(tipo.nome_lettore));
+    std::string letto = decodifica(g, formato(tipo.nome_lettore));
+    if (letto.empty() && s.righe > 0)
+        letto = decodifica(mirato(g, int(std::ceil(s.moduli * s.modulo_pixel)),
+                                  int(std::ceil(s.righe * s.modulo_pixel)),
+                                  int(std::ceil(tipo.zona_sinistra * s.modulo_pixel)), margine),
+                           formato(tipo.nome_lettore));
     if (!letto.empty()) {
         e.letto = testo_letto_come_codice(tipo, QString::fromStdString(letto));
         e.esito = e.letto == atteso ? esito_lettura::stato::letta : esito_lettura::stato::diversa;
         if (e.esito == esito_lettura::stato::diversa)
-            e.motivo = QStringLiteral("letto \"%1\" invece di \"%2\"").arg(e.letto, atteso);
+            e.motivo = QStringLiteral("letto \"%1\" invece di \"%2\"")
+                           .arg(e.letto, atteso)
+                           .replace(QChar(29), QStringLiteral("<GS>"));
         else
             e.avviso = avviso_di_lettura(foglio, etichetta, s);
         return e;

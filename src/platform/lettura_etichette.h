@@ -42,6 +42,7 @@ struct simbolo_atteso {
     const riga_tipo_codifica* tipo = nullptr;
     QString codice;          // as the encoder took it (upper-cased where the type does)
     int moduli = 0;          // the symbol's width in modules
+    int righe = 0;           // a square symbol's rows of modules; 0 for a linear one
     int barre = 0;           // how many bars it has
     double modulo_pixel = 0; // one module
     // What makes a clean read a warning and names lengths in millimetres; each may be left

@@ -64,7 +64,8 @@ QImage disegna(const poppler::page& p, double dpi, const QRect& zona) {
 QByteArray chiave(const etichetta_nel_documento& e) {
     QByteArray k;
     QDataStream s(&k, QIODevice::WriteOnly);
-    s << e.riquadro << quintptr(e.tipo) << e.codice << e.strisce << e.modulo << e.barre;
+    s << e.riquadro << quintptr(e.tipo) << e.codice << e.strisce << e.colonne << e.righe << e.modulo
+      << e.barre;
     for (const testo_nel_documento& t : e.testi)
         s << t.riquadro << t.nome << t.del_codice;
     return k;
@@ -82,7 +83,8 @@ esito_lettura leggi_una(const poppler::document& d, double dpi, const etichetta_
     s.tipo = e.tipo;
     s.codice = e.codice;
     s.strisce = e.strisce;
-    s.moduli = larghezza_in_moduli(e.strisce);
+    s.moduli = e.righe > 0 ? e.colonne : larghezza_in_moduli(e.strisce);
+    s.righe = e.righe;
     // Bars: runs of bar strips (EAN writes one strip a module).
     bool prima_barra = false;
     for (const QChar c : e.strisce) {

@@ -5,6 +5,8 @@
 
 #include "encoding/barre.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 #include <cmath>
@@ -72,12 +74,57 @@ void stampa_in(oggetto_grafico& o, double x, double y, const QString& testo) {
     o.Print(testo);
 }
 
+// A two-dimensional symbol: each row's runs of dark modules as one filled box each. Boxes
+// cover the pixels from one corner up to the other, so neighbouring modules meet without a gap
+// or an overlap, and on whole dots each module is exactly its own dots.
+void disegna_matrice(oggetto_grafico& o, const matrice_moduli& m, double x0, double y0,
+                     double modulo) {
+    for (int r = 0; r < m.righe; ++r) {
+        const double y = y0 + r * modulo;
+        for (int c = 0; c < m.colonne;) {
+            if (!m.nero(r, c)) {
+                ++c;
+                continue;
+            }
+            const int da = c;
+            while (c < m.colonne && m.nero(r, c))
+                ++c;
+            o.LineBF(x0 + da * modulo, y, x0 + c * modulo, y + modulo, nero);
+        }
+    }
+}
+
+// The code's lines (split at line breaks) each centred under the symbol's width, from yt; in
+// the bars, on a white band.
+void testo_centrato(oggetto_grafico& o, const QString& testo, double x0, double larghezza,
+                    double yt, bool su_fascia) {
+    for (const QString& riga : testo.split(u'\n')) {
+        const double w = o.TextWidth(riga);
+        const double h = o.TextHeight(riga);
+        const double x = x0 + (larghezza - w) / 2;
+        if (su_fascia) o.LineBF(x, yt, x + w, yt + h, bianco);
+        stampa_in(o, x, yt, riga);
+        yt += h;
+    }
+}
+
 } // namespace
 
 void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStringView codice,
                    const riga_tipo_codifica* tipo, double altezza, double modulo, int opzioni) {
     const double x0 = o.CurrentX();
     const double y0 = o.CurrentY();
+
+    const matrice_moduli& m = simbolo.matrice;
+    if (m.righe > 0) {
+        disegna_matrice(o, m, x0, y0, modulo);
+        // The text always below a square symbol, past its quiet zone: within it, it would
+        // cover modules.
+        if ((opzioni & db_stampa_codice) && tipo)
+            testo_centrato(o, codice.toString(), x0, m.colonne * modulo,
+                           y0 + (m.righe + tipo->zona_sinistra) * modulo, false);
+        return;
+    }
 
     double x = x0;
     for (const QChar c : simbolo.strisce) {
@@ -97,6 +144,14 @@ void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStrin
     if (!(opzioni & db_stampa_codice) || !tipo) return;
     const QString testo = codice.toString();
     const disposizione_testo d = tipo->disposizione(testo.size());
+
+    if (d.centrato) {
+        const double tutto = o.TextHeight(testo.left(1)) * double(testo.count(u'\n') + 1);
+        const bool sotto = opzioni & db_sotto;
+        testo_centrato(o, testo, x0, x - x0, sotto ? y0 + altezza : y0 + altezza - tutto / 2,
+                       !sotto);
+        return;
+    }
 
     const double th = o.TextHeight(testo);
     double yt = (opzioni & db_sotto) ? y0 + altezza : y0 + altezza - th / 2;

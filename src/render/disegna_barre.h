@@ -16,6 +16,9 @@ inline constexpr int db_sui_punti = 4;     // each bar exactly its modules, no e
 // bars of the encoder's strips, altezza high, modulo wide per module, both in the target's
 // current unit, each bar one filled box on the device pixels of a line a unit step from its
 // left edge to its right edge, the end included; and, with db_stampa_codice, the code text in the
-// layout of its type (none for a type that is not known).
+// layout of its type (none for a type that is not known). A two-dimensional symbol (one with a
+// matrix) is its modules, modulo square each, with the code text below it (past its quiet zone)
+// whatever the options say; altezza does not apply to it. A centred text (GS1) may hold line
+// breaks: one line each.
 void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStringView codice,
                    const riga_tipo_codifica* tipo, double altezza, double modulo, int opzioni);

@@ -3,7 +3,9 @@
 #include "ambiente_qt.h"
 #include "dialoghi_file.h"
 #include "dialoghi_lavoro.h"
+#include "riga_di_stato.h"
 
+#include "correzione/preferenze.h"
 #include "encoding/catalogo.h"
 #include "job/impostazioni.h"
 #include "job/lavoro.h"
@@ -11,23 +13,24 @@
 #include "modelli/modelli.h"
 #include "platform/convalida.h"
 #include "platform/dialoghi.h"
-#include "platform/seguito_cups.h"
 #include "platform/stampante_programma.h"
+#include "sessione/sessione.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QStatusBar>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,17 +85,27 @@ class KTF0STRV : public QWidget {
     QLineEdit* prima_etichetta;
     QCheckBox* chk_modulo_punti;
     QLabel* lbl_modulo_effettivo;
-    // The status line under the designed area, and in it what became of the last job.
-    QStatusBar* barra_stato;
-    QLabel* lbl_esito;
+    // The QR Code level and the Data Matrix size, in the same place: shown for those types only.
+    QLabel *lbl_livello_qr, *lbl_dimensione_dm, *lbl_info_simbolo;
+    QLineEdit *livello_qr, *dimensione_dm;
+    // The status line under the designed area: the printer, the sheet, the last job.
+    riga_di_stato* barra_stato;
     // The menu's commands that are not the bar's own entries.
-    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_serie, *mnu_verifica;
+    QAction *mnu_apri, *mnu_salva, *mnu_elenco, *mnu_serie, *mnu_verifica, *mnu_salva_predefinite,
+        *mnu_ripristina_predefinite;
+    // The "Impostazioni" menu, and in it the job files opened or saved last ("&1 lavoro.ini").
+    QMenu* menu_impostazioni;
+    std::vector<QAction*> azioni_recenti;
 
     // The menu's commands.
     void mnu_modelli_Click();
     void mnu_correzione_Click();
     void mnu_apri_Click();
     void mnu_salva_Click();
+    // The window's settings (but the code) kept as the user's own defaults, which the window
+    // starts from from then on; and back to the designed defaults.
+    void mnu_salva_predefinite_Click();
+    void mnu_ripristina_predefinite_Click();
     void mnu_elenco_Click();
     void mnu_serie_Click();
     void mnu_verifica_Click();
@@ -118,9 +131,6 @@ class KTF0STRV : public QWidget {
     // How a long job shows its progress: the progress dialog, unless a test makes its own.
     std::function<std::unique_ptr<avanzamento_in_finestra>(QWidget*)> crea_avanzamento;
 
-    // The last print job CUPS took, followed for a while; nullptr before the first.
-    const seguito_lavoro* seguito_stampa() const { return seguito.get(); }
-
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
@@ -130,12 +140,26 @@ class KTF0STRV : public QWidget {
     void crea_controlli();
     void crea_menu();
     void aggiorna_info_prima();
+    void un_arresto_per_gruppo(std::initializer_list<QRadioButton*> gruppo);
     void aggiorna_modulo();
     void aggiorna_titolo();
+    // The request of the window's settings, to the destination its option buttons choose;
+    // the session's run of it, with the window's box, progress and focus.
+    richiesta_lavoro richiesta();
+    esito_sessione esegui(richiesta_lavoro& r);
+    void mostra_impostazioni(const impostazioni_etichette& i);
     void crea_barra_stato();
-    // After a print job: what CUPS took, then what became of it.
-    void segui_stampa();
-    void fine_stampa(const situazione_lavoro& s);
+    // The status line's printer, resolution and sheet, after each change of them.
+    void aggiorna_stato();
+    // A job file read: its values through the fields' checks into the window; false, with the
+    // message, when one is refused.
+    bool usa_lavoro(const lettura_lavoro& letto, impostazioni_lavoro& l);
+    void ricorda_file(const QString& file);
+    void aggiorna_recenti();
+    void apri_recente(const QString& file);
+    void applica_predefinite();
+    // The file the print dialog's "print to file" writes to; empty for a printer.
+    QString file_della_stampa() const;
     // The checks of leaving each field, in the window's order, as a press of "O&K Procedi"
     // finds them: false, with the message shown and the focus on the field, at the first
     // refusal. A list job has no code and no copies of its own; a job file may have no code.
@@ -148,6 +172,8 @@ class KTF0STRV : public QWidget {
     void collega();
     void ricava_tipo_codifica(const QString& des_tipo);
     void limita_codice();
+    // The QR level or the Data Matrix size, for the type that has it.
+    void mostra_scelte_simbolo();
     void btn_font_Click();
     void btn_printer_Click();
     void Form_Unload();
@@ -161,7 +187,9 @@ class KTF0STRV : public QWidget {
     stampante_programma& stampa;
     dialoghi_comuni& dialoghi;
     impostazioni_chiusura chiusura;
-    ambiente_qt amb;
+    // The window's two destinations.
+    destinazione_stampante alla_stampante;
+    anteprima_qt al_video;
     convalida_uscita* convalida;
     regole_codifica regole_tipo;
     bool attivato = false;
@@ -189,6 +217,6 @@ class KTF0STRV : public QWidget {
         int sinistra, alto, larghezza, altezza; // twips
     };
     std::vector<posizione> posizioni;
-    std::unique_ptr<seguito_lavoro> seguito;
-    QString testo_inviato; // "Inviato a PDF: lavoro 12, 3 pagine"
+    archivio_preferenze preferenze;
+    QAction* separatore_recenti = nullptr;
 };

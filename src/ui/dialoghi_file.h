@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 // The standard dialogs that choose a file to open or to save, behind an interface a test
@@ -22,3 +23,6 @@ class dialoghi_file_qt : public dialoghi_file {
     QString file_da_salvare(const QString& titolo, const QString& filtro,
                             QWidget* genitore) override;
 };
+
+// Widens the columns of Qt's own file dialog so that each heading shows whole.
+void colonne_intere(QFileDialog& d);

@@ -37,14 +37,17 @@ dialogo_elenco::dialogo_elenco(QWidget* genitore) : QDialog(genitore), modello(t
 }
 
 dialogo_elenco::dialogo_elenco(const QString& file, const regole_codifica& regole,
-                               QWidget* genitore)
+                               QWidget* genitore, const opzioni_simbolo& opzioni)
     : dialogo_elenco(genitore) {
+    scelte = opzioni;
     setWindowTitle(QStringLiteral("Elenco di codici"));
     mostra(leggi_elenco(file), regole);
 }
 
-dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore)
+dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore,
+                               const opzioni_simbolo& opzioni)
     : dialogo_elenco(genitore) {
+    scelte = opzioni;
     setWindowTitle(QStringLiteral("Codici in serie"));
     auto* riga = new QHBoxLayout;
     auto* etichetta = new QLabel(QStringLiteral("S&chema:"), this);
@@ -69,7 +72,7 @@ dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget*
 
 void dialogo_elenco::mostra(const elenco_codici& elenco, const regole_codifica& regole) {
     errore_file = elenco.errore;
-    esame_elenco esame = esamina_elenco(elenco, regole);
+    esame_elenco esame = esamina_elenco(elenco, regole, scelte);
     const QString primo = esame.primo_rifiuto;
     const qint64 etichette = esame.etichette;
     const std::size_t righe = esame.voci.size();

@@ -17,9 +17,12 @@ class QTableView;
 class dialogo_elenco : public QDialog {
     Q_OBJECT
   public:
-    dialogo_elenco(const QString& file, const regole_codifica& regole, QWidget* genitore);
+    // The rows are encoded with the window's symbol choices (QR level, Data Matrix size).
+    dialogo_elenco(const QString& file, const regole_codifica& regole, QWidget* genitore,
+                   const opzioni_simbolo& opzioni = {});
     struct di_serie {};
-    dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore);
+    dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore,
+                   const opzioni_simbolo& opzioni = {});
 
     // Why the file could not be read; empty when it was.
     const QString& errore() const { return errore_file; }
@@ -39,6 +42,7 @@ class dialogo_elenco : public QDialog {
 
     modello_elenco modello;
     QString errore_file;
+    opzioni_simbolo scelte;
 };
 
 // The progress of a long job in the window: the sheets and labels done, and "Annulla", which

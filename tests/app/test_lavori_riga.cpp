@@ -1,5 +1,6 @@
 // Job files and lists of codes from the command line, as a user would run them: files written
 // here, the executable's exit status, its messages and the PDF it leaves.
+#include "correzione/preferenze.h"
 #include "support/decodifica.h"
 #include "support/eseguibile.h"
 #include "support/pdf.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -228,6 +230,33 @@ TEST(elenco_riga, serie_di_500_codici) {
     EXPECT_EQ(letti, 500);
 }
 
+// A list job saved and run in one command: the saved file keeps the sheet without a code of
+// its own, and runs the same list again.
+TEST(file_lavoro_riga, elenco_salvato_e_stampato_in_un_comando) {
+    cartella_temporanea c;
+    const QString csv = c.file(QStringLiteral("serie.csv"));
+    const QString lavoro = c.file(QStringLiteral("j.ini"));
+    const QString pdf = c.file(QStringLiteral("serie.pdf"));
+    const QString di_nuovo = c.file(QStringLiteral("di_nuovo.pdf"));
+    scrivi(csv, "codice\nABC0001\nABC0002\nABC0003\n");
+    const esecuzione e =
+        esegui({"--elenco", csv, "--tipo", "39", "--salva-lavoro", lavoro, "--pdf", pdf});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(pagine_pdf(pdf), 1);
+    const QImage p = rasterizza_pdf(pdf, 200);
+    EXPECT_EQ(codice_nella_cella(p, 0, 1, 200, lettore::code39), "ABC0002");
+    ASSERT_TRUE(QFileInfo::exists(lavoro));
+    const esecuzione riaperto = esegui({"--lavoro", lavoro, "--elenco", csv, "--pdf", di_nuovo});
+    ASSERT_EQ(riaperto.uscita, 0) << riaperto.errori.toStdString();
+    EXPECT_EQ(contenuto_file(di_nuovo), contenuto_file(pdf));
+    // Without a list, a code is still needed before a job file is saved for a job.
+    const QString senza = c.file(QStringLiteral("senza.ini"));
+    const esecuzione rifiutato = esegui({"--salva-lavoro", senza, "--pdf", di_nuovo});
+    EXPECT_EQ(rifiutato.uscita, 1);
+    EXPECT_EQ(rifiutato.errori, u"Codice non indicato\n");
+    EXPECT_FALSE(QFileInfo::exists(senza));
+}
+
 TEST(file_lavoro_riga, salvato_e_riaperto_da_lo_stesso_foglio) {
     cartella_temporanea c;
     const QString lavoro = c.file(QStringLiteral("lavoro.ini"));
@@ -416,4 +445,22 @@ TEST(elenco_riga, avanzamento_solo_su_un_terminale) {
     EXPECT_TRUE(e.uscita_normale.contains(QStringLiteral("\rfoglio 2 di 2, etichette 3 di 3")))
         << e.uscita_normale.toStdString();
     EXPECT_EQ(pagine_pdf(pdf), 2);
+}
+
+// The window's own defaults, saved by the user, do not reach the command line: a run gives the
+// designed settings unless --lavoro names a file.
+TEST(lavori_riga, le_predefinite_della_finestra_non_cambiano_la_riga_di_comando) {
+    cartella_temporanea c;
+    const QString conf = c.file(QStringLiteral("config/ktp0strv/ktp0strv.conf"));
+    const QString senza = c.file(QStringLiteral("senza.ini"));
+    const QString con = c.file(QStringLiteral("con.ini"));
+    ASSERT_EQ(esegui({"--codice", "ABC", "--salva-lavoro", senza}).uscita, 0);
+    ASSERT_TRUE(archivio_preferenze(conf).salva_predefinite(
+        "[lavoro]\nversione = 1\n[stampa]\ncopie = 7\n"));
+    QProcessEnvironment ambiente = ambiente_di_esecuzione();
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), c.file(QStringLiteral("config")));
+    ASSERT_EQ(esegui({"--codice", "ABC", "--salva-lavoro", con}, ambiente).uscita, 0);
+    const QByteArray atteso = contenuto_file(senza);
+    EXPECT_TRUE(atteso.contains("copie = 3\n")) << atteso.toStdString();
+    EXPECT_EQ(contenuto_file(con), atteso);
 }

@@ -1,5 +1,6 @@
 // Each printer's stored correction, and how it moves a position.
 #include "correzione/correzione.h"
+#include "correzione/preferenze.h"
 
 #include <gtest/gtest.h>
 
@@ -160,3 +161,21 @@ TEST(correzione, file_predefinito_nella_configurazione_dell_utente) {
 }
 
 } // namespace
+
+// The window's memory shares the file: the corrections' reader reads past its keys without a
+// word, and writing a correction keeps them.
+TEST_F(archivio_temporaneo, le_preferenze_della_finestra_nello_stesso_file) {
+    const archivio_preferenze p(file());
+    ASSERT_TRUE(p.aggiungi_recente(QStringLiteral("/tmp/a b.ini")));
+    ASSERT_TRUE(p.salva_predefinite("[lavoro]\nversione = 1\n[stampa]\ncopie = 7\n"));
+    const archivio_correzioni a(file());
+    ASSERT_TRUE(a.scrivi(QStringLiteral("PDF"), {1, 2, 101, 99}));
+    QStringList avvisi;
+    EXPECT_EQ(a.leggi(QStringLiteral("PDF"), avvisi), (correzione_stampante{1, 2, 101, 99}));
+    EXPECT_TRUE(avvisi.isEmpty()) << avvisi.join(u'\n').toStdString();
+    EXPECT_EQ(p.recenti(), QStringList{QStringLiteral("/tmp/a b.ini")});
+    EXPECT_EQ(p.predefinite(), "[lavoro]\nversione = 1\n[stampa]\ncopie = 7\n");
+    ASSERT_TRUE(p.togli_predefinite());
+    EXPECT_TRUE(p.predefinite().isEmpty());
+    EXPECT_EQ(a.leggi(QStringLiteral("PDF")), (correzione_stampante{1, 2, 101, 99}));
+}

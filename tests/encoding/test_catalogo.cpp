@@ -24,7 +24,14 @@ TEST(ricava_tipo_codifica, ogni_voce_del_elenco) {
         {"EAN13", true, 13, false, true, 13, "Numerico, 13cifre"},
         {"UPC/A", true, 11, false, true, 11, "Numerico, 11cifre"},
         {"128B", false, 0, false, false, 99, "AlfaNumerico"},
+        // The two-dimensional types take any text up to 1,000 characters, kept as typed; GS1
+        // types an element string (GS1-128 is linear: 99).
+        {"DM", false, 0, false, false, 1000, "Testo libero, fino a 1000 crt"},
+        {"GS1DM", false, 0, false, false, 1000, "GS1, AI tra parentesi: (01)..."},
+        {"QR", false, 0, false, false, 1000, "Testo libero, fino a 1000 crt"},
+        {"GS1128", false, 0, false, false, 99, "GS1, AI tra parentesi: (01)..."},
     };
+    ASSERT_EQ(std::size(attese), voci_tipo_codifica.size());
     for (std::size_t i = 0; i < voci_tipo_codifica.size(); ++i) {
         const regole_codifica r = ricava_tipo_codifica(voci_tipo_codifica[i]);
         const riga& a = attese[i];
@@ -94,8 +101,10 @@ TEST(tipi_codifica, una_riga_per_tipo_nell_ordine_dell_elenco) {
         EXPECT_EQ(ricava_tipo_codifica(voci_tipo_codifica[i]).tipo_codifica, codice);
         // Only the two 2 of 5 types without interleaving have no reader to check them.
         EXPECT_EQ(r.verificabile, !r.nome_lettore.empty());
-        EXPECT_GE(r.zona_sinistra, 7);
-        EXPECT_GE(r.zona_destra, 7);
+        // Linear types ask at least 7 modules of quiet zone; Data Matrix 1, QR Code 4.
+        const int zona = r.forma == forma_simbolo::strisce ? 7 : r.nome_lettore == "QRCode" ? 4 : 1;
+        EXPECT_GE(r.zona_sinistra, zona);
+        EXPECT_GE(r.zona_destra, zona);
     }
     EXPECT_EQ(riga_del_codice(u"93"), nullptr);
     EXPECT_EQ(riga_del_codice(u""), nullptr);

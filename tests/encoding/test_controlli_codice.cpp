@@ -6,7 +6,8 @@ namespace {
 regole_codifica regole(int voce) {
     return ricava_tipo_codifica(voci_tipo_codifica[std::size_t(voce)]);
 }
-constexpr int barre = 0, interleaved = 2, c39 = 3, c32 = 4, ean8 = 5, ean13 = 6, c128 = 8;
+constexpr int barre = 0, interleaved = 2, c39 = 3, c32 = 4, ean8 = 5, ean13 = 6, c128 = 8, dm = 9,
+              gs1dm = 10, qr = 11;
 } // namespace
 
 TEST(codice_KeyPress, filtro_e_maiuscole_per_tipo) {
@@ -16,10 +17,32 @@ TEST(codice_KeyPress, filtro_e_maiuscole_per_tipo) {
         char32_t inserito; // 0: refused with a beep
     };
     const caso casi[] = {
-        {ean13, U'a', 0},   {ean13, U' ', 0},  {ean13, U'7', U'7'}, {ean13, 8, 8},
-        {ean13, 13, 0},     {ean13, 22, 0}, // Enter and Ctrl+V are refused too
-        {c39, U'a', U'A'},  {c39, U'z', U'Z'}, {c39, U'é', U'é'},   {c39, U'*', U'*'},
-        {c128, U'a', U'a'}, {c32, U'x', 0},    {barre, U'5', U'5'},
+        {ean13, U'a', 0},
+        {ean13, U' ', 0},
+        {ean13, U'7', U'7'},
+        {ean13, 8, 8},
+        {ean13, 13, 0},
+        {ean13, 22, 0}, // Enter and Ctrl+V are refused too
+        {c39, U'a', U'A'},
+        {c39, U'z', U'Z'},
+        {c39, U'é', U'é'},
+        {c39, U'*', U'*'},
+        {c128, U'a', U'a'},
+        {c32, U'x', 0},
+        {barre, U'5', U'5'},
+        // Data Matrix and QR Code take any text as typed; only control characters are refused,
+        // and GS1 element strings refuse them too.
+        {dm, U'a', U'a'},
+        {dm, U'é', U'é'},
+        {qr, U'€', U'€'},
+        {qr, U'日', U'日'},
+        {dm, 13, 0},
+        {qr, 22, 0},
+        {dm, 0x9B, 0},
+        {gs1dm, U'(', U'('},
+        {gs1dm, U'a', U'a'},
+        {gs1dm, 9, 0},
+        {dm, 8, 8},
     };
     for (const caso& c : casi) {
         const tasto_filtrato t = codice_KeyPress(c.tasto, regole(c.voce));

@@ -1,5 +1,6 @@
 // Label jobs printed for real on the CUPS PDF queue.
 #include "job/lavoro.h"
+#include "platform/invio_cups.h"
 #include "platform/stampante_programma.h"
 #include "support/angoli.h"
 #include "support/cups.h"
@@ -38,12 +39,11 @@ TEST(stampa_lavoro, fogli_di_etichette_sulla_coda_pdf) {
         stampa.printer.setPrinterName(coda);
         const QString titolo = titolo_unico(QStringLiteral("ktp-lavoro-"));
         stampa.printer.setDocName(titolo);
-        ambiente_qt amb(stampa, nullptr);
+        destinazione_stampante alla_stampante(stampa);
+        ambiente_destinazione amb(alla_stampante);
         impostazioni_etichette imp = impostazioni_predefinite();
         imp.codice = QStringLiteral("ABC123");
         imp.copie = QString::fromUtf8(c.copie);
-        imp.opt_video = false;
-        imp.opt_stampa = true;
         ASSERT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
         EXPECT_TRUE(box.chiamate.empty());
 
@@ -155,6 +155,11 @@ TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
     stampante_programma stampa;
     nessun_dialogo dialoghi;
     KTF0STRV w(stampa, dialoghi);
+    // The system's default printer, the private scheduler's PDF queue, at its resolution.
+    EXPECT_EQ(w.barra_stato->lbl_stampante->text(),
+              QStringLiteral("Stampante PDF, ") +
+                  QString::number(risoluzione_cups(QStringLiteral("PDF"))) +
+                  QStringLiteral(" dpi · Foglio personalizzato"));
     w.codice->setText(QStringLiteral("ABC123"));
     w.opt_stampa->setChecked(true);
     const auto stampa_su = [&](const QString& coda) {
@@ -168,18 +173,19 @@ TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
     ASSERT_GT(stampato, 0);
     const QString su_pdf = QStringLiteral("Inviato a PDF: lavoro ") + QString::number(stampato) +
                            QStringLiteral(", 1 pagina");
-    EXPECT_TRUE(w.lbl_esito->text().startsWith(su_pdf)) << w.lbl_esito->text().toStdString();
-    EXPECT_TRUE(attendi([&] { return !w.seguito_stampa()->attivo(); }, 30000));
-    EXPECT_EQ(w.lbl_esito->text(), su_pdf + QStringLiteral(" – Stampato"));
+    EXPECT_TRUE(w.barra_stato->lbl_esito->text().startsWith(su_pdf))
+        << w.barra_stato->lbl_esito->text().toStdString();
+    EXPECT_TRUE(attendi([&] { return !w.barra_stato->seguito()->attivo(); }, 30000));
+    EXPECT_EQ(w.barra_stato->lbl_esito->text(), su_pdf + QStringLiteral(" – Stampato"));
     EXPECT_TRUE(box.chiamate.empty());
 
     const int guasto = stampa_su(QStringLiteral("GUASTA"));
     ASSERT_GT(guasto, 0);
-    EXPECT_TRUE(attendi([&] { return !w.seguito_stampa()->attivo(); }, 30000));
+    EXPECT_TRUE(attendi([&] { return !w.barra_stato->seguito()->attivo(); }, 30000));
     QProcess::execute(QStringLiteral("cancel"),
                       {QStringLiteral("GUASTA-") + QString::number(guasto)});
-    EXPECT_TRUE(w.lbl_esito->text().endsWith(u" – Non stampato"))
-        << w.lbl_esito->text().toStdString();
+    EXPECT_TRUE(w.barra_stato->lbl_esito->text().endsWith(u" – Non stampato"))
+        << w.barra_stato->lbl_esito->text().toStdString();
     ASSERT_EQ(box.chiamate.size(), 1u);
     EXPECT_EQ(box.chiamate[0].stile, stile_critico);
     EXPECT_TRUE(box.chiamate[0].testo.startsWith(
@@ -194,13 +200,14 @@ TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
     ASSERT_GT(fermo, 0);
     ASSERT_EQ(box.chiamate.size(), 1u);
     EXPECT_EQ(box.chiamate[0].testo, u"Stampante ferma: il lavoro resta in coda\r\nFERMA");
-    EXPECT_TRUE(w.seguito_stampa()->attivo());
-    EXPECT_TRUE(w.lbl_esito->text().endsWith(u" – Fermo in coda"))
-        << w.lbl_esito->text().toStdString();
+    EXPECT_TRUE(w.barra_stato->seguito()->attivo());
+    EXPECT_TRUE(w.barra_stato->lbl_esito->text().endsWith(u" – Fermo in coda"))
+        << w.barra_stato->lbl_esito->text().toStdString();
     QProcess::execute(QStringLiteral("cancel"),
                       {QStringLiteral("FERMA-") + QString::number(fermo)});
-    EXPECT_TRUE(attendi([&] { return !w.seguito_stampa()->attivo(); }, 30000));
-    EXPECT_TRUE(w.lbl_esito->text().endsWith(u" – Annullato")) << w.lbl_esito->text().toStdString();
+    EXPECT_TRUE(attendi([&] { return !w.barra_stato->seguito()->attivo(); }, 30000));
+    EXPECT_TRUE(w.barra_stato->lbl_esito->text().endsWith(u" – Annullato"))
+        << w.barra_stato->lbl_esito->text().toStdString();
     ASSERT_EQ(box.chiamate.size(), 2u);
     EXPECT_EQ(box.chiamate[1].stile, stile_critico);
     EXPECT_TRUE(box.chiamate[1].testo.startsWith(QStringLiteral("Lavoro ") +

@@ -142,3 +142,23 @@ QString attendi_file_del_lavoro(const QString& coda, const QString& titolo, int 
 QString attendi_pdf(const QString& coda, const QString& titolo, int secondi) {
     return attendi_file_del_lavoro(coda, titolo, secondi);
 }
+
+QByteArray attendi_uscita(const QString& coda, const QString& titolo, int secondi) {
+    const QString file = attendi_file_del_lavoro(coda, titolo, secondi);
+    if (file.isEmpty()) return {};
+    QFile letto(file);
+    const QByteArray dati = letto.open(QIODevice::ReadOnly) ? letto.readAll() : QByteArray();
+    QFile::remove(file);
+    return dati;
+}
+
+bool attendi_lavoro_finito(const QString& coda, const QString& titolo, int secondi) {
+    QElapsedTimer tempo;
+    tempo.start();
+    while (tempo.elapsed() < secondi * 1000) {
+        for (const lavoro_cups& l : lavori(coda, titolo, true))
+            if (l.stato == IPP_JSTATE_COMPLETED) return true;
+        QThread::msleep(200);
+    }
+    return false;
+}

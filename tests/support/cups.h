@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -8,7 +9,10 @@
 // client in the test process (libcups, Qt's print support, lpstat, the program under test)
 // talks to it, never to the system's. Its queues: PDF (the default), PDF_margini, RIFIUTA
 // (accepting no jobs), FERMA (stopped), GUASTA (its filter fails: a job it takes ends without
-// printing). Every job on them is printed into a file of its own, so tests may share a queue
+// printing); the label printers ZPL and DYMO (CUPS's own drivers: a job's file holds what the
+// printer would get) and LPRINT (an IPP Everywhere queue of scripts/lprint.sh's LPrint server,
+// whose printer sends to a port the tests listen on). Every job on the scheduler's own queues is
+// printed into a file of its own, so tests may share a queue
 // while they only send jobs to it; a test that changes a queue's state has a queue of its own or
 // a RESOURCE_LOCK on it.
 
@@ -45,3 +49,11 @@ struct lavoro_cups {
 
 // The queue's jobs whose title is titolo; finished ones too when tutti.
 std::vector<lavoro_cups> lavori_con_titolo(const QString& coda, const QString& titolo, bool tutti);
+
+// The bytes the queue's backend got for the latest job with that title (a wildcard pattern),
+// once it has finished: on a label printer's queue, what the driver sends the printer. Empty
+// when none came within secondi.
+QByteArray attendi_uscita(const QString& coda, const QString& titolo, int secondi = 60);
+
+// Whether the job with that title finished on the queue within secondi.
+bool attendi_lavoro_finito(const QString& coda, const QString& titolo, int secondi = 60);

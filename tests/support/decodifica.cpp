@@ -20,6 +20,10 @@ ZXing::BarcodeFormat formato(lettore tipo) {
         return ZXing::BarcodeFormat::EAN13;
     case lettore::upca:
         return ZXing::BarcodeFormat::UPCA;
+    case lettore::data_matrix:
+        return ZXing::BarcodeFormat::DataMatrix;
+    case lettore::qr:
+        return ZXing::BarcodeFormat::QRCode;
     }
     return ZXing::BarcodeFormat::None;
 }

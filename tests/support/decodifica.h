@@ -9,7 +9,7 @@
 
 // An independent reader for our bars: ZXing-C++ decodes a grey image.
 
-enum class lettore { code39, code128, itf, ean8, ean13, upca };
+enum class lettore { code39, code128, itf, ean8, ean13, upca, data_matrix, qr };
 
 struct immagine_grigia {
     int larghezza = 0;

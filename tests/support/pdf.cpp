@@ -11,6 +11,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
+
 immagine_grigia in_grigio(const QImage& immagine) {
     const QImage g = immagine.convertToFormat(QImage::Format_Grayscale8);
     immagine_grigia r;
@@ -136,9 +139,9 @@ unsigned permessi_file(const QString& file) {
     return stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-std::vector<int> elementi_prima_etichetta(const QImage& pagina) {
-    const int y = int((1 + 23 / 2.0) / 25.4 * 300);
-    const int da = int(1 / 25.4 * 300) + 2, a = int(73 / 25.4 * 300) - 2;
+std::vector<int> elementi_prima_etichetta(const QImage& pagina, int dpi) {
+    const int y = int((1 + 23 / 2.0) / 25.4 * dpi);
+    const int da = int(1 / 25.4 * dpi) + 2, a = int(73 / 25.4 * dpi) - 2;
     std::vector<int> larghezze;
     bool nero = false;
     int inizio = -1;
@@ -155,4 +158,49 @@ std::vector<int> elementi_prima_etichetta(const QImage& pagina) {
         }
     }
     return larghezze;
+}
+
+QRect etichetta_predefinita(int k, int dpi) {
+    const double px = dpi / 25.4;
+    const int r = k / 2, c = k % 2;
+    return QRect(int(std::lround((1 + 74.5 * c) * px)), int(std::lround((1 + 25 * r) * px)),
+                 int(std::lround(72 * px)), int(std::lround(23 * px)));
+}
+
+immagine_grigia simbolo_in_alto(const QImage& pagina, const QRect& etichetta) {
+    // Clear of the corner marks (1 mm long) at the left and right edges, the whole height.
+    const int bordo = etichetta.width() / 36 + 1;
+    const QRect dentro = etichetta.adjusted(bordo, 0, -bordo, 0).intersected(pagina.rect());
+    const auto nera = [&](int y, int& da, int& a) {
+        da = -1;
+        for (int x = dentro.left(); x <= dentro.right(); ++x)
+            if (qGray(pagina.pixel(x, y)) < 128) {
+                if (da < 0) da = x;
+                a = x;
+            }
+        return da >= 0;
+    };
+    int sinistra = dentro.right(), destra = dentro.left(), alto = -1, basso = -1;
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y) {
+        int da = 0, a = 0;
+        if (!nera(y, da, a)) {
+            if (alto >= 0) break;
+            continue;
+        }
+        if (alto < 0) alto = y;
+        basso = y;
+        sinistra = std::min(sinistra, da);
+        destra = std::max(destra, a);
+    }
+    immagine_grigia g;
+    if (alto < 0) return g;
+    const int margine = 40;
+    g.larghezza = destra - sinistra + 1 + 2 * margine;
+    g.altezza = basso - alto + 1 + 2 * margine;
+    g.punti.assign(std::size_t(g.larghezza) * std::size_t(g.altezza), 255);
+    for (int y = alto; y <= basso; ++y)
+        for (int x = sinistra; x <= destra; ++x)
+            g.punti[std::size_t(y - alto + margine) * std::size_t(g.larghezza) +
+                    std::size_t(x - sinistra + margine)] = std::uint8_t(qGray(pagina.pixel(x, y)));
+    return g;
 }

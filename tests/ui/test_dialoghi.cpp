@@ -1,12 +1,25 @@
-// The standard font dialog behind dialoghi_qt, answered by ticking its boxes as a user would.
+// The standard font dialog behind dialoghi_qt, answered as a user would: its boxes ticked, or OK
+// pressed without a change.
 #include "platform/dialoghi.h"
+#include "platform/stampante_programma.h"
+#include "support/finti.h"
+#include "ui/KTF0STRV.h"
+#include "ui/dialoghi_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListView>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
 namespace {
 
@@ -54,4 +67,150 @@ TEST(dialoghi_qt, il_font_scelto_porta_sottolineato_e_barrato) {
         EXPECT_TRUE(scelto->Bold);
         EXPECT_EQ(scelto->Size, 12);
     }
+}
+
+namespace {
+
+// Qt's Italian translations, as the program installs them, for the object's lifetime.
+class traduzioni_italiane {
+  public:
+    traduzioni_italiane() {
+        caricate = traduzione.load(QStringLiteral("qtbase_it"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        if (caricate) QCoreApplication::installTranslator(&traduzione);
+    }
+    ~traduzioni_italiane() { QCoreApplication::removeTranslator(&traduzione); }
+    traduzioni_italiane(const traduzioni_italiane&) = delete;
+    traduzioni_italiane& operator=(const traduzioni_italiane&) = delete;
+    bool caricate = false;
+
+  private:
+    QTranslator traduzione;
+};
+
+} // namespace
+
+// OK without touching anything gives back the font the dialog opened on, in every style, from
+// a window whose own font is bold and with Qt's Italian translations (where Qt's name for the
+// regular style, "Normale", is not one of the font files' names).
+TEST(dialoghi_qt, ok_senza_cambiare_nulla_non_cambia_il_font) {
+    const traduzioni_italiane italiano;
+    QWidget finestra;
+    QFont grassetto(QStringLiteral("Liberation Sans"));
+    grassetto.setBold(true);
+    finestra.setFont(grassetto);
+    for (const char* famiglia : {"Liberation Sans", "DejaVu Sans"})
+        for (const bool bold : {false, true})
+            for (const bool italic : {false, true}) {
+                const carattere_font iniziale{
+                    QString::fromLatin1(famiglia), 10, bold, italic, false, false};
+                QTimer::singleShot(0, [] {
+                    auto* dialogo = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                    ASSERT_NE(dialogo, nullptr);
+                    dialogo->accept();
+                });
+                dialoghi_qt d;
+                const auto scelto = d.scegli_font(iniziale, &finestra);
+                ASSERT_TRUE(scelto.has_value());
+                EXPECT_TRUE(stesso_font(*scelto, iniziale))
+                    << famiglia << " bold " << bold << " italic " << italic << ": "
+                    << scelto->Name.toStdString() << " bold " << scelto->Bold << " italic "
+                    << scelto->Italic << " " << scelto->Size;
+            }
+}
+
+// The font files' style names through Qt's Italian translations, in the dialog's list and box.
+TEST(dialoghi_qt, nomi_degli_stili_in_italiano) {
+    const traduzioni_italiane italiano;
+    if (!italiano.caricate) GTEST_SKIP() << "Qt's Italian translations are not installed";
+    const struct {
+        const char* file;
+        const char16_t* italiano;
+    } casi[] = {
+        {"Regular", u"Normale"},
+        {"Bold", u"Grassetto"},
+        {"Italic", u"Corsivo"},
+        {"Bold Italic", u"Grassetto Corsivo"},
+        {"Bold Oblique", u"Grassetto Obliquo"},
+        {"Condensed Bold", u"Condensed Grassetto"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(stile_in_italiano(QString::fromLatin1(c.file)), QString::fromUtf16(c.italiano))
+            << c.file;
+
+    QFontDialog dialogo;
+    dialogo.setCurrentFont(
+        font_per_dialogo({QStringLiteral("Liberation Sans"), 10, true, true, false, false}));
+    stili_in_italiano(dialogo);
+    const QList<QListView*> elenchi = dialogo.findChildren<QListView*>();
+    ASSERT_GE(elenchi.size(), 2);
+    QStringList mostrati;
+    for (int i = 0; i < elenchi[1]->model()->rowCount(); ++i) {
+        QStyleOptionViewItem o;
+        o.initFrom(elenchi[1]);
+        auto* delegato = qobject_cast<QStyledItemDelegate*>(elenchi[1]->itemDelegate());
+        ASSERT_NE(delegato, nullptr);
+        mostrati << delegato->displayText(elenchi[1]->model()->index(i, 0).data(), QLocale());
+    }
+    mostrati.sort();
+    EXPECT_EQ(mostrati,
+              (QStringList{QStringLiteral("Corsivo"), QStringLiteral("Grassetto"),
+                           QStringLiteral("Grassetto Corsivo"), QStringLiteral("Normale")}));
+    const QList<QLineEdit*> caselle = dialogo.findChildren<QLineEdit*>();
+    ASSERT_GE(caselle.size(), 2);
+    EXPECT_EQ(caselle[1]->text(), u"Grassetto Corsivo");
+    // The dialog itself still works with the files' names.
+    EXPECT_TRUE(dialogo.currentFont().bold());
+    EXPECT_TRUE(dialogo.currentFont().italic());
+}
+
+// On a fresh start "Font", then OK without touching anything, leaves the labels' font as it
+// was: the dialog starts from the printer's font, regular, not the window's bold one.
+TEST(dialoghi_qt, font_della_finestra_ok_senza_cambiare) {
+    const traduzioni_italiane italiano;
+    messaggi_registrati box;
+    stampante_programma stampa;
+    dialoghi_qt dialoghi;
+    KTF0STRV w(stampa, dialoghi);
+    const carattere_font prima = stampa.bersaglio.Font();
+    EXPECT_FALSE(prima.Bold);
+    QTimer::singleShot(0, [] {
+        auto* dialogo = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        dialogo->accept();
+    });
+    w.btn_font->click();
+    EXPECT_TRUE(stesso_font(stampa.bersaglio.Font(), prima))
+        << stampa.bersaglio.Font().Name.toStdString() << " bold " << stampa.bersaglio.Font().Bold;
+}
+
+// The file dialog's headings show whole in Italian ("Dimensione", "Data di modifica").
+TEST(dialoghi_file_qt, le_intestazioni_delle_colonne_entrano) {
+    const traduzioni_italiane italiano;
+    int viste = 0;
+    for (const bool salva : {false, true}) {
+        QTimer::singleShot(0, [&viste] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            auto* dettagli = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(dettagli, nullptr);
+            const QHeaderView* intestazione = dettagli->header();
+            for (int i = 1; i < intestazione->count(); ++i) {
+                EXPECT_GE(intestazione->sectionSize(i), intestazione->sectionSizeHint(i))
+                    << intestazione->model()
+                           ->headerData(i, Qt::Horizontal)
+                           .toString()
+                           .toStdString();
+                ++viste;
+            }
+            dialogo->reject();
+        });
+        dialoghi_file_qt d;
+        const QString titolo = QStringLiteral("Prova");
+        const QString filtro = QStringLiteral("Tutti i file (*)");
+        EXPECT_TRUE((salva ? d.file_da_salvare(titolo, filtro, nullptr)
+                           : d.file_da_aprire(titolo, filtro, nullptr))
+                        .isEmpty());
+    }
+    EXPECT_EQ(viste, 6);
 }

@@ -120,7 +120,7 @@ TEST_F(finestra, stato_dopo_l_avvio) {
         EXPECT_TRUE(w->chk_stampa_cc->isChecked());
         EXPECT_TRUE(w->chk_stampa_codifica->isChecked());
         EXPECT_EQ(w->cbo_tipo->currentText(), u"Codice 39 [39]");
-        EXPECT_EQ(w->cbo_tipo->count(), 9);
+        EXPECT_EQ(w->cbo_tipo->count(), 13);
         EXPECT_EQ(w->lbl_info_codice->text(), u"AlfaNumerico, Maiuscolo");
         EXPECT_EQ(QApplication::focusWidget(), w->codice);
         EXPECT_EQ(w->d_e_o->text(), virgola ? u"2,5" : u"2.5");
@@ -207,9 +207,10 @@ TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
                                           w->fine};
     QWidget* x = w->et_v;
     for (std::size_t i = 1; i < ordine.size(); ++i) {
+        // Every control in the chain, the option buttons that Tab passes by too.
         do
             x = x->nextInFocusChain();
-        while (!(x->focusPolicy() & Qt::TabFocus));
+        while (x->focusPolicy() == Qt::NoFocus);
         EXPECT_EQ(x, ordine[i]) << i;
     }
     // An access key takes the focus into its label's field (from a code that passes its check).
@@ -225,6 +226,29 @@ TEST_F(finestra, ordine_di_tab_e_tasti_di_accesso) {
         EXPECT_EQ(QApplication::focusWidget(), a.campo) << char(a.tasto);
     }
     EXPECT_EQ(qApp->style()->styleHint(QStyle::SH_UnderlineShortcut), 1);
+}
+
+TEST_F(finestra, i_quadratini_delle_caselle_sono_interi) {
+    // Every check box's square and option button's circle lies whole inside its control.
+    int controllati = 0;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        QStyle::SubElement indicatore;
+        if (qobject_cast<QCheckBox*>(b))
+            indicatore = QStyle::SE_CheckBoxIndicator;
+        else if (qobject_cast<QRadioButton*>(b))
+            indicatore = QStyle::SE_RadioButtonIndicator;
+        else
+            continue;
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.rect = b->rect();
+        const QRect r = b->style()->subElementRect(indicatore, &o, b);
+        EXPECT_TRUE(b->rect().contains(r))
+            << b->text().toStdString() << ": " << r.y() << "+" << r.height() << " in "
+            << b->height();
+        ++controllati;
+    }
+    EXPECT_EQ(controllati, 8);
 }
 
 TEST_F(finestra, ogni_testo_entra_nel_suo_controllo) {
@@ -382,8 +406,6 @@ TEST_F(finestra, ogni_via_verso_un_altro_controllo_passa_dal_controllo) {
     } vie[] = {
         {"clic sul tipo", [this](QWidget*) { clic(w->cbo_tipo); }},
         {"clic su Procedi", [this](QWidget*) { clic(w->ok); }},
-        {"rotella sul tipo", [this](QWidget*) { rotella(w->cbo_tipo, -120); }},
-        {"rotella sul tipo, in su", [this](QWidget*) { rotella(w->cbo_tipo, 120); }},
         {"Tab", [](QWidget* da) { QTest::keyClick(da, Qt::Key_Tab); }},
         {"Maiusc+Tab", [](QWidget* da) { QTest::keyClick(da, Qt::Key_Backtab); }},
         {"Alt+N", [](QWidget* da) { QTest::keyClick(da, Qt::Key_N, Qt::AltModifier); }},
@@ -415,14 +437,70 @@ TEST_F(finestra, ogni_via_verso_un_altro_controllo_passa_dal_controllo) {
             EXPECT_EQ(anteprime, 0);
         }
     }
-    // With good values the wheel goes on to turn the list.
-    w->codice->setText(QStringLiteral("ABC"));
+}
+
+TEST_F(finestra, la_rotella_gira_la_lista_solo_quando_ha_il_fuoco) {
+    // Over the list without the focus the wheel changes nothing and moves no focus (so no
+    // field is left and checked, a refused one neither); with the focus it turns the list.
+    for (const char* larghezza : {"72", "0"}) {
+        for (const int gradi : {-120, 120}) {
+            SCOPED_TRACE(std::string(larghezza) + " " + std::to_string(gradi));
+            w->cbo_tipo->setCurrentIndex(voce_predefinita);
+            w->codice->setText(QStringLiteral("ABC"));
+            w->l_e->setFocus();
+            w->l_e->setText(QString::fromLatin1(larghezza));
+            box.chiamate.clear();
+            rotella(w->cbo_tipo, gradi);
+            QTest::qWait(20);
+            EXPECT_TRUE(box.chiamate.empty());
+            EXPECT_EQ(w->cbo_tipo->currentIndex(), voce_predefinita);
+            EXPECT_EQ(QApplication::focusWidget(), w->l_e);
+        }
+    }
     w->l_e->setText(QStringLiteral("72"));
-    w->l_e->setFocus();
-    box.chiamate.clear();
+    w->cbo_tipo->setFocus();
     rotella(w->cbo_tipo, -120);
     EXPECT_TRUE(box.chiamate.empty());
     EXPECT_EQ(w->cbo_tipo->currentIndex(), voce_predefinita + 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->cbo_tipo);
+}
+
+TEST_F(finestra, tab_entra_nei_pulsanti_di_opzione_su_quello_scelto) {
+    // Each pair of option buttons is one stop of the Tab key, on the chosen button, forwards
+    // and backwards; Space there keeps the choice.
+    struct coppia {
+        QRadioButton *primo, *secondo;
+        QWidget *prima, *dopo; // the stops around the pair
+    };
+    const coppia coppie[] = {
+        {w->opt_cc_sotto, w->opt_cc_entro, w->chk_stampa_cc, w->chk_stampa_codifica},
+        {w->opt_video, w->opt_stampa, w->btn_font, w->ok},
+    };
+    w->codice->setText(QStringLiteral("ABC"));
+    for (const coppia& c : coppie) {
+        for (QRadioButton* scelto : {c.primo, c.secondo}) {
+            SCOPED_TRACE(scelto->text().toStdString());
+            scelto->setChecked(true);
+            c.prima->setFocus();
+            QTest::keyClick(c.prima, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), scelto);
+            QTest::keyClick(scelto, Qt::Key_Space);
+            EXPECT_TRUE(scelto->isChecked());
+            QTest::keyClick(scelto, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), c.dopo);
+            QTest::keyClick(c.dopo, Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), scelto);
+            QTest::keyClick(scelto, Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), c.prima);
+        }
+        // The arrows move the choice within the pair, as before.
+        c.primo->setChecked(true);
+        c.primo->setFocus();
+        QTest::keyClick(c.primo, Qt::Key_Right);
+        EXPECT_TRUE(c.secondo->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), c.secondo);
+    }
+    w->opt_video->setChecked(true);
 }
 
 TEST_F(finestra, fine_chiude_senza_controllo_con_il_messaggio_di_chiusura) {
@@ -535,12 +613,21 @@ TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
     const struct {
         const char16_t* info;
         int limite;
-    } attese[] = {{u"Numerico", 99},          {u"Numerico", 99},
-                  {u"Numerico, Pari", 99},    {u"AlfaNumerico, Maiuscolo", 99},
-                  {u"Numerico, 9cifre", 9},   {u"Numerico, 8cifre", 8},
-                  {u"Numerico, 13cifre", 13}, {u"Numerico, 11cifre", 11},
-                  {u"AlfaNumerico", 99}};
-    for (int i = 0; i < 9; ++i) {
+    } attese[] = {{u"Numerico", 99},
+                  {u"Numerico", 99},
+                  {u"Numerico, Pari", 99},
+                  {u"AlfaNumerico, Maiuscolo", 99},
+                  {u"Numerico, 9cifre", 9},
+                  {u"Numerico, 8cifre", 8},
+                  {u"Numerico, 13cifre", 13},
+                  {u"Numerico, 11cifre", 11},
+                  {u"AlfaNumerico", 99},
+                  {u"Testo libero, fino a 1000 crt", 1000},
+                  {u"GS1, AI tra parentesi: (01)...", 1000},
+                  {u"Testo libero, fino a 1000 crt", 1000},
+                  {u"GS1, AI tra parentesi: (01)...", 99}};
+    ASSERT_EQ(int(std::size(attese)), w->cbo_tipo->count());
+    for (int i = 0; i < w->cbo_tipo->count(); ++i) {
         w->codice->clear();
         w->cbo_tipo->setCurrentIndex(i);
         EXPECT_EQ(w->lbl_info_codice->text(), QStringView(attese[i].info)) << i;
@@ -559,6 +646,14 @@ TEST_F(finestra, elenco_regole_e_limite_di_lunghezza) {
     w->codice->setText(QStringLiteral("1234"));
     QTest::keyClicks(w->codice, QStringLiteral("567890"));
     EXPECT_EQ(w->codice->text(), u"12345678");
+    // Data Matrix keeps what is typed, lower case and accents too.
+    w->cbo_tipo->setCurrentIndex(9);
+    w->codice->clear();
+    QTest::keyClicks(w->codice, QStringLiteral("citt"));
+    QKeyEvent accentata(QEvent::KeyPress, Qt::Key_Agrave, Qt::NoModifier, QStringLiteral("à"));
+    QApplication::sendEvent(w->codice, &accentata);
+    QTest::keyClicks(w->codice, QStringLiteral(" aB"));
+    EXPECT_EQ(w->codice->text(), u"città aB");
 }
 
 TEST_F(finestra, font_scelto_fino_al_lavoro) {
@@ -614,4 +709,47 @@ TEST_F(finestra, avvertenza_dopo_la_scelta_della_stampante) {
                         u"stampante desiderata e assegnare alla stessa le caratteristiche del "
                         u"modulo, quindi riavviare il progetto senza più far uso del bottone "
                         u"<Stampante>");
+}
+
+TEST_F(finestra, livello_qr_e_dimensione_dm_solo_per_i_loro_tipi) {
+    const struct {
+        int voce;
+        bool qr, dm;
+    } casi[] = {{3, false, false}, {9, false, true}, {10, false, true}, {11, true, false},
+                {12, false, false}};
+    for (const auto& c : casi) {
+        w->cbo_tipo->setCurrentIndex(c.voce);
+        SCOPED_TRACE(w->cbo_tipo->currentText().toStdString());
+        EXPECT_EQ(w->livello_qr->isVisible(), c.qr);
+        EXPECT_EQ(w->lbl_livello_qr->isVisible(), c.qr);
+        EXPECT_EQ(w->dimensione_dm->isVisible(), c.dm);
+        EXPECT_EQ(w->lbl_dimensione_dm->isVisible(), c.dm);
+    }
+    // In the new row below the designed controls, reached by its own access key.
+    EXPECT_GE(w->livello_qr->y(), w->chk_modulo_punti->y() + w->chk_modulo_punti->height());
+    w->cbo_tipo->setCurrentIndex(11);
+    w->codice->setText(QStringLiteral("abc"));
+    w->codice->setFocus();
+    QTest::keyClick(w->codice, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->livello_qr);
+    EXPECT_EQ(w->lbl_info_simbolo->text(), u"L, M, Q o H; vuoto: automatico");
+
+    // A level that is none is refused on leaving the field; a good one reaches the job.
+    box.chiamate.clear();
+    scrivi_ed_esci(w->livello_qr, QStringLiteral("X"));
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Livello di correzione QR non ammesso: L, M, Q o H");
+    EXPECT_EQ(QApplication::focusWidget(), w->livello_qr);
+    w->livello_qr->setText(QStringLiteral("h"));
+    EXPECT_EQ(opzioni_di(w->impostazioni()).livello_qr, 4);
+
+    w->cbo_tipo->setCurrentIndex(10);
+    box.chiamate.clear();
+    scrivi_ed_esci(w->dimensione_dm, QStringLiteral("11x11"));
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_TRUE(box.chiamate[0].testo.startsWith(u"Dimensione Data Matrix non ammessa"));
+    w->dimensione_dm->setText(QStringLiteral("24x24"));
+    const opzioni_simbolo o = opzioni_di(w->impostazioni());
+    EXPECT_EQ(o.righe_dm, 24);
+    EXPECT_EQ(o.colonne_dm, 24);
 }

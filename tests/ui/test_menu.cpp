@@ -4,6 +4,7 @@
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
 #include "ui/dialoghi_menu.h"
+#include "ui/riga_di_stato.h"
 
 #include "platform/applicazione.h"
 
@@ -15,7 +16,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -166,6 +169,7 @@ TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
         if (!a->menu()) continue;
         QString nel_menu;
         for (const QAction* b : a->menu()->actions()) {
+            if (b->isSeparator()) continue;
             EXPECT_FALSE(nel_menu.contains(lettera(b->text()))) << b->text().toStdString();
             nel_menu += lettera(b->text());
         }
@@ -179,9 +183,11 @@ TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
     EXPECT_EQ(w->frm_etichette->y(), h);
     EXPECT_NEAR(w->codice->y() - h, 3465 * py, 1);
     EXPECT_NEAR(w->ok->y() - h, 5490 * py, 1);
-    // The new row below them, and the sheet grown by the bar and the row.
+    // The new rows below them (the first free label, the module on dots, the QR level or Data
+    // Matrix size), and the sheet grown by the bar and the rows.
     EXPECT_GE(w->prima_etichetta->y(), w->ok->y() + w->ok->height());
-    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 6825 * py, 1);
+    // (py comes from the frame's height in whole pixels: over 7170 twips it may be 2 pixels out.)
+    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 7170 * py, 2);
     EXPECT_EQ(w->lbl_prima_etichetta->buddy(), w->prima_etichetta);
     EXPECT_EQ(w->lbl_info_prima->text(), u"da 1 a 20, contando lungo le righe");
 
@@ -393,7 +399,7 @@ TEST_F(menu, correzione_mostrata_controllata_e_pagina_di_prova) {
     ASSERT_EQ(dialoghi_aperti, 1);
     ASSERT_EQ(box.chiamate.size(), 3u);
     EXPECT_EQ(box.chiamate[0].testo, u"Spostamento verso destra non ammesso: da -50 a 50");
-    EXPECT_EQ(box.chiamate[1].testo, u"Scala in orizzontale non ammesso: da 50 a 150");
+    EXPECT_EQ(box.chiamate[1].testo, u"Scala in orizzontale non ammessa: da 50 a 150");
     EXPECT_EQ(box.chiamate[2].testo,
               u"Nessuna stampante scelta: la correzione non si può conservare");
     EXPECT_EQ(pagine_pdf(cartella.file(QStringLiteral("lavoro.pdf"))), 1);
@@ -450,4 +456,215 @@ TEST_F(menu, i_testi_dei_dialoghi_entrano) {
     m.hide();
     dialogo_correzione c(QStringLiteral("Una stampante dal nome lungo"), {}, w.get());
     ogni_testo_entra(c);
+}
+
+namespace {
+
+// The file dialogs: the titles asked are kept, and no file is chosen.
+class nessun_file : public dialoghi_file {
+  public:
+    QString file_da_aprire(const QString& titolo, const QString&, QWidget*) override {
+        titoli << titolo;
+        return {};
+    }
+    QString file_da_salvare(const QString& titolo, const QString&, QWidget*) override {
+        titoli << titolo;
+        return {};
+    }
+    QStringList titoli;
+};
+
+} // namespace
+
+// Opening a menu or a menu's dialog is not leaving a field for another: by keyboard and by
+// mouse alike, with the focus in an empty code field (which leaving refuses) or in a filled
+// one, every entry of the bar opens what it opens and no field's check runs.
+TEST_F(menu, tastiera_e_mouse_aprono_i_menu_senza_controlli) {
+    nessun_file file;
+    w->usa_dialoghi_file(file);
+    al_dialogo<QDialog>([](QDialog&) { return int(QDialog::Rejected); });
+    struct voce {
+        const char* testo; // the entry of the bar
+        Qt::Key tasto;     // its access key
+        int dialoghi;      // the menu's dialogs it opens; none: it opens its own menu
+    };
+    const voce voci[] = {
+        {"&Modelli…", Qt::Key_M, 1},
+        {"Co&rrezione stampante…", Qt::Key_R, 1},
+        {"&Impostazioni", Qt::Key_I, 0},
+        {"Co&dici", Qt::Key_D, 0},
+    };
+    for (const char* codice : {"", "ABC123"}) {
+        for (const bool tastiera : {true, false}) {
+            for (const voce& v : voci) {
+                QAction* a = nullptr;
+                for (QAction* b : w->barra_menu->actions())
+                    if (b->text() == QString::fromUtf8(v.testo)) a = b;
+                ASSERT_NE(a, nullptr) << v.testo;
+                const std::string caso = std::string(v.testo) +
+                                         (tastiera ? " tastiera" : " mouse") + " codice \"" +
+                                         codice + '"';
+                w->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << caso;
+                w->codice->setText(QString::fromLatin1(codice));
+                w->codice->setFocus();
+                box.chiamate.clear();
+                dialoghi_aperti = 0;
+                if (tastiera)
+                    QTest::keyClick(w->codice, v.tasto, Qt::AltModifier);
+                else
+                    QTest::mouseClick(
+                        w->windowHandle(), Qt::LeftButton, {},
+                        w->barra_menu->mapTo(w.get(), w->barra_menu->actionGeometry(a).center()));
+                EXPECT_TRUE(box.chiamate.empty())
+                    << caso << ": " << box.chiamate.front().testo.toStdString();
+                EXPECT_EQ(dialoghi_aperti, v.dialoghi) << caso;
+                if (QMenu* tendina = a->menu()) {
+                    EXPECT_TRUE(tendina->isVisible()) << caso;
+                    // Closed as a user would, so the bar lets the keyboard go.
+                    if (tendina->isVisible()) QTest::keyClick(tendina, Qt::Key_Escape);
+                    if (w->barra_menu->activeAction())
+                        QTest::keyClick(w->barra_menu, Qt::Key_Escape);
+                    EXPECT_FALSE(tendina->isVisible()) << caso;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(file.titoli.isEmpty());
+}
+
+// The commands that need checked fields check them themselves, before any file dialog:
+// "Verifica" as "O&K Procedi" does, "Salva impostazioni…" as a job file needs (without a code).
+TEST_F(menu, i_comandi_controllano_i_campi_prima_dei_dialoghi) {
+    nessun_file file;
+    w->usa_dialoghi_file(file);
+    QAction* verifica = nullptr;
+    QAction* salva = nullptr;
+    for (QAction* a : w->findChildren<QAction*>()) {
+        if (a->text() == u"Veri&fica") verifica = a;
+        if (a->text() == u"&Salva impostazioni…") salva = a;
+    }
+    ASSERT_NE(verifica, nullptr);
+    ASSERT_NE(salva, nullptr);
+    struct caso {
+        QAction* comando;
+        QLineEdit* KTF0STRV::*campo;
+        const char* valore;
+        const char16_t* messaggio;
+    };
+    const caso casi[] = {
+        {verifica, &KTF0STRV::codice, "", u"Codice non indicato"},
+        {verifica, &KTF0STRV::a_e, "0", u"Altezza etichetta non ammessa"},
+        {salva, &KTF0STRV::a_e, "0", u"Altezza etichetta non ammessa"},
+        {salva, &KTF0STRV::copie, "0", u"Numero copie per codice non ammesso"},
+    };
+    for (const caso& c : casi) {
+        w->codice->setText(QStringLiteral("ABC123"));
+        QLineEdit* campo = (*w).*c.campo;
+        campo->setText(QString::fromLatin1(c.valore));
+        box.chiamate.clear();
+        file.titoli.clear();
+        w->codice->setFocus();
+        c.comando->trigger();
+        ASSERT_EQ(box.chiamate.size(), 1u) << c.valore;
+        EXPECT_EQ(box.chiamate[0].testo, QString::fromUtf16(c.messaggio));
+        EXPECT_TRUE(file.titoli.isEmpty()) << file.titoli.join(u',').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        w->Form_Load();
+    }
+    // A job file may be saved without a code: the file dialog is asked.
+    w->codice->clear();
+    box.chiamate.clear();
+    salva->trigger();
+    EXPECT_TRUE(box.chiamate.empty());
+    EXPECT_EQ(file.titoli, QStringList{QStringLiteral("Salva impostazioni")});
+}
+
+// Each correction refused in its own words, in the gender of what it names.
+TEST_F(menu, correzione_rifiutata_con_le_sue_parole) {
+    dialogo_correzione d(QStringLiteral("PDF"), {}, w.get());
+    const struct {
+        QLineEdit* dialogo_correzione::*campo;
+        const char* valore;
+        const char16_t* rifiuto;
+    } casi[] = {
+        {&dialogo_correzione::spostamento_x, "51",
+         u"Spostamento verso destra non ammesso: da -50 a 50"},
+        {&dialogo_correzione::spostamento_y, "-51",
+         u"Spostamento verso il basso non ammesso: da -50 a 50"},
+        {&dialogo_correzione::scala_x, "49", u"Scala in orizzontale non ammessa: da 50 a 150"},
+        {&dialogo_correzione::scala_y, "151", u"Scala in verticale non ammessa: da 50 a 150"},
+    };
+    for (const auto& c : casi) {
+        for (QLineEdit* campo : {d.spostamento_x, d.spostamento_y})
+            campo->setText(QStringLiteral("0"));
+        for (QLineEdit* campo : {d.scala_x, d.scala_y})
+            campo->setText(QStringLiteral("100"));
+        (d.*c.campo)->setText(QString::fromLatin1(c.valore));
+        QString rifiuto;
+        EXPECT_FALSE(d.valori(rifiuto).has_value()) << c.valore;
+        EXPECT_EQ(rifiuto, QString::fromUtf16(c.rifiuto));
+    }
+}
+
+// The status line: where the printer's jobs go, at what resolution, on which sheet; after a job,
+// what became of it, even when nothing was printed.
+TEST_F(menu, la_riga_di_stato_dice_stampante_foglio_ed_esito) {
+    EXPECT_EQ(w->barra_stato->lbl_stampante->text(),
+              u"File lavoro.pdf, 300 dpi · Foglio personalizzato");
+    modello_etichette m;
+    m.marca = QStringLiteral("Avery");
+    m.parte = QStringLiteral("L7160");
+    m.righe = 7;
+    m.colonne = 3;
+    m.altezza = 38.1;
+    m.larghezza = 63.5;
+    ASSERT_TRUE(w->usa_modello(m));
+    EXPECT_EQ(w->barra_stato->lbl_stampante->text(),
+              u"File lavoro.pdf, 300 dpi · Foglio Avery L7160");
+
+    const struct {
+        const char* codice;
+        bool stampa;
+        const char16_t* esito;
+    } lavori[] = {
+        {"ABC123", false, u"Anteprima mostrata"},
+        {"ABC123", true, u"Scritto nel file lavoro.pdf"},
+        {"AB#C", false, u"Nessuna anteprima"}, // Code 39 has no "#"
+    };
+    for (const auto& l : lavori) {
+        box.chiamate.clear();
+        w->codice->setText(QString::fromLatin1(l.codice));
+        (l.stampa ? w->opt_stampa : w->opt_video)->setChecked(true);
+        w->ok_Click();
+        EXPECT_EQ(w->barra_stato->lbl_esito->text(), QString::fromUtf16(l.esito)) << l.codice;
+    }
+    // The line fits the window.
+    for (const QLabel* l : {w->barra_stato->lbl_stampante, w->barra_stato->lbl_esito})
+        EXPECT_LE(l->sizeHint().width(), w->barra_stato->contentsRect().width())
+            << l->text().toStdString();
+}
+
+TEST(riga_di_stato, nessuna_stampante_e_lavori_non_consegnati) {
+    riga_di_stato r(nullptr);
+    r.mostra_stampante({}, 0, {});
+    EXPECT_EQ(r.lbl_stampante->text(), u"Nessuna stampante · Foglio personalizzato");
+    r.mostra_stampante(QStringLiteral("Stampante PDF"), 0, {});
+    EXPECT_EQ(r.lbl_stampante->text(), u"Stampante PDF · Foglio personalizzato");
+    const struct {
+        esito_lavoro esito;
+        bool stampa;
+        const char16_t* testo;
+    } casi[] = {
+        {esito_lavoro::stampante_assente, true, u"Non stampato: stampante non disponibile"},
+        {esito_lavoro::annullato, true, u"Lavoro annullato: nulla stampato"},
+        {esito_lavoro::annullato, false, u"Lavoro annullato: nulla stampato"},
+        {esito_lavoro::cifra_rifiutata, true, u"Non stampato"},
+        {esito_lavoro::completato, true, u"Nulla da stampare"},
+    };
+    for (const auto& c : casi) {
+        r.dopo_il_lavoro(c.esito, c.stampa, {});
+        EXPECT_EQ(r.lbl_esito->text(), QString::fromUtf16(c.testo));
+        EXPECT_EQ(r.seguito(), nullptr);
+    }
 }

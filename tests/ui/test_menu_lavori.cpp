@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -512,4 +513,100 @@ TEST_F(menu_lavori, valori_del_modello_oltre_il_limite_di_digitazione) {
     m.altezza = 38.1;
     ASSERT_TRUE(w->usa_modello(m));
     EXPECT_EQ(w->a_e->maxLength(), 5);
+}
+
+namespace {
+
+// The "Impostazioni" menu's entries for the job files opened or saved last, in order.
+QStringList recenti_nel_menu(const KTF0STRV& w) {
+    QStringList r;
+    for (const QAction* a : w.azioni_recenti)
+        r << a->text();
+    return r;
+}
+
+} // namespace
+
+// The job files opened or saved last: the newest first, at most eight, with access keys 1 to 8,
+// the same at the next start; one that is gone leaves the list once it is chosen.
+TEST_F(menu_lavori, file_recenti_fra_due_avvii) {
+    EXPECT_TRUE(recenti_nel_menu(*w).isEmpty());
+    for (int n = 1; n <= 9; ++n) {
+        file.da_salvare = cartella.file(QStringLiteral("lavoro%1.ini").arg(n));
+        w->mnu_salva->trigger();
+    }
+    const QStringList attesi = {"&1 lavoro9.ini", "&2 lavoro8.ini", "&3 lavoro7.ini",
+                                "&4 lavoro6.ini", "&5 lavoro5.ini", "&6 lavoro4.ini",
+                                "&7 lavoro3.ini", "&8 lavoro2.ini"};
+    EXPECT_EQ(recenti_nel_menu(*w), attesi);
+    EXPECT_EQ(w->azioni_recenti[4]->toolTip(), cartella.file(QStringLiteral("lavoro5.ini")));
+    // Every entry of the menu has an access key of its own.
+    QSet<QChar> tasti;
+    for (const QAction* a : w->menu_impostazioni->actions()) {
+        if (a->isSeparator()) continue;
+        const qsizetype e = a->text().indexOf(u'&');
+        ASSERT_GE(e, 0) << a->text().toStdString();
+        const QChar tasto = a->text().at(e + 1).toLower();
+        EXPECT_FALSE(tasti.contains(tasto)) << a->text().toStdString();
+        tasti.insert(tasto);
+    }
+
+    // Chosen from the menu, a file opens and comes first.
+    w->codice->setText(QStringLiteral("ALTRO"));
+    w->azioni_recenti[4]->trigger();
+    EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
+    EXPECT_TRUE(w->windowTitle().endsWith(u" - lavoro5.ini"));
+    EXPECT_EQ(recenti_nel_menu(*w).first(), u"&1 lavoro5.ini");
+
+    // The next start shows the same list.
+    const QStringList prima = recenti_nel_menu(*w);
+    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    EXPECT_EQ(recenti_nel_menu(*w), prima);
+
+    // A file removed since: its message, and it is no longer listed.
+    QFile::remove(cartella.file(QStringLiteral("lavoro8.ini")));
+    w->azioni_recenti[2]->trigger();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_FALSE(recenti_nel_menu(*w).join(u',').contains(u"lavoro8.ini"));
+    EXPECT_EQ(recenti_nel_menu(*w).size(), 7);
+}
+
+// "Salva come predefinite": the window starts from the user's values from then on (the code
+// is the day's, not a default); "Ripristina predefinite" brings back the designed ones, now
+// and at the next start. Until a user saves them, the designed defaults hold.
+TEST_F(menu_lavori, predefinite_dell_utente_fra_due_avvii) {
+    const QByteArray progettate = stato();
+    EXPECT_EQ(w->copie->text(), u"3");
+    w->copie->setText(QStringLiteral("7"));
+    w->a_e->setText(QStringLiteral("30"));
+    tipo("128B");
+    w->codice->setText(QStringLiteral("ABC"));
+    w->mnu_salva_predefinite->trigger();
+    EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
+
+    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
+    EXPECT_EQ(w->copie->text(), u"7");
+    EXPECT_EQ(w->a_e->text(), u"30");
+    EXPECT_TRUE(w->cbo_tipo->currentText().contains(u"[128B]"));
+    EXPECT_TRUE(w->codice->text().isEmpty());
+
+    // A value the fields refuse is not kept.
+    w->copie->setText(QStringLiteral("0"));
+    w->mnu_salva_predefinite->trigger();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(ultimo_messaggio(), u"Numero copie per codice non ammesso");
+    box.chiamate.clear();
+    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    EXPECT_EQ(w->copie->text(), u"7");
+
+    w->codice->setText(QStringLiteral("XYZ"));
+    w->mnu_ripristina_predefinite->trigger();
+    EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
+    EXPECT_EQ(w->copie->text(), u"3");
+    EXPECT_EQ(w->codice->text(), u"XYZ");
+    w->codice->clear();
+    EXPECT_EQ(stato(), progettate);
+    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    EXPECT_EQ(stato(), progettate);
 }

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -87,4 +88,21 @@ TEST(KTP_SCHERMO, la_finestra_sta_nello_schermo_e_ogni_controllo_si_raggiunge) {
     EXPECT_EQ(QApplication::focusWidget(), w.copie);
     EXPECT_TRUE(in_vista(w.copie));
     EXPECT_TRUE(box.chiamate.empty());
+
+    // Scrolling the window past the list of coding types scrolls the window; the list, without
+    // the focus, keeps its choice.
+    if (piu_alto) {
+        QScrollBar* barra = scorrimento->verticalScrollBar();
+        barra->setValue(0);
+        w.codice->setFocus();
+        const int tipo = w.cbo_tipo->currentIndex();
+        const QPointF dove = w.cbo_tipo->mapTo(&w, w.cbo_tipo->rect().center());
+        QWheelEvent e(dove, w.mapToGlobal(dove), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QCoreApplication::sendEvent(w.windowHandle(), &e);
+        EXPECT_GT(barra->value(), 0);
+        EXPECT_EQ(w.cbo_tipo->currentIndex(), tipo);
+        EXPECT_EQ(QApplication::focusWidget(), w.codice);
+    }
 }
