@@ -176,8 +176,10 @@ void KTF0STRV::aggiorna_stato() {
     }
     const QString nome = stampa.printer.printerName();
     // The resolution the printer prints at: the one every stage uses.
+    const descrizione_coda& coda = stampa.descrizione();
     barra_stato->mostra_stampante(nome.isEmpty() ? QString() : QStringLiteral("Stampante ") + nome,
-                                  stampa.risoluzione(), modello_aperto);
+                                  stampa.risoluzione(), modello_aperto,
+                                  coda.errore.isEmpty() && coda.etichette());
 }
 
 QString KTF0STRV::file_della_stampa() const {

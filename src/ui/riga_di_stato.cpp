@@ -64,10 +64,12 @@ riga_di_stato::riga_di_stato(QWidget* genitore) : QFrame(genitore) {
     lbl_esito->setText(QStringLiteral(" "));
 }
 
-void riga_di_stato::mostra_stampante(const QString& dove, int dpi, const QString& modello) {
+void riga_di_stato::mostra_stampante(const QString& dove, int dpi, const QString& modello,
+                                     bool etichette) {
     QString testo = dove.isEmpty() ? QStringLiteral("Nessuna stampante") : dove;
     if (!dove.isEmpty() && dpi > 0)
         testo += QStringLiteral(", ") + QString::number(dpi) + QStringLiteral(" dpi");
+    if (!dove.isEmpty() && etichette) testo += QStringLiteral(", stampante di etichette");
     testo += QStringLiteral(" · ") + (modello.isEmpty() ? QStringLiteral("Foglio personalizzato")
                                                         : QStringLiteral("Foglio ") + modello);
     lbl_stampante->setText(testo);

@@ -18,9 +18,10 @@ class riga_di_stato : public QFrame {
     explicit riga_di_stato(QWidget* genitore);
 
     // Where the printer's jobs go ("Stampante PDF", "File etichette.pdf"; empty: nowhere), its
-    // resolution (0: not known) and the template the sheet came from (empty: a sheet of the
-    // user's own).
-    void mostra_stampante(const QString& dove, int dpi, const QString& modello);
+    // resolution (0: not known), whether it is a label printer, and the template the sheet came
+    // from (empty: a sheet of the user's own).
+    void mostra_stampante(const QString& dove, int dpi, const QString& modello,
+                          bool etichette = false);
     // After a job: its end, and for a print job that CUPS took, its following. file: where the
     // print dialog's "print to file" wrote the document, else empty.
     void dopo_il_lavoro(esito_lavoro esito, bool su_stampante,

@@ -226,8 +226,11 @@ TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
     stampa.usa_stampante(QStringLiteral("ZPL"));
     nessun_dialogo dialoghi;
     KTF0STRV w(stampa, dialoghi);
-    // A printer that takes a roll shows the roll's length.
+    // A printer that takes a roll shows the roll's length; the status line says what it is.
     EXPECT_FALSE(w.lunghezza_rotolo->isHidden());
+    EXPECT_TRUE(w.barra_stato->lbl_stampante->text().startsWith(
+        u"Stampante ZPL, 203 dpi, stampante di etichette · "))
+        << w.barra_stato->lbl_stampante->text().toStdString();
     w.codice->setText(QStringLiteral("W123"));
     w.opt_stampa->setChecked(true);
     stampa.printer.setDocName(titolo_unico(QStringLiteral("ktp-etichette-finestra-")));
