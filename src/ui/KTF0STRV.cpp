@@ -9,10 +9,10 @@
 #include "job/voci_impostazioni.h"
 #include "lavori/elenco.h"
 #include "modelli/pagina_modello.h"
-#include "platform/applicazione.h"
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "servizi/applicazione.h"
 #include "sessione/sessione.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "job/avanzamento.h"
-#include "lavori/modello_elenco.h"
+#include "modello_elenco.h"
 
 #include <QDialog>
 #include <QProgressDialog>

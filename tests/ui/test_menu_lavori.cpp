@@ -3,7 +3,7 @@
 // PDF file at 300 dpi.
 #include "common/messaggi.h"
 #include "job/lavoro.h"
-#include "platform/applicazione.h"
+#include "servizi/applicazione.h"
 #include "support/decodifica.h"
 #include "support/finti.h"
 #include "support/pdf.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elenco.h"
+#include "lavori/elenco.h"
 
 #include <QAbstractTableModel>
 
