@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/catalogo.h"
+#include "render/oggetto_grafico.h"
 
 #include <QString>
 
@@ -38,9 +39,21 @@ struct impostazioni_etichette {
     bool opt_video = false;
 };
 
-// The settings every run starts from; the two decimal defaults are written with the locale's
-// separator ("2,5" or "2.5", "0,39" or "0.39").
+// Every setting of a job: the labels', and what the window holds beside them (a job file
+// keeps all of them).
+struct impostazioni_lavoro {
+    impostazioni_etichette etichette;
+    QString stampante; // the printer by name; empty: the system's
+    QString carta;     // the paper by Qt's name ("A4"); empty: the printer's own
+    carattere_font font = font_predefinito(); // the texts' font
+    QString modello; // the label-sheet template the sheet comes from; empty: none
+};
+
+// The settings every run starts from, the defaults of the settings' table (voci_impostazioni);
+// the two decimal defaults are written with the locale's separator ("2,5" or "2.5", "0,39" or
+// "0.39").
 impostazioni_etichette impostazioni_predefinite();
+impostazioni_lavoro lavoro_predefinito();
 
 // The symbol choices of the settings for the encoder; a text that names no level or size leaves
 // that choice to the encoder (the fields' own checks refuse such a text first).
@@ -74,3 +87,8 @@ class voce_elenco {
     QString testi;
     std::array<qint32, 6> fine{}; // where each text ends in testi
 };
+
+// A list row's code and texts into the settings: the row's own texts where they are not empty,
+// the job's (propri) elsewhere.
+void applica_voce(impostazioni_etichette& imp, const impostazioni_etichette& propri,
+                  const voce_elenco& v);

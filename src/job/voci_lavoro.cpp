@@ -112,7 +112,8 @@ void voci_lavoro::al_piu_largo(stato_lavoro& s) {
     }
 }
 
-void voci_lavoro::applica(const voce_elenco& v) {
+void applica_voce(impostazioni_etichette& imp, const impostazioni_etichette& propri,
+                  const voce_elenco& v) {
     const auto proprio = [](const QString& della_voce, const QString& del_lavoro) {
         return della_voce.isEmpty() ? del_lavoro : della_voce;
     };
@@ -122,6 +123,10 @@ void voci_lavoro::applica(const voce_elenco& v) {
     imp.cl1 = proprio(v.cl1(), propri.cl1);
     imp.cl2 = proprio(v.cl2(), propri.cl2);
     imp.cl3 = proprio(v.cl3(), propri.cl3);
+}
+
+void voci_lavoro::applica(const voce_elenco& v) {
+    applica_voce(imp, propri, v);
 }
 
 void voci_lavoro::per_etichetta(qint64 k, oggetto_grafico& o, stato_lavoro& s) {

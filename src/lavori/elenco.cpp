@@ -243,13 +243,6 @@ elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
     return e;
 }
 
-QString come_digitato(QString codice, const regole_codifica& regole) {
-    for (QChar& c : codice) {
-        const tasto_filtrato f = codice_KeyPress(c.unicode(), regole);
-        if (f.carattere != 0) c = QChar(char16_t(f.carattere));
-    }
-    return codice;
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/catalogo.h"
+#include "encoding/controlli_codice.h" // come_digitato
 #include "job/impostazioni.h"
 
 #include <QString>
@@ -75,7 +76,3 @@ esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& reg
 // more); true to go on, and true without asking when there is none.
 QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre);
 bool cifre_di_controllo_accettate(const esame_elenco& esame);
-
-// A code as typing it in the code field would leave it: the type's upper-casing, every other
-// character as it is (the checks refuse what the type does not take).
-QString come_digitato(QString codice, const regole_codifica& regole);
