@@ -268,10 +268,10 @@ TEST(simboli_2d, livello_e_dimensione_nel_file_di_lavoro) {
     EXPECT_EQ(g.larghezza - 80, 48 * 5); // the module 0.39 mm on 5 dots
     EXPECT_EQ(g.altezza - 80, 16 * 5);
     EXPECT_EQ(leggi(g, lettore::data_matrix), "città");
-    // A value the field refuses is refused from the file too.
+    // A value the field refuses is refused from the file too, naming file, line and key.
     metti_file(ini, QByteArray(salvato).replace("16x48", "11x11"));
     const esecuzione no = esegui({QStringLiteral("--lavoro"), ini, QStringLiteral("--pdf"), pdf});
-    EXPECT_EQ(no.uscita, 1);
-    EXPECT_TRUE(no.errori.startsWith(u"Dimensione Data Matrix non ammessa"))
+    EXPECT_EQ(no.uscita, 2);
+    EXPECT_TRUE(no.errori.contains(u"dimensione-dm: Dimensione Data Matrix non ammessa"))
         << no.errori.toStdString();
 }
