@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 const std::array<QString, colonne_elenco> nomi_colonne_elenco = {
     QStringLiteral("codice"),  QStringLiteral("descrizione"), QStringLiteral("varie"),
     QStringLiteral("libero1"), QStringLiteral("libero2"),     QStringLiteral("libero3"),
@@ -329,6 +331,25 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
             QStringLiteral("L'elenco supera il limite di 1.000.000 etichette: ne chiede ") +
             QString::number(esame.etichette);
     return esame;
+}
+
+std::size_t righe_rifiutate(const esame_elenco& esame) {
+    return std::size_t(std::count_if(esame.rifiuti.begin(), esame.rifiuti.end(),
+                                     [](const QString& r) { return !r.isEmpty(); }));
+}
+
+esame_elenco solo_righe_valide(const esame_elenco& esame) {
+    esame_elenco valide;
+    for (std::size_t n = 0; n < esame.voci.size(); ++n) {
+        if (n < esame.rifiuti.size() && !esame.rifiuti[n].isEmpty()) continue;
+        valide.voci.push_back(esame.voci[n]);
+        valide.rifiuti.emplace_back();
+        valide.etichette += esame.voci[n].copie;
+    }
+    // Wrong check digits are found only in accepted rows.
+    valide.cifre_errate = esame.cifre_errate;
+    if (valide.voci.empty()) valide.primo_rifiuto = QStringLiteral("L'elenco non ha codici");
+    return valide;
 }
 
 QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre) {

@@ -58,6 +58,10 @@ struct esame_elenco {
 // The encoder library's types are encoded with the job's choices (QR level, Data Matrix size).
 esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole,
                             const opzioni_simbolo& opzioni = {});
+// The rows a list's check refused, and the list of the rows it accepted alone (as if the others
+// were not there), for a job that leaves the refused ones out.
+std::size_t righe_rifiutate(const esame_elenco& esame);
+esame_elenco solo_righe_valide(const esame_elenco& esame);
 
 // The one question for every wrong check digit of a list (the first ten rows, then how many
 // more); true to go on, and true without asking when there is none.

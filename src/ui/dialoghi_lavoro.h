@@ -27,10 +27,15 @@ class dialogo_elenco : public QDialog {
     // Why the file could not be read; empty when it was.
     const QString& errore() const { return errore_file; }
     const esame_elenco& esame() const { return modello.esame(); }
+    // The rows the job is to print once the dialog was accepted: all of them after "Procedi",
+    // the accepted ones alone after "Stampa le N righe valide".
+    esame_elenco da_stampare() const;
 
     QTableView* tabella;
     QLabel* nota;
+    QLabel* tipo; // the coding type the rows were checked against
     QPushButton* procedi;
+    QPushButton* stampa_valide; // shown when some rows are refused and some are not
     QPushButton* annulla;
     QLineEdit* schema = nullptr; // a series' field, and its "Genera" button
     QPushButton* genera = nullptr;
@@ -40,8 +45,12 @@ class dialogo_elenco : public QDialog {
     // The rows of a list or a series, checked for the type, into the table and the note.
     void mostra(const elenco_codici& elenco, const regole_codifica& regole);
 
+    // "Stampa le N righe valide": the question that says what is left out, default No.
+    void stampa_righe_valide();
+
     modello_elenco modello;
     QString errore_file;
+    bool solo_valide = false;
     opzioni_simbolo scelte;
 };
 
