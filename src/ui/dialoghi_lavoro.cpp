@@ -51,7 +51,13 @@ dialogo_elenco::dialogo_elenco(QWidget* genitore) : QDialog(genitore), modello(t
     segnate->setSourceModel(&modello);
     tabella->setModel(segnate);
     tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A cell is corrected in place (double click or F2) and the list checked again.
+    tabella->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    modello.quando_cambia = [this] {
+        // After the view has finished with its editor.
+        QMetaObject::invokeMethod(
+            this, [this] { ricontrolla(); }, Qt::QueuedConnection);
+    };
     tabella->horizontalHeader()->setStretchLastSection(true);
     tabella->verticalHeader()->hide();
     // Rows as high as their text: thirty of them in the room of a small screen.
@@ -115,7 +121,13 @@ dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget*
     schema->setFocus(Qt::OtherFocusReason);
 }
 
+void dialogo_elenco::ricontrolla() {
+    const elenco_codici corretto = modello.elenco();
+    mostra(corretto, regole_esame);
+}
+
 void dialogo_elenco::mostra(const elenco_codici& elenco, const regole_codifica& regole) {
+    regole_esame = regole;
     errore_file = elenco.errore;
     esame_elenco esame = esamina_elenco(elenco, regole, scelte);
     const QString primo = esame.primo_rifiuto;

@@ -11,7 +11,8 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// "Elenco di codici…": the rows of a list file in a table, with the ones refused and why;
+// "Elenco di codici…": the rows of a list file in a table, with the ones refused and why, each
+// cell of them to correct in place;
 // "Procedi" runs the list job with the window's other settings, "Annulla" closes the dialog.
 // "Genera codici in serie…" shows the same table for a series typed in its schema field.
 class dialogo_elenco : public QDialog {
@@ -47,10 +48,13 @@ class dialogo_elenco : public QDialog {
 
     // "Stampa le N righe valide": the question that says what is left out, default No.
     void stampa_righe_valide();
+    // The list as corrected in the table, checked again for the same type.
+    void ricontrolla();
 
     modello_elenco modello;
     QString errore_file;
     bool solo_valide = false;
+    regole_codifica regole_esame;
     opzioni_simbolo scelte;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -101,4 +102,37 @@ TEST(dialogo_elenco, righe_rifiutate_contate_segnate_e_lasciate_fuori) {
     metti_file(file, "codice\n12345\n");
     dialogo_elenco nessuna(file, ean, nullptr);
     EXPECT_TRUE(nessuna.stampa_valide->isHidden());
+}
+
+// A refused cell corrected in place: the list is checked again, and a list now wholly valid
+// can go on with Procedi.
+TEST(dialogo_elenco, una_cella_corretta_e_ricontrollata) {
+    cartella_temporanea c;
+    const regole_codifica ean = ricava_tipo_codifica(u"EAN 13 [EAN13]");
+    const QString file = c.file(QStringLiteral("da_correggere.csv"));
+    metti_file(file, "codice;descrizione\n4006381333931;Latte\n12345;Pane\n");
+    dialogo_elenco d(file, ean, nullptr);
+    EXPECT_FALSE(d.procedi->isEnabled());
+    QAbstractItemModel* m = d.tabella->model();
+    // The line and the refusal are not the user's to edit; the code and the texts are.
+    EXPECT_FALSE(m->flags(m->index(1, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(m->index(1, m->columnCount() - 1)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::EditRole).toString(), u"12345");
+
+    // Still wrong: still refused.
+    ASSERT_TRUE(m->setData(m->index(1, 1), QStringLiteral("1234")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.nota->text(), u"1 riga rifiutata su 2\nriga 3, codice: Codice non di 13 cifre");
+    EXPECT_TRUE(m->data(m->index(1, 1), Qt::BackgroundRole).isValid());
+
+    ASSERT_TRUE(m->setData(m->index(1, 1), QStringLiteral("9780201379624")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.nota->text(), u"2 righe, 2 etichette");
+    EXPECT_TRUE(d.procedi->isEnabled());
+    EXPECT_TRUE(d.stampa_valide->isHidden());
+    EXPECT_FALSE(m->data(m->index(1, 1), Qt::BackgroundRole).isValid());
+    ASSERT_EQ(d.da_stampare().voci.size(), 2u);
+    EXPECT_EQ(d.da_stampare().voci[1].codice, u"9780201379624");
+    EXPECT_EQ(d.da_stampare().voci[1].des, u"Pane");
 }
