@@ -54,8 +54,8 @@ bool al_pdf(const QString& file, impostazioni_etichette& imp,
     prepara_pdf(scrittore, QPageSize::A4, 1200);
     stampante_qt bersaglio(scrittore);
     bersaglio.Font(font_predefinito());
-    ambiente_programma amb(
-        bersaglio, [&] { return bersaglio.errore(); }, senza_finestra(96));
+    destinazione_documento documento(bersaglio, [&] { return bersaglio.errore(); });
+    ambiente_destinazione amb(documento);
     return ok_Click(imp, amb, elenco) == esito_lavoro::completato && uscita.conferma();
 }
 

@@ -45,10 +45,9 @@ void pdf_999(benchmark::State& stato) {
         stampa.printer.setOutputFormat(QPrinter::PdfFormat);
         stampa.printer.setOutputFileName(file);
         dpi = stampa.printer.resolution();
-        ambiente_qt amb(stampa, nullptr);
+        destinazione_stampante alla_stampante(stampa);
+        ambiente_destinazione amb(alla_stampante);
         impostazioni_etichette imp = lavoro_pieno();
-        imp.opt_stampa = true;
-        imp.opt_video = false;
         if (ok_Click(imp, amb) != esito_lavoro::completato) stato.SkipWithError("job failed");
         byte = QFileInfo(file).size();
     }
@@ -63,7 +62,8 @@ void anteprima_999(benchmark::State& stato) {
     KTF1STRV::modo_modale() = [](KTF1STRV&) {};
     stampante_programma stampa;
     for (auto _ : stato) {
-        ambiente_qt amb(stampa, nullptr);
+        anteprima_qt video(stampa, nullptr);
+        ambiente_destinazione amb(video);
         impostazioni_etichette imp = lavoro_pieno();
         ok_Click(imp, amb);
     }

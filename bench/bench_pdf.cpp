@@ -93,8 +93,8 @@ void lavoro_999(benchmark::State& stato) {
         QBuffer b;
         b.open(QIODevice::WriteOnly);
         superficie_pdf o(b, a4(), 1200);
-        ambiente_programma amb(
-            o, [&] { return o.errore(); }, senza_finestra(96));
+        destinazione_documento documento(o, [&] { return o.errore(); });
+        ambiente_destinazione amb(documento);
         impostazioni_etichette imp = impostazioni_predefinite();
         imp.codice = QStringLiteral("ABC1234567");
         imp.des = QStringLiteral("Descrizione dell'articolo");

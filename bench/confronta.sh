@@ -3,13 +3,15 @@
 # the default sheet (2 x 10 labels of 72 x 23 mm on A4, 50 pages), as a PDF. Each program runs
 # GIRI times, interleaved; the table gives the median wall time, its ratio to GNU barcode +
 # ps2pdf's, the bytes, and whether page 1 reads (ZXing, through build/bench/leggi_pagina).
-# Then the 1-label job, and the same 999 labels through the cups-pdf queue of the tests'
-# scheduler until its file is complete, beside lp of GNU barcode's PostScript.
+# Then the 1-label job; then a list of 10,000 different Code 39 codes on the same sheet (500
+# pages) beside GNU barcode writing its PostScript (-i), GNU barcode + ps2pdf and zint +
+# ghostscript; then the same 999 labels through the cups-pdf queue of the tests' scheduler
+# until its file is complete, beside lp of GNU barcode's PostScript.
 #
 #   bench/confronta.sh [CARTELLA_BUILD]      (GIRI=5, KTP_PRIMA=another ktp0strv to compare)
 #
 # It installs the Debian packages it needs (barcode, ghostscript, libpostscriptbarcode,
-# glabels), with sudo when not root. The test suite does not use it.
+# glabels, zint), with sudo when not root. The test suite does not use it.
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$radice/build"}
@@ -20,7 +22,7 @@ prima=${KTP_PRIMA:-}
 [ -x "$ktp" ] && [ -x "$lettore" ] || { echo "manca $ktp o $lettore: ./scripts/build.sh" >&2; exit 1; }
 
 mancanti=()
-for p in barcode ghostscript libpostscriptbarcode glabels poppler-utils; do
+for p in barcode ghostscript libpostscriptbarcode glabels poppler-utils zint; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || mancanti+=("$p")
 done
 if [ ${#mancanti[@]} -gt 0 ]; then
@@ -145,6 +147,60 @@ if [ -n "$prima" ]; then
   p1=$(echo ${tempi[ktp0strv_prima-1]} | tr ' ' '\n' | mediana)
   echo "1 etichetta: ktp0strv / ktp0strv_prima = $(awk -v a="$m1" -v b="$p1" 'BEGIN { printf "%.2f", a / b }')"
 fi
+
+# --- 10,000 different codes: a list job ---
+seq -f 'C%05g' 1 10000 > lista.txt
+{ echo codice; cat lista.txt; } > lista.csv
+# zint draws one EPS a code; this PostScript places them on the same sheet, 20 a page.
+{
+  echo '%!PS'
+  echo '/mm { 72 mul 25.4 div } def'
+  echo '/etichetta { /r exch def /c exch def /f exch def save /showpage {} def'
+  echo '  1 74.5 c mul add 4 add mm 297 1 sub 25 r mul sub 23 sub 3 add mm translate'
+  echo '  0.9 0.5 scale f run restore } def'
+  for i in $(seq 0 9999); do
+    printf '(z%05d.eps) %d %d etichetta
+' $((i + 1)) $((i % 2)) $((i % 20 / 2))
+    [ $((i % 20)) -eq 19 ] && echo showpage
+  done
+} > zint_foglio.ps
+ktp0strv_elenco() { "$ktp" --elenco lista.csv --tipo 39 --pdf "$1" 2>/dev/null; }
+ktp0strv_prima_elenco() { "$prima" --elenco lista.csv --tipo 39 --pdf "$1" 2>/dev/null; }
+gnu_barcode_ps() { barcode -e 39 -c -u mm -t 2x10+1+1 -p a4 -i lista.txt -o "$1.ps"; }
+gnu_ps2pdf() { gnu_barcode_ps "$1" && ps2pdf "$1.ps" "$1"; }
+zint_gs() {
+  rm -f z?????.eps
+  zint --batch -b CODE39 --filetype=eps --height=40 -o 'z~~~~~.eps' -i lista.txt >/dev/null &&
+    gs -q -dNOPAUSE -dBATCH -dNOSAFER -sDEVICE=pdfwrite -sOutputFile="$1" \
+      zint_foglio.ps
+}
+elenco=(ktp0strv_elenco gnu_barcode_ps gnu_ps2pdf zint_gs)
+[ -n "$prima" ] && elenco=(ktp0strv_elenco ktp0strv_prima_elenco gnu_barcode_ps gnu_ps2pdf zint_gs)
+declare -A tempi_elenco
+for g in $(seq "$giri"); do
+  for p in "${elenco[@]}"; do
+    rm -f "$p.pdf" "$p.pdf.ps"
+    t0=$(adesso)
+    "$p" "$p.pdf"
+    t1=$(adesso)
+    tempi_elenco[$p]+="$(( (t1 - t0) / 1000 )) "
+  done
+done
+echo
+echo "10.000 codici diversi di Code 39 (C00001 ...), foglio 2 x 10 su A4, 500 pagine; mediana di $giri giri alternati"
+riga programma "ms (mediana)" "× GNU PS" byte "" "pagina 1 letta (celle)"
+riferimento=$(echo ${tempi_elenco[gnu_barcode_ps]} | tr ' ' '\n' | mediana)
+for p in "${elenco[@]}"; do
+  m=$(echo ${tempi_elenco[$p]} | tr ' ' '\n' | mediana)
+  f="$p.pdf"; [ "$p" = gnu_barcode_ps ] && f="$p.pdf.ps"
+  letto=""
+  if [ "$p" != gnu_barcode_ps ]; then
+    pdftoppm -r 300 -gray -f 1 -l 1 -singlefile "$f" pag
+    letto=$("$lettore" pag.pgm 300 || true)
+  fi
+  riga "$p" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1000 }')" \
+    "$(awk -v m="$m" -v r="$riferimento" 'BEGIN { printf "%.3f", m / r }')" "$(stat -c %s "$f")" "" "$letto"
+done
 
 # --- Through the cups-pdf queue of the tests' scheduler ---
 echo

@@ -73,6 +73,10 @@ void imposta_finestra_messaggi(finestra_messaggi* finestra) {
     finestra_attuale = finestra ? finestra : &terminale;
 }
 
+finestra_messaggi& finestra_messaggi_attuale() {
+    return *finestra_attuale;
+}
+
 int messaggio(const QString& testo, int stile, QString& titolo) {
     if (titolo.isEmpty()) titolo = titolo_messaggi;
     return finestra_attuale->mostra(testo, stile, titolo);

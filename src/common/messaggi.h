@@ -75,6 +75,8 @@ class messaggi_su_terminale : public finestra_messaggi {
 // The box messaggio uses; nullptr puts back the one for a terminal, which writes the message to
 // standard error after its title and answers with the default button.
 void imposta_finestra_messaggi(finestra_messaggi* finestra);
+// The box messaggio uses now.
+finestra_messaggi& finestra_messaggi_attuale();
 
 // The default title of every box, and the same followed by the version; set once at start.
 extern QString titolo_messaggi;

@@ -72,11 +72,28 @@ QStringList righe_malformate(const QString& file) {
 
 } // namespace
 
+using C = correzione_stampante;
+const voce_correzione voci_correzione[4] = {
+    {&C::spostamento_x, true, -spostamento_massimo, spostamento_massimo, "correzione-x", "MM",
+     "sposta la stampa di MM verso destra (negativo: verso sinistra); per la stampante al posto "
+     "del valore conservato, per PDF e PNG solo se data",
+     "Spostamento verso &destra (mm):", "Spostamento verso destra non ammesso", "spostamento_x"},
+    {&C::spostamento_y, true, -spostamento_massimo, spostamento_massimo, "correzione-y", "MM",
+     "sposta la stampa di MM verso il basso (negativo: verso l'alto)",
+     "Spostamento verso il &basso (mm):", "Spostamento verso il basso non ammesso",
+     "spostamento_y"},
+    {&C::scala_x, false, scala_minima, scala_massima, "scala-x", "PERCENTO",
+     "scala in orizzontale i posti sulla pagina (100: come sono)",
+     "Scala in &orizzontale (%):", "Scala in orizzontale non ammessa", "scala_x"},
+    {&C::scala_y, false, scala_minima, scala_massima, "scala-y", "PERCENTO",
+     "scala in verticale i posti sulla pagina (100: come sono)",
+     "Scala in &verticale (%):", "Scala in verticale non ammessa", "scala_y"},
+};
+
 bool correzione_ammessa(const correzione_stampante& c) {
-    return entro(c.spostamento_x, -spostamento_massimo, spostamento_massimo) &&
-           entro(c.spostamento_y, -spostamento_massimo, spostamento_massimo) &&
-           entro(c.scala_x, scala_minima, scala_massima) &&
-           entro(c.scala_y, scala_minima, scala_massima);
+    for (const voce_correzione& v : voci_correzione)
+        if (!entro(c.*v.valore, v.minimo, v.massimo)) return false;
+    return true;
 }
 
 double corretta_x(const correzione_stampante& c, double x, double unita_per_mm) {
@@ -120,14 +137,8 @@ correzione_stampante archivio_correzioni::leggi(const QString& stampante,
     const QSettings s(percorso, QSettings::IniFormat);
     const QString g = gruppo(stampante) + u'/';
     const QString dove = QStringLiteral("%1, stampante %2").arg(percorso, stampante);
-    const auto leggi_valore = [&](const char* nome, double predefinito, double minimo,
-                                  double massimo) {
-        return valore(s, g, nome, predefinito, minimo, massimo, avvisi, dove);
-    };
-    c.spostamento_x = leggi_valore("spostamento_x", 0, -spostamento_massimo, spostamento_massimo);
-    c.spostamento_y = leggi_valore("spostamento_y", 0, -spostamento_massimo, spostamento_massimo);
-    c.scala_x = leggi_valore("scala_x", 100, scala_minima, scala_massima);
-    c.scala_y = leggi_valore("scala_y", 100, scala_minima, scala_massima);
+    for (const voce_correzione& v : voci_correzione)
+        c.*v.valore = valore(s, g, v.chiave, c.*v.valore, v.minimo, v.massimo, avvisi, dove);
     return c;
 }
 
@@ -143,10 +154,8 @@ bool archivio_correzioni::scrivi(const QString& stampante, const correzione_stam
     if (c.nulla()) {
         s.remove(g);
     } else {
-        s.setValue(g + QStringLiteral("/spostamento_x"), c.spostamento_x);
-        s.setValue(g + QStringLiteral("/spostamento_y"), c.spostamento_y);
-        s.setValue(g + QStringLiteral("/scala_x"), c.scala_x);
-        s.setValue(g + QStringLiteral("/scala_y"), c.scala_y);
+        for (const voce_correzione& v : voci_correzione)
+            s.setValue(g + u'/' + QLatin1String(v.chiave), c.*v.valore);
     }
     s.sync();
     return s.status() == QSettings::NoError;

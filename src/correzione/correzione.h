@@ -27,6 +27,22 @@ inline constexpr double spostamento_massimo = 50; // mm either way
 inline constexpr double scala_minima = 50;        // percent
 inline constexpr double scala_massima = 150;
 
+// Each value of a correction described once: its member, its limits, the command-line option
+// that gives it for one job, the dialog's caption and the name its refusal gives it. The
+// command line, the dialog and the stored values' check are made from it.
+struct voce_correzione {
+    double correzione_stampante::*valore;
+    bool segno; // may be negative
+    double minimo, massimo;
+    const char* opzione;
+    const char* unita; // the option value's name
+    const char* descrizione;
+    const char* etichetta; // the dialog's caption, with its access key
+    const char* cosa;      // its refusal, in its gender: "Scala in verticale non ammessa"
+    const char* chiave;    // the key the stored correction keeps it under
+};
+extern const voce_correzione voci_correzione[4];
+
 // Every value finite and within those limits.
 bool correzione_ammessa(const correzione_stampante& c);
 

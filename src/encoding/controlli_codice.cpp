@@ -27,3 +27,11 @@ QString codice_Validate(const QString& testo, const regole_codifica& regole) {
                QStringLiteral(" dispari, devono essere pari");
     return {};
 }
+
+QString come_digitato(QString codice, const regole_codifica& regole) {
+    for (QChar& c : codice) {
+        const tasto_filtrato f = codice_KeyPress(c.unicode(), regole);
+        if (f.carattere != 0) c = QChar(char16_t(f.carattere));
+    }
+    return codice;
+}

@@ -17,3 +17,7 @@ tasto_filtrato codice_KeyPress(char32_t tasto, const regole_codifica& regole);
 
 // The warning for a code field text on leaving it, or the empty text when it passes.
 QString codice_Validate(const QString& testo, const regole_codifica& regole);
+
+// A code as typing it in the code field would leave it: the type's upper-casing, every other
+// character as it is (the checks refuse what the type does not take).
+QString come_digitato(QString codice, const regole_codifica& regole);

@@ -151,8 +151,8 @@ void disegna_parti_fisse(oggetto_grafico& o, const impostazioni_etichette& imp,
 void disegna_etichetta(oggetto_grafico& o, const impostazioni_etichette& imp, const stato_lavoro& s,
                        double X, double Y) {
     // Each part a group: a target that can stores a part that recurs once, and the fixed parts
-    // recur even where the code changes.
-    o.inizia_gruppo();
+    // recur even where the code changes; a list row's code recurs only with its copies.
+    o.inizia_gruppo(s.codice_ricorre);
     disegna_parti_del_codice(o, imp, s, X, Y);
     o.fine_gruppo();
     o.inizia_gruppo();

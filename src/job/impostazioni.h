@@ -1,8 +1,11 @@
 #pragma once
 
 #include "encoding/catalogo.h"
+#include "render/oggetto_grafico.h"
 
 #include <QString>
+
+#include <array>
 
 // Every label setting as its control holds it: texts as typed (numbers are read from them with
 // valore_numerico when needed), check boxes and option buttons as flags, and the coding type
@@ -36,9 +39,21 @@ struct impostazioni_etichette {
     bool opt_video = false;
 };
 
-// The settings every run starts from; the two decimal defaults are written with the locale's
-// separator ("2,5" or "2.5", "0,39" or "0.39").
+// Every setting of a job: the labels', and what the window holds beside them (a job file
+// keeps all of them).
+struct impostazioni_lavoro {
+    impostazioni_etichette etichette;
+    QString stampante; // the printer by name; empty: the system's
+    QString carta;     // the paper by Qt's name ("A4"); empty: the printer's own
+    carattere_font font = font_predefinito(); // the texts' font
+    QString modello; // the label-sheet template the sheet comes from; empty: none
+};
+
+// The settings every run starts from, the defaults of the settings' table (voci_impostazioni);
+// the two decimal defaults are written with the locale's separator ("2,5" or "2.5", "0,39" or
+// "0.39").
 impostazioni_etichette impostazioni_predefinite();
+impostazioni_lavoro lavoro_predefinito();
 
 // The symbol choices of the settings for the encoder; a text that names no level or size leaves
 // that choice to the encoder (the fields' own checks refuse such a text first).
@@ -48,9 +63,32 @@ QString rifiuto_livello_qr(const QString& testo);
 QString rifiuto_dimensione_dm(const QString& testo);
 
 // One code of a list job with its own texts and copies; an empty text leaves the job's own.
-// The code is the one the list's checks accepted.
-struct voce_elenco {
-    QString codice, des, varie, cl1, cl2, cl3;
+// The code is the one the list's checks accepted. The six texts are held one after the other
+// in one string: a list of 100,000 rows keeps one small allocation a row.
+class voce_elenco {
+  public:
+    voce_elenco() = default;
+    voce_elenco(const QString& codice, const QString& des = {}, const QString& varie = {},
+                const QString& cl1 = {}, const QString& cl2 = {}, const QString& cl3 = {},
+                int copie = 1, qsizetype riga = 0);
+
+    QString codice() const { return testo(0); }
+    QString des() const { return testo(1); }
+    QString varie() const { return testo(2); }
+    QString cl1() const { return testo(3); }
+    QString cl2() const { return testo(4); }
+    QString cl3() const { return testo(5); }
+
     int copie = 1;
     qsizetype riga = 0; // the line of the list file it comes from
+
+  private:
+    QString testo(int i) const;
+    QString testi;
+    std::array<qint32, 6> fine{}; // where each text ends in testi
 };
+
+// A list row's code and texts into the settings: the row's own texts where they are not empty,
+// the job's (propri) elsewhere.
+void applica_voce(impostazioni_etichette& imp, const impostazioni_etichette& propri,
+                  const voce_elenco& v);

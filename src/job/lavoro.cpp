@@ -184,7 +184,9 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
         ambiente.fuoco_su_codice();
         return esito_lavoro::cifra_rifiutata;
     }
-    if (imp.opt_stampa) {
+    // Where the job goes is the surroundings' to say: the document, or the preview picture.
+    const bool su_anteprima = ambiente.su_anteprima();
+    if (!su_anteprima) {
         const QString motivo = ambiente.stampante_non_disponibile();
         if (!motivo.isEmpty()) {
             messaggio(QStringLiteral("Stampante non disponibile") + a_capo + motivo,
@@ -195,7 +197,7 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     }
 
     finestra_anteprima* anteprima = nullptr;
-    if (!imp.opt_stampa) {
+    if (su_anteprima) {
         anteprima = &ambiente.carica_anteprima();
         prepara_anteprima(*anteprima, ambiente);
     }
@@ -231,7 +233,7 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     }
     esito_lavoro esito = fine == fine_ciclo::completo ? esito_lavoro::completato
                                                       : esito_lavoro::dimensioni_rifiutate;
-    if (imp.opt_stampa) {
+    if (!su_anteprima) {
         const QString motivo = ambiente.errore_stampa();
         const QString ferma = motivo.isEmpty() ? ambiente.stampante_ferma() : QString();
         if (!motivo.isEmpty()) {
@@ -243,7 +245,7 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
                       stile_esclamativo);
         }
     }
-    if (imp.opt_video && anteprima) anteprima->mostra_modale();
+    if (anteprima) anteprima->mostra_modale();
     o.ScaleMode(S0);
     ambiente.fuoco_su_codice();
     return esito;

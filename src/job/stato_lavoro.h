@@ -10,13 +10,14 @@
 // The values a label job keeps for its whole run, in the target's pixels. The first group is
 // fixed for the job; the second changes with the code (and, in a list, with its texts).
 struct stato_lavoro {
-    double F = 0;          // base font size, points
-    double HE = 0, WE = 0; // label size
-    double N = 0;          // labels wanted
-    double HC = 0;         // code text height, 0 when it is not printed
-    double HB = 0, wn = 0; // bar height, module width
-    double d = 0;          // one millimetre, the corner marks' length
-    double punto = 0;      // a dot of the destination, with the module on whole dots
+    double F = 0;               // base font size, points
+    double HE = 0, WE = 0;      // label size
+    double N = 0;               // labels wanted
+    double HC = 0;              // code text height, 0 when it is not printed
+    double HB = 0, wn = 0;      // bar height, module width
+    double d = 0;               // one millimetre, the corner marks' length
+    double punto = 0;           // a dot of the destination, with the module on whole dots
+    bool codice_ricorre = true; // the code's parts recur on later labels
 
     const riga_tipo_codifica* riga = nullptr; // the coding type, nullptr when not known
     opzioni_simbolo opzioni;                  // the user's QR level and Data Matrix size

@@ -103,25 +103,30 @@ void voci_lavoro::al_piu_largo(stato_lavoro& s) {
     if (!s.riga) return;
     int moduli = -1;
     for (const voce_elenco& v : elenco) {
-        risultato_codifica r = codifica(*s.riga, v.codice, s.opzioni);
+        risultato_codifica r = codifica(*s.riga, v.codice(), s.opzioni);
         const int m = std::max(larghezza_in_moduli(r.strisce), r.matrice.colonne + r.matrice.righe);
         if (m <= moduli) continue;
         moduli = m;
-        imp.codice = v.codice;
+        imp.codice = v.codice();
         s.simbolo = std::move(r);
     }
 }
 
-void voci_lavoro::applica(const voce_elenco& v) {
+void applica_voce(impostazioni_etichette& imp, const impostazioni_etichette& propri,
+                  const voce_elenco& v) {
     const auto proprio = [](const QString& della_voce, const QString& del_lavoro) {
         return della_voce.isEmpty() ? del_lavoro : della_voce;
     };
-    imp.codice = v.codice;
-    imp.des = proprio(v.des, propri.des);
-    imp.varie = proprio(v.varie, propri.varie);
-    imp.cl1 = proprio(v.cl1, propri.cl1);
-    imp.cl2 = proprio(v.cl2, propri.cl2);
-    imp.cl3 = proprio(v.cl3, propri.cl3);
+    imp.codice = v.codice();
+    imp.des = proprio(v.des(), propri.des);
+    imp.varie = proprio(v.varie(), propri.varie);
+    imp.cl1 = proprio(v.cl1(), propri.cl1);
+    imp.cl2 = proprio(v.cl2(), propri.cl2);
+    imp.cl3 = proprio(v.cl3(), propri.cl3);
+}
+
+void voci_lavoro::applica(const voce_elenco& v) {
+    applica_voce(imp, propri, v);
 }
 
 void voci_lavoro::per_etichetta(qint64 k, oggetto_grafico& o, stato_lavoro& s) {
@@ -135,6 +140,7 @@ void voci_lavoro::per_etichetta(qint64 k, oggetto_grafico& o, stato_lavoro& s) {
     const voce_elenco& v = elenco[corrente];
     fine_corrente += v.copie;
     ++corrente;
+    s.codice_ricorre = v.copie > 1;
     applica(v);
     s.simbolo = codifica(*s.riga, imp.codice, s.opzioni);
     misura_simbolo(o, imp, s);

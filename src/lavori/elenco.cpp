@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 const std::array<QString, colonne_elenco> nomi_colonne_elenco = {
     QStringLiteral("codice"),  QStringLiteral("descrizione"), QStringLiteral("varie"),
@@ -141,7 +142,12 @@ elenco_codici leggi_elenco(const QString& file) {
     return leggi_elenco(file, b.dati);
 }
 
-elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
+namespace {
+
+// The list's rows, each handed to ogni as it is read; the file's columns, warnings or refusal
+// in what it gives back (after a refusal, the rows handed on count for nothing).
+elenco_codici leggi_righe(const QString& nome, const QByteArray& contenuto,
+                          const std::function<void(riga_elenco&&)>& ogni) {
     elenco_codici e;
     const QString file = QFileInfo(nome).fileName();
     testo_decodificato t = da_utf8(contenuto);
@@ -192,6 +198,7 @@ elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
     }
 
     riga_elenco r;
+    qsizetype righe = 0;
     bool piena = false; // a cell of the record is not empty
     const auto metti = [&](qsizetype n, const QString& cella) {
         if (cella.isEmpty()) return;
@@ -214,27 +221,29 @@ elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
             metti(0, linea.toString());
         } else if (!csv.record(metti, e.errore)) {
             e.errore = file + QStringLiteral(", ") + e.errore;
-            e.righe.clear();
             return e;
         }
         if (!piena) continue; // blank lines, and the last line's break
-        if (qsizetype(e.righe.size()) == righe_massime_elenco) {
+        if (righe == righe_massime_elenco) {
             e.errore = file + QStringLiteral(": l'elenco supera il limite di 100.000 righe");
-            e.righe.clear();
             return e;
         }
-        e.righe.push_back(std::move(r));
+        ++righe;
+        ogni(std::move(r));
     }
     return e;
 }
 
-QString come_digitato(QString codice, const regole_codifica& regole) {
-    for (QChar& c : codice) {
-        const tasto_filtrato f = codice_KeyPress(c.unicode(), regole);
-        if (f.carattere != 0) c = QChar(char16_t(f.carattere));
-    }
-    return codice;
+} // namespace
+
+elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
+    std::vector<riga_elenco> righe;
+    elenco_codici e =
+        leggi_righe(nome, contenuto, [&righe](riga_elenco&& r) { righe.push_back(std::move(r)); });
+    if (e.errore.isEmpty()) e.righe = std::move(righe);
+    return e;
 }
+
 
 namespace {
 
@@ -251,33 +260,27 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
         return rifiuto(c, QStringLiteral("al massimo ") + QString::number(limite) +
                               QStringLiteral(" caratteri"));
     };
-    v.codice = come_digitato(r.cella(colonna_elenco::codice), regole);
-    if (v.codice.size() > regole.limite_lunghezza)
+    const QString codice = come_digitato(r.cella(colonna_elenco::codice), regole);
+    // The code as typing leaves it, for the messages and the table, even when refused.
+    v = voce_elenco(codice, {}, {}, {}, {}, {}, 1, r.riga);
+    if (codice.size() > regole.limite_lunghezza)
         return troppo_lungo(colonna_elenco::codice, regole.limite_lunghezza);
-    const QString campo = codice_Validate(v.codice, regole);
+    const QString campo = codice_Validate(codice, regole);
     if (!campo.isEmpty()) return rifiuto(colonna_elenco::codice, campo);
     if (tipo) {
         const QString codifica_rifiutata =
-            motivo_codifica(codifica(*tipo, v.codice, opzioni), regole.lunghezza_fissa);
+            motivo_codifica(codifica(*tipo, codice, opzioni), regole.lunghezza_fissa);
         if (!codifica_rifiutata.isEmpty())
             return rifiuto(colonna_elenco::codice, codifica_rifiutata);
-        errata = cifra_da_correggere(*tipo, v.codice);
+        errata = cifra_da_correggere(*tipo, codice);
     }
-    const struct {
-        colonna_elenco colonna;
-        QString voce_elenco::*testo;
-    } testi[] = {{colonna_elenco::descrizione, &voce_elenco::des},
-                 {colonna_elenco::varie, &voce_elenco::varie},
-                 {colonna_elenco::libero1, &voce_elenco::cl1},
-                 {colonna_elenco::libero2, &voce_elenco::cl2},
-                 {colonna_elenco::libero3, &voce_elenco::cl3}};
-    for (const auto& t : testi) {
-        const QString& cella = r.cella(t.colonna);
-        if (cella.size() > limite_testo) return troppo_lungo(t.colonna, limite_testo);
-        v.*t.testo = cella;
-    }
+    const colonna_elenco colonne_testi[] = {colonna_elenco::descrizione, colonna_elenco::varie,
+                                            colonna_elenco::libero1, colonna_elenco::libero2,
+                                            colonna_elenco::libero3};
+    for (const colonna_elenco c : colonne_testi)
+        if (r.cella(c).size() > limite_testo) return troppo_lungo(c, limite_testo);
     const QString& copie = r.cella(colonna_elenco::copie);
-    v.copie = 1;
+    int n_copie = 1;
     if (!copie.isEmpty()) {
         // The copies field's own rule: a whole number of at most three digits, not 0.
         const auto letto = numero_rigoroso(copie.trimmed(), true, false);
@@ -285,22 +288,53 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
         if (!(n >= 1 && n <= 999))
             return rifiuto(colonna_elenco::copie,
                            QStringLiteral("Numero copie per codice non ammesso"));
-        v.copie = int(n);
+        n_copie = int(n);
     }
+    v = voce_elenco(codice, r.cella(colonna_elenco::descrizione), r.cella(colonna_elenco::varie),
+                    r.cella(colonna_elenco::libero1), r.cella(colonna_elenco::libero2),
+                    r.cella(colonna_elenco::libero3), n_copie, r.riga);
     return {};
 }
 
 // Where a refusal is: the row's line in a file, the code itself in a series.
-QString dove_del_rifiuto(const elenco_codici& elenco, const riga_elenco& r, const voce_elenco& v,
+QString dove_del_rifiuto(bool serie, const riga_elenco& r, const voce_elenco& v,
                          const QString& rifiuto) {
-    if (!elenco.serie)
+    if (!serie)
         return QStringLiteral("riga ") + QString::number(r.riga) + QStringLiteral(", ") + rifiuto;
     const QString del_codice =
         nomi_colonne_elenco[std::size_t(colonna_elenco::codice)] + QStringLiteral(": ");
     if (rifiuto.startsWith(del_codice))
-        return QStringLiteral("codice ") + v.codice + QStringLiteral(": ") +
+        return QStringLiteral("codice ") + v.codice() + QStringLiteral(": ") +
                rifiuto.mid(del_codice.size());
-    return QStringLiteral("codice ") + v.codice + QStringLiteral(", ") + rifiuto;
+    return QStringLiteral("codice ") + v.codice() + QStringLiteral(", ") + rifiuto;
+}
+
+// One row checked into esame.
+void esamina_riga(esame_elenco& esame, bool serie, const riga_elenco& r,
+                  const regole_codifica& regole, const riga_tipo_codifica* tipo,
+                  const opzioni_simbolo& opzioni) {
+    voce_elenco v;
+    int errata = -1;
+    QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, opzioni, errata);
+    if (!rifiuto.isEmpty() && esame.primo_rifiuto.isEmpty())
+        esame.primo_rifiuto = dove_del_rifiuto(serie, r, v, rifiuto);
+    if (rifiuto.isEmpty() && errata >= 0)
+        esame.cifre_errate.push_back({r.riga, v.codice(), errata});
+    if (rifiuto.isEmpty()) esame.etichette += v.copie;
+    esame.rifiuti.push_back(std::move(rifiuto));
+    esame.voci.push_back(std::move(v));
+}
+
+// What is said of the list as a whole, once every row is checked.
+void concludi_esame(esame_elenco& esame) {
+    if (esame.primo_rifiuto.isEmpty() && esame.voci.empty())
+        esame.primo_rifiuto = QStringLiteral("L'elenco non ha codici");
+    if (esame.primo_rifiuto.isEmpty() && esame.etichette > etichette_massime_elenco)
+        esame.primo_rifiuto =
+            QStringLiteral("L'elenco supera il limite di 1.000.000 etichette: ne chiede ") +
+            QString::number(esame.etichette);
+    esame.voci.shrink_to_fit();
+    esame.rifiuti.shrink_to_fit();
 }
 
 } // namespace
@@ -311,25 +345,9 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
     const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
     esame.voci.reserve(elenco.righe.size());
     esame.rifiuti.reserve(elenco.righe.size());
-    for (const riga_elenco& r : elenco.righe) {
-        voce_elenco v;
-        v.riga = r.riga;
-        int errata = -1;
-        QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, opzioni, errata);
-        if (!rifiuto.isEmpty() && esame.primo_rifiuto.isEmpty())
-            esame.primo_rifiuto = dove_del_rifiuto(elenco, r, v, rifiuto);
-        if (rifiuto.isEmpty() && errata >= 0)
-            esame.cifre_errate.push_back({r.riga, v.codice, errata});
-        if (rifiuto.isEmpty()) esame.etichette += v.copie;
-        esame.rifiuti.push_back(std::move(rifiuto));
-        esame.voci.push_back(std::move(v));
-    }
-    if (esame.primo_rifiuto.isEmpty() && esame.voci.empty())
-        esame.primo_rifiuto = QStringLiteral("L'elenco non ha codici");
-    if (esame.primo_rifiuto.isEmpty() && esame.etichette > etichette_massime_elenco)
-        esame.primo_rifiuto =
-            QStringLiteral("L'elenco supera il limite di 1.000.000 etichette: ne chiede ") +
-            QString::number(esame.etichette);
+    for (const riga_elenco& r : elenco.righe)
+        esamina_riga(esame, elenco.serie, r, regole, tipo, opzioni);
+    concludi_esame(esame);
     return esame;
 }
 
@@ -350,6 +368,29 @@ esame_elenco solo_righe_valide(const esame_elenco& esame) {
     valide.cifre_errate = esame.cifre_errate;
     if (valide.voci.empty()) valide.primo_rifiuto = QStringLiteral("L'elenco non ha codici");
     return valide;
+}
+
+esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_codifica& regole,
+                           elenco_codici& letto, const opzioni_simbolo& opzioni) {
+    esame_elenco esame;
+    const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
+    letto = fonte([&](riga_elenco&& r) { esamina_riga(esame, serie, r, regole, tipo, opzioni); });
+    if (!letto.errore.isEmpty()) return {};
+    concludi_esame(esame);
+    return esame;
+}
+
+esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
+                                 elenco_codici& letto, const opzioni_simbolo& opzioni) {
+    const auto righe = [&file](const std::function<void(riga_elenco &&)>& ogni) {
+        byte_letti b = leggi_byte(file, byte_massimi_elenco);
+        if (b.errore.isEmpty()) return leggi_righe(file, b.dati, ogni);
+        elenco_codici e;
+        e.errore = b.errore;
+        e.illeggibile = true;
+        return e;
+    };
+    return esamina_righe(righe, false, regole, letto, opzioni);
 }
 
 QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre) {

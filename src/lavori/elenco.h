@@ -1,12 +1,14 @@
 #pragma once
 
 #include "encoding/catalogo.h"
+#include "encoding/controlli_codice.h" // come_digitato
 #include "job/impostazioni.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // A list of codes for one job: a CSV or tab-separated file (RFC 4180 quoting) whose header
@@ -62,12 +64,19 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
 // were not there), for a job that leaves the refused ones out.
 std::size_t righe_rifiutate(const esame_elenco& esame);
 esame_elenco solo_righe_valide(const esame_elenco& esame);
+// A source of rows: it hands each to ogni as it makes it, and gives back what it says of
+// itself (columns, warnings, or why it was refused), without rows.
+using fonte_righe = std::function<elenco_codici(const std::function<void(riga_elenco&&)>& ogni)>;
+// The rows checked as the source makes them, none kept beside its label: what a job of a long
+// list or series needs. letto gets what the source says of itself; after a refusal the
+// examination is empty. serie: a refusal names the code, not the line.
+esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_codifica& regole,
+                           elenco_codici& letto, const opzioni_simbolo& opzioni = {});
+// The rows of a list file, checked as they are read.
+esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
+                                 elenco_codici& letto, const opzioni_simbolo& opzioni = {});
 
 // The one question for every wrong check digit of a list (the first ten rows, then how many
 // more); true to go on, and true without asking when there is none.
 QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre);
 bool cifre_di_controllo_accettate(const esame_elenco& esame);
-
-// A code as typing it in the code field would leave it: the type's upper-casing, every other
-// character as it is (the checks refuse what the type does not take).
-QString come_digitato(QString codice, const regole_codifica& regole);

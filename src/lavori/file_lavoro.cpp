@@ -4,7 +4,7 @@
 #include "testo_file.h"
 
 #include "common/numeri.h"
-#include "encoding/tipi_codifica.h"
+#include "job/voci_impostazioni.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -13,82 +13,6 @@
 #include <unordered_map>
 
 namespace {
-
-using E = impostazioni_etichette;
-using L = impostazioni_lavoro;
-
-enum class genere {
-    testo,
-    intero,   // digits only
-    decimale, // "." decimals
-    si_no,
-    tipo,         // a coding type's code ("39", "EAN13")
-    posizione,    // the code text: "sotto" or "entro" the bars
-    destinazione, // "video" or "stampa"
-    punti,        // the font size
-};
-
-// One key of the file: its section, name, form and the setting it fills.
-struct voce_file {
-    const char* sezione;
-    const char* chiave;
-    genere forma;
-    int limite; // the longest text; 0: no limit
-    QString E::*testo = nullptr;
-    bool E::*scelta = nullptr;
-    QString L::*testo_lavoro = nullptr;
-    bool L::*scelta_lavoro = nullptr;
-};
-
-constexpr int lungo = 99;
-// A sheet's lengths as a template gives them, at hundredths whatever the field's typing limit
-// ("138.99"): a job file saved from such a template opens again.
-constexpr int lunghezza_foglio = 6;
-
-const voce_file voci[] = {
-    {"foglio", "righe", genere::intero, 2, &E::et_v},
-    {"foglio", "colonne", genere::intero, 2, &E::et_o},
-    {"foglio", "altezza-etichetta", genere::decimale, lunghezza_foglio, &E::a_e},
-    {"foglio", "larghezza-etichetta", genere::decimale, lunghezza_foglio, &E::l_e},
-    {"foglio", "margine-alto", genere::decimale, lunghezza_foglio, &E::d_alto},
-    {"foglio", "margine-sinistro", genere::decimale, lunghezza_foglio, &E::d_sinistra},
-    {"foglio", "distanza-verticale", genere::decimale, lunghezza_foglio, &E::d_e_v},
-    {"foglio", "distanza-orizzontale", genere::decimale, lunghezza_foglio, &E::d_e_o},
-    {"foglio", "modello", genere::testo, 0, nullptr, nullptr, &L::modello},
-    {"codice", "tipo", genere::tipo, 0},
-    // The type's own limit is checked once the whole file is read.
-    {"codice", "codice", genere::testo, limite_codice_matrice, &E::codice},
-    {"codice", "modulo", genere::decimale, 5, &E::larghezza_barre},
-    {"codice", "altezza-barre", genere::decimale, 5, &E::altezza_barre},
-    {"codice", "codice-in-chiaro", genere::si_no, 0, nullptr, &E::chk_stampa_cc},
-    {"codice", "posizione-codice", genere::posizione, 0},
-    {"codice", "didascalia", genere::si_no, 0, nullptr, &E::chk_stampa_codifica},
-    {"codice", "angoli", genere::si_no, 0, nullptr, &E::chk_angoli_etichetta},
-    {"codice", "modulo-sui-punti", genere::si_no, 0, nullptr, &E::modulo_sui_punti},
-    {"codice", "livello-qr", genere::testo, 1, &E::livello_qr},
-    {"codice", "dimensione-dm", genere::testo, 7, &E::dimensione_dm},
-    {"testi", "descrizione", genere::testo, lungo, &E::des},
-    {"testi", "font-descrizione", genere::decimale, 3, &E::xf_des},
-    {"testi", "varie", genere::testo, lungo, &E::varie},
-    {"testi", "font-varie", genere::decimale, 3, &E::xf_varie},
-    {"testi", "libero1", genere::testo, lungo, &E::cl1},
-    {"testi", "font-libero1", genere::decimale, 3, &E::xf_cl1},
-    {"testi", "libero2", genere::testo, lungo, &E::cl2},
-    {"testi", "font-libero2", genere::decimale, 3, &E::xf_cl2},
-    {"testi", "libero3", genere::testo, lungo, &E::cl3},
-    {"testi", "font-libero3", genere::decimale, 3, &E::xf_cl3},
-    {"stampa", "copie", genere::intero, 3, &E::copie},
-    {"stampa", "prima-etichetta", genere::intero, 4, &E::prima_etichetta},
-    {"stampa", "destinazione", genere::destinazione, 0},
-    {"stampa", "stampante", genere::testo, 0, nullptr, nullptr, &L::stampante},
-    {"stampa", "carta", genere::testo, 0, nullptr, nullptr, &L::carta},
-    {"font", "nome", genere::testo, 0, nullptr, nullptr, &L::font},
-    {"font", "dimensione", genere::punti, 0},
-    {"font", "grassetto", genere::si_no, 0, nullptr, nullptr, nullptr, &L::grassetto},
-    {"font", "corsivo", genere::si_no, 0, nullptr, nullptr, nullptr, &L::corsivo},
-    {"font", "sottolineato", genere::si_no, 0, nullptr, nullptr, nullptr, &L::sottolineato},
-    {"font", "barrato", genere::si_no, 0, nullptr, nullptr, nullptr, &L::barrato},
-};
 
 const char* const sezione_versione = "lavoro";
 const char* const chiave_versione = "versione";
@@ -177,105 +101,6 @@ bool righe_del_file(const QString& testo, std::vector<riga_file>& righe, QString
     return true;
 }
 
-std::optional<bool> si_no(const QString& v) {
-    const QString t = v.toLower();
-    if (t == u"sì" || t == u"si") return true;
-    if (t == u"no") return false;
-    return std::nullopt;
-}
-
-// Applies one line to the settings; the reason when its value has not the key's form.
-QString applica(const voce_file& voce, const QString& valore, L& imp) {
-    E& e = imp.etichette;
-    if (voce.limite > 0 && valore.size() > voce.limite)
-        return QStringLiteral("al massimo ") + QString::number(voce.limite) +
-               QStringLiteral(" caratteri");
-    switch (voce.forma) {
-    case genere::testo:
-        (voce.testo ? e.*voce.testo : imp.*voce.testo_lavoro) = valore;
-        return {};
-    case genere::intero:
-    case genere::decimale: {
-        // An empty field stays empty: the field's own check says whether it may be.
-        if (valore.isEmpty()) {
-            e.*voce.testo = valore;
-            return {};
-        }
-        const auto letto = numero_rigoroso(valore, voce.forma == genere::intero, true);
-        if (!letto) return QStringLiteral("numero non valido: ") + valore;
-        e.*voce.testo = *letto;
-        return {};
-    }
-    case genere::si_no: {
-        const auto s = si_no(valore);
-        if (!s) return QStringLiteral("atteso sì o no: ") + valore;
-        (voce.scelta ? e.*voce.scelta : imp.*voce.scelta_lavoro) = *s;
-        return {};
-    }
-    case genere::tipo: {
-        const riga_tipo_codifica* riga = riga_del_codice(valore);
-        if (!riga) return QStringLiteral("tipo di codifica sconosciuto: ") + valore;
-        e.cbo_tipo = voci_tipo_codifica[std::size_t(riga->tipo)];
-        e.regole = ricava_tipo_codifica(e.cbo_tipo);
-        return {};
-    }
-    case genere::posizione:
-        if (valore.compare(u"sotto", Qt::CaseInsensitive) != 0 &&
-            valore.compare(u"entro", Qt::CaseInsensitive) != 0)
-            return QStringLiteral("atteso sotto o entro: ") + valore;
-        e.opt_cc_sotto = valore.compare(u"sotto", Qt::CaseInsensitive) == 0;
-        e.opt_cc_entro = !e.opt_cc_sotto;
-        return {};
-    case genere::destinazione:
-        if (valore.compare(u"video", Qt::CaseInsensitive) != 0 &&
-            valore.compare(u"stampa", Qt::CaseInsensitive) != 0)
-            return QStringLiteral("atteso video o stampa: ") + valore;
-        e.opt_stampa = valore.compare(u"stampa", Qt::CaseInsensitive) == 0;
-        e.opt_video = !e.opt_stampa;
-        return {};
-    case genere::punti: {
-        const auto letto = numero_rigoroso(valore, false, false);
-        const double punti = letto ? numero(*letto) : 0;
-        if (!(punti > 0 && punti <= 500))
-            return QStringLiteral("un numero di punti maggiore di 0 e fino a 500: ") + valore;
-        imp.dimensione_font = punti;
-        return {};
-    }
-    }
-    return {};
-}
-
-// A number field's text with "." decimals, whatever the locale's separator.
-QString con_punto(const QString& testo) {
-    const QString separatore = separatore_locale(u"INT_DEC");
-    QString t = testo;
-    if (!separatore.isEmpty() && separatore != u".") t.replace(separatore, QStringLiteral("."));
-    return t;
-}
-
-QString scrivi_valore(const voce_file& voce, const L& imp) {
-    const E& e = imp.etichette;
-    const auto si = [](bool b) { return b ? QStringLiteral("sì") : QStringLiteral("no"); };
-    switch (voce.forma) {
-    case genere::testo:
-        return tra_virgolette(voce.testo ? e.*voce.testo : imp.*voce.testo_lavoro);
-    case genere::intero:
-    case genere::decimale:
-        return con_punto(e.*voce.testo);
-    case genere::si_no:
-        return si(voce.scelta ? e.*voce.scelta : imp.*voce.scelta_lavoro);
-    case genere::tipo:
-        return e.regole.tipo_codifica;
-    case genere::posizione:
-        return e.opt_cc_sotto ? QStringLiteral("sotto") : QStringLiteral("entro");
-    case genere::destinazione:
-        return e.opt_stampa ? QStringLiteral("stampa") : QStringLiteral("video");
-    case genere::punti:
-        return QString::number(imp.dimensione_font, 'g', 6);
-    }
-    return {};
-}
-
 } // namespace
 
 bool lettura_lavoro::letta(QStringView chiave) const {
@@ -347,9 +172,7 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
                                   QStringLiteral("chiavi sconosciute"));
     for (const riga_file& r : righe) {
         if (&r == versione) continue;
-        const voce_file* voce = nullptr;
-        for (const voce_file& c : voci)
-            if (r.sezione == nome_di(c.sezione) && r.chiave == nome_di(c.chiave)) voce = &c;
+        const voce_impostazione* voce = voce_della_chiave(r.sezione, r.chiave);
         if (!voce) {
             if (sconosciute.primo())
                 l.avvisi << l.file + QStringLiteral(", riga ") + QString::number(r.riga) +
@@ -358,7 +181,7 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
                                 QStringLiteral("], ignorata");
             continue;
         }
-        const QString motivo = applica(*voce, r.valore, nuove);
+        const QString motivo = applica_valore(*voce, r.valore, nuove, voce->limite_nel_file());
         l.lette.push_back({r.chiave, r.riga});
         if (!motivo.isEmpty()) {
             l.errore = l.dove(r.chiave) + QStringLiteral(": ") + motivo;
@@ -369,11 +192,8 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
     const QString altre = sconosciute.resto(l.file + QStringLiteral(": "));
     if (!altre.isEmpty()) l.avvisi << altre;
     // The code as its type takes it typed, within the type's length.
-    nuove.etichette.codice = come_digitato(nuove.etichette.codice, nuove.etichette.regole);
-    if (nuove.etichette.codice.size() > nuove.etichette.regole.limite_lunghezza) {
-        l.errore = l.dove(u"codice") + QStringLiteral(": al massimo ") +
-                   QString::number(nuove.etichette.regole.limite_lunghezza) +
-                   QStringLiteral(" caratteri");
+    if (const QString motivo = codice_come_digitato(nuove.etichette); !motivo.isEmpty()) {
+        l.errore = l.dove(u"codice") + QStringLiteral(": ") + motivo;
         l.lette.clear();
         return l;
     }
@@ -385,19 +205,24 @@ QByteArray testo_lavoro(const impostazioni_lavoro& imp) {
     QString t = QStringLiteral("; Impostazioni di un lavoro di ktp0strv\n[") +
                 nome_di(sezione_versione) + QStringLiteral("]\n") + nome_di(chiave_versione) +
                 QStringLiteral(" = ") + QString::number(versione_file_lavoro) + u'\n';
-    QString sezione;
-    for (const voce_file& v : voci) {
-        if (sezione != nome_di(v.sezione)) {
-            sezione = nome_di(v.sezione);
-            t += QStringLiteral("\n[") + sezione + QStringLiteral("]\n");
-        }
-        t += nome_di(v.chiave) + QStringLiteral(" = ") + scrivi_valore(v, imp) + u'\n';
+    // Each section once, its keys in the table's order.
+    QStringList sezioni;
+    for (const voce_impostazione& v : voci_impostazioni)
+        if (!sezioni.contains(nome_di(v.sezione))) sezioni << nome_di(v.sezione);
+    for (const QString& sezione : sezioni) {
+        t += QStringLiteral("\n[") + sezione + QStringLiteral("]\n");
+        for (const voce_impostazione& v : voci_impostazioni)
+            if (sezione == nome_di(v.sezione)) {
+                const QString valore = testo_valore(v, imp);
+                const bool virgolette = v.forma == genere_impostazione::testo;
+                t += nome_di(v.chiave) + QStringLiteral(" = ") +
+                     (virgolette ? tra_virgolette(valore) : valore) + u'\n';
+            }
     }
     return t.toUtf8();
 }
 
 QString chiave_del_campo(QString impostazioni_etichette::*campo) {
-    for (const voce_file& v : voci)
-        if (v.testo && v.testo == campo) return nome_di(v.chiave);
-    return {};
+    const voce_impostazione* v = voce_del_campo(campo);
+    return v ? nome_di(v->chiave) : QString();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job/impostazioni.h"
+#include "job/impostazioni.h" // impostazioni_lavoro
 
 #include <QByteArray>
 #include <QString>
@@ -11,17 +11,6 @@
 // Job files: every setting of the window in a UTF-8 text a person can read and edit, an INI
 // file of sections and "chiave = valore" lines, with a format version. Numbers are written
 // with "." decimals and read with the command line's strict rules, whatever the locale.
-
-// The settings a job file keeps: the labels', and what the window holds beside them.
-struct impostazioni_lavoro {
-    impostazioni_etichette etichette;
-    QString stampante; // the printer by name; empty: the system's
-    QString carta;     // the paper by Qt's name ("A4"); empty: the printer's own
-    QString font;      // the texts' font family
-    double dimensione_font = 10;
-    bool grassetto = false, corsivo = false, sottolineato = false, barrato = false;
-    QString modello; // the label-sheet template the sheet comes from; empty: none
-};
 
 // The format this program writes, and the newest it reads.
 inline constexpr int versione_file_lavoro = 1;

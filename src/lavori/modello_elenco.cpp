@@ -81,7 +81,7 @@ QVariant modello_elenco::data(const QModelIndex& indice, int ruolo) const {
         return qlonglong(r.riga);
     case codice:
         // As the job takes it (upper-cased), once checked.
-        return n < esaminato.voci.size() ? esaminato.voci[n].codice
+        return n < esaminato.voci.size() ? esaminato.voci[n].codice()
                                          : r.cella(colonna_elenco::codice);
     case descrizione:
         return r.cella(colonna_elenco::descrizione);

@@ -113,6 +113,15 @@ QString codice_della_serie(const schema_serie& s, qint64 n, int larghezza,
 
 elenco_codici genera_serie(const QString& schema, const regole_codifica& regole,
                            const QString& copie) {
+    std::vector<riga_elenco> righe;
+    elenco_codici e = genera_serie(schema, regole, copie,
+                                   [&righe](riga_elenco&& r) { righe.push_back(std::move(r)); });
+    e.righe = std::move(righe);
+    return e;
+}
+
+elenco_codici genera_serie(const QString& schema, const regole_codifica& regole,
+                           const QString& copie, const std::function<void(riga_elenco&&)>& ogni) {
     elenco_codici e;
     e.serie = true;
     const auto rifiuta = [&](const QString& motivo) {
@@ -137,14 +146,13 @@ elenco_codici genera_serie(const QString& schema, const regole_codifica& regole,
     const qint64 passo = da <= a ? 1 : -1;
     e.colonne[std::size_t(colonna_elenco::codice)] = true;
     e.colonne[std::size_t(colonna_elenco::copie)] = !copie.isEmpty();
-    e.righe.reserve(std::size_t(codici));
     for (qint64 k = 0; k < codici; ++k) {
         riga_elenco r;
         r.riga = k + 1;
         r.celle[std::size_t(colonna_elenco::codice)] =
             codice_della_serie(*s, da + passo * k, larghezza, tipo);
         r.celle[std::size_t(colonna_elenco::copie)] = copie;
-        e.righe.push_back(std::move(r));
+        ogni(std::move(r));
     }
     return e;
 }

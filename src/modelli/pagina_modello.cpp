@@ -18,3 +18,13 @@ QPageSize pagina_del_modello(const carta_modello& carta) {
 QSizeF punti_della_pagina(const QPageSize& pagina) {
     return punti_di_millimetri(pagina.size(QPageSize::Millimeter));
 }
+
+std::optional<QPageSize> pagina_di_nome(const QString& nome) {
+    for (int i = 0; i <= int(QPageSize::LastPageSize); ++i) {
+        const auto id = QPageSize::PageSizeId(i);
+        if (QPageSize::key(id).compare(nome, Qt::CaseInsensitive) == 0 ||
+            QPageSize::name(id).compare(nome, Qt::CaseInsensitive) == 0)
+            return QPageSize(id);
+    }
+    return std::nullopt;
+}

@@ -42,6 +42,13 @@ void aggiungi(QByteArray& b, double v, int decimali = 4) {
     b.append(testo, int(fine - testo));
 }
 
+// A value as aggiungi writes it with four decimals.
+double in_decimi_di_millesimo(double v) {
+    if (!std::isfinite(v)) return 0;
+    const double r = std::round(v * 1e4) / 1e4;
+    return r == 0 ? 0 : r;
+}
+
 void aggiungi(QByteArray& b, int v) {
     char testo[16];
     const auto [fine, e] = std::to_chars(testo, testo + sizeof testo, v);
@@ -114,6 +121,19 @@ QByteArray testo_pdf(const QString& t) {
 
 } // namespace
 
+// One deflate stream for the whole document, reset for each PDF stream: starting zlib afresh
+// for each small stream costs more than compressing it.
+struct scrittore_pdf::compressore {
+    z_stream z{};
+    bool pronto = false;
+    compressore() { pronto = deflateInit(&z, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~compressore() {
+        if (pronto) deflateEnd(&z);
+    }
+    compressore(const compressore&) = delete;
+    compressore& operator=(const compressore&) = delete;
+};
+
 struct scrittore_pdf::corsa_glifi {
     bool attiva = false;
     int faccia = -1;
@@ -136,11 +156,18 @@ struct scrittore_pdf::flusso {
     bool estremi_quadri = false;
     double riquadro[4] = {infinito, infinito, -infinito, -infinito};
     corsa_glifi corsa;
+    // Boxes one after another are drawn each from the last one's corner (q ... cm, Q at the
+    // end of the run): a label's bars then repeat the same few steps, which compress to
+    // little, where their places on the page would each be a number of its own.
+    bool catena = false;
+    double catena_x = 0, catena_y = 0;
+    std::int64_t riempimento_prima = -1; // the fill colour before the run's q
 };
 
 scrittore_pdf::scrittore_pdf(QIODevice& u, double d)
-    : uscita(u), punti_per_pollice(d > 0 ? d : 1200), gruppo(std::make_unique<flusso>()) {
-    posizioni.push_back(0); // object 0, the head of the free list
+    : uscita(u), punti_per_pollice(d > 0 ? d : 1200), gruppo(std::make_unique<flusso>()),
+      zlib(std::make_unique<compressore>()) {
+    posizioni.push_back({0, 0, 0}); // object 0, the head of the free list
     if (!uscita.isWritable()) {
         guasto(QStringLiteral("Il file PDF non è aperto in scrittura."));
         return;
@@ -161,27 +188,41 @@ void scrittore_pdf::guasto(const QString& motivo) {
     if (errore_.isEmpty()) errore_ = motivo;
 }
 
+namespace {
+constexpr qsizetype tampone_massimo = 65536;
+// An object stream goes out at this many objects, or bytes.
+constexpr std::size_t oggetti_per_flusso = 200;
+constexpr qsizetype byte_per_flusso = 65536;
+} // namespace
+
 void scrittore_pdf::scrivi(const char* dati, qint64 n) {
     if (!errore_.isEmpty() || n == 0) return;
-    const qint64 fatti = uscita.write(dati, n);
+    tampone.append(dati, qsizetype(n));
+    scritti += n;
+    if (tampone.size() >= tampone_massimo) svuota_tampone();
+}
+
+void scrittore_pdf::svuota_tampone() {
+    if (!errore_.isEmpty() || tampone.isEmpty()) return;
+    const qint64 n = tampone.size();
+    const qint64 fatti = uscita.write(tampone.constData(), n);
+    tampone.clear();
     if (fatti != n) {
         // A short write with no error of its own still says what happened.
         const QString perche = fatti >= 0
                                    ? QStringLiteral("scritti %1 byte di %2").arg(fatti).arg(n)
                                    : uscita.errorString();
         guasto(QStringLiteral("Scrittura del PDF non riuscita: %1").arg(perche));
-        return;
     }
-    scritti += n;
 }
 
 int scrittore_pdf::nuovo_oggetto() {
-    posizioni.push_back(-1);
+    posizioni.push_back({});
     return int(posizioni.size() - 1);
 }
 
 void scrittore_pdf::inizia_oggetto(int numero) {
-    posizioni[std::size_t(numero)] = scritti;
+    posizioni[std::size_t(numero)] = {scritti, 0, 0};
     QByteArray t;
     aggiungi(t, numero);
     t.append(" 0 obj\n");
@@ -189,21 +230,49 @@ void scrittore_pdf::inizia_oggetto(int numero) {
 }
 
 void scrittore_pdf::scrivi_oggetto(int numero, const QByteArray& corpo) {
-    inizia_oggetto(numero);
-    scrivi(corpo);
-    scrivi("\nendobj\n", 8);
+    if (!errore_.isEmpty()) return;
+    aggiungi(oggetti_indice, numero);
+    oggetti_indice.append(' ');
+    aggiungi(oggetti_indice, int(oggetti_corpi.size()));
+    oggetti_indice.append(' ');
+    oggetti_corpi.append(corpo);
+    oggetti_corpi.append('\n');
+    oggetti_in_attesa.push_back(numero);
+    if (oggetti_in_attesa.size() >= oggetti_per_flusso || oggetti_corpi.size() >= byte_per_flusso)
+        svuota_oggetti();
+}
+
+void scrittore_pdf::svuota_oggetti() {
+    if (oggetti_in_attesa.empty()) return;
+    const int n = nuovo_oggetto();
+    QByteArray d("/Type/ObjStm/N ");
+    aggiungi(d, int(oggetti_in_attesa.size()));
+    d.append("/First ");
+    aggiungi(d, int(oggetti_indice.size()));
+    for (std::size_t i = 0; i < oggetti_in_attesa.size(); ++i)
+        posizioni[std::size_t(oggetti_in_attesa[i])] = {-1, n, int(i)};
+    scrivi_flusso(n, d, oggetti_indice + oggetti_corpi);
+    oggetti_indice.clear();
+    oggetti_corpi.clear();
+    oggetti_in_attesa.clear();
+}
+
+QByteArray scrittore_pdf::comprimi(const QByteArray& dati) {
+    if (!zlib->pronto || deflateReset(&zlib->z) != Z_OK) return {};
+    QByteArray compresso(qsizetype(deflateBound(&zlib->z, uLong(dati.size()))), Qt::Uninitialized);
+    zlib->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.constData()));
+    zlib->z.avail_in = uInt(dati.size());
+    zlib->z.next_out = reinterpret_cast<Bytef*>(compresso.data());
+    zlib->z.avail_out = uInt(compresso.size());
+    if (deflate(&zlib->z, Z_FINISH) != Z_STREAM_END) return {};
+    compresso.resize(qsizetype(zlib->z.total_out));
+    return compresso;
 }
 
 void scrittore_pdf::scrivi_flusso(int numero, const QByteArray& dizionario,
                                   const QByteArray& dati) {
-    QByteArray compresso;
-    uLongf n = compressBound(uLong(dati.size()));
-    compresso.resize(qsizetype(n));
-    const bool compressi = compress2(reinterpret_cast<Bytef*>(compresso.data()), &n,
-                                     reinterpret_cast<const Bytef*>(dati.constData()),
-                                     uLong(dati.size()), Z_DEFAULT_COMPRESSION) == Z_OK &&
-                           qsizetype(n) + 20 < dati.size();
-    compresso.resize(compressi ? qsizetype(n) : 0);
+    const QByteArray compresso = comprimi(dati);
+    const bool compressi = !compresso.isEmpty() && compresso.size() + 20 < dati.size();
     const QByteArray& corpo = compressi ? compresso : dati;
     QByteArray d("<<");
     d.append(dizionario);
@@ -295,9 +364,18 @@ void scrittore_pdf::usa_faccia(flusso& f, int k) {
     f.facce.insert(k);
 }
 
+void scrittore_pdf::chiudi_catena(flusso& f) {
+    if (!f.catena) return;
+    f.byte.append("Q\n");
+    f.catena = false;
+    // What the run set inside its q is undone by its Q.
+    f.riempimento = f.riempimento_prima;
+}
+
 void scrittore_pdf::chiudi_corsa(flusso& f) {
     corsa_glifi& c = f.corsa;
     if (!c.attiva) return;
+    chiudi_catena(f);
     QByteArray& b = f.byte;
     b.append("BT /F");
     aggiungi(b, c.faccia);
@@ -328,6 +406,7 @@ void scrittore_pdf::fine_pagina() {
     aperta = false;
     flusso& f = *pagina;
     chiudi_corsa(f);
+    chiudi_catena(f);
     const double punto = 72.0 / punti_per_pollice;
     // Pixels, y downwards, to points: one transformation for the whole page.
     QByteArray contenuto;
@@ -380,12 +459,27 @@ void scrittore_pdf::rettangolo(double x, double y, double l, double a, colore_pd
     if (!(l > 0 && a > 0)) return;
     flusso& f = corrente();
     chiudi_corsa(f);
-    colore_riempimento(f, colore);
     QByteArray& b = f.byte;
-    aggiungi(b, x);
-    b.append(' ');
-    aggiungi(b, y);
-    b.append(' ');
+    if (!f.catena) {
+        f.riempimento_prima = f.riempimento;
+        b.append("q\n");
+        f.catena = true;
+        f.catena_x = f.catena_y = 0;
+    }
+    colore_riempimento(f, colore);
+    // The step as written, so that the corner reached is the one the numbers say.
+    const double dx = in_decimi_di_millesimo(x - f.catena_x);
+    const double dy = in_decimi_di_millesimo(y - f.catena_y);
+    f.catena_x += dx;
+    f.catena_y += dy;
+    if (dx != 0 || dy != 0) {
+        b.append("1 0 0 1 ");
+        aggiungi(b, dx);
+        b.append(' ');
+        aggiungi(b, dy);
+        b.append(" cm ");
+    }
+    b.append("0 0 ");
     aggiungi(b, l);
     b.append(' ');
     aggiungi(b, a);
@@ -398,6 +492,7 @@ void scrittore_pdf::linea(double x1, double y1, double x2, double y2, double spe
     if (!pronto() || (x1 == x2 && y1 == y2) || !(spessore > 0)) return;
     flusso& f = corrente();
     chiudi_corsa(f);
+    chiudi_catena(f);
     QByteArray& b = f.byte;
     if (f.tratto != std::int64_t(colore)) {
         componenti(b, colore);
@@ -479,6 +574,7 @@ void scrittore_pdf::testo(double x, double y, const QString& testo, const font_p
                 !(c.faccia == t.faccia && c.corpo == corpo && c.colore == colore && c.y == base))
                 chiudi_corsa(f);
             if (c.attiva) return;
+            chiudi_catena(f);
             colore_riempimento(f, colore);
             c.attiva = true;
             c.faccia = t.faccia;
@@ -540,6 +636,7 @@ void scrittore_pdf::inizia_testo_reale(const QString& testo) {
     if (!pronto()) return;
     flusso& f = corrente();
     chiudi_corsa(f);
+    chiudi_catena(f); // a span and a run of boxes nest, they do not cross
     f.byte.append("/Span<</ActualText");
     f.byte.append(testo_pdf(testo));
     f.byte.append(">>BDC\n");
@@ -549,6 +646,7 @@ void scrittore_pdf::fine_testo_reale() {
     if (!pronto()) return;
     flusso& f = corrente();
     chiudi_corsa(f);
+    chiudi_catena(f);
     f.byte.append("EMC\n");
 }
 
@@ -560,6 +658,7 @@ int scrittore_pdf::fine_gruppo() {
     if (profondita == 0 || --profondita > 0) return -1;
     flusso& f = *gruppo;
     chiudi_corsa(f);
+    chiudi_catena(f);
     if (f.byte.isEmpty() || !fine() || finito) return -1;
     const QByteArray r = risorse(f);
     const QByteArray chiave = impronta(r, f.byte);
@@ -593,6 +692,7 @@ void scrittore_pdf::disegna_gruppo(int id, double x, double y) {
     if (id < 0 || std::size_t(id) >= oggetti_moduli.size() || !pronto()) return;
     flusso& f = corrente();
     chiudi_corsa(f);
+    chiudi_catena(f);
     f.moduli.insert(id);
     QByteArray& b = f.byte;
     b.append("q 1 0 0 1 ");
@@ -728,6 +828,47 @@ void scrittore_pdf::informazioni(const QString& titolo, const QString& creatore)
     creatore_documento = creatore;
 }
 
+void scrittore_pdf::scrivi_xref(int informazioni_pdf) {
+    const int n = nuovo_oggetto();
+    const qint64 inizio = scritti;
+    posizioni[std::size_t(n)] = {inizio, 0, 0};
+    // Type, then an offset or an object stream's number in as many bytes as the largest
+    // needs, then a generation or an index in two.
+    qint64 massimo = inizio;
+    for (const voce_xref& v : posizioni)
+        massimo = std::max({massimo, v.posizione, qint64(v.flusso_oggetti)});
+    int larghezza = 1;
+    while (larghezza < 8 && (massimo >> (8 * larghezza)) != 0)
+        ++larghezza;
+    QByteArray dati;
+    dati.reserve(qsizetype(posizioni.size()) * (3 + larghezza));
+    const auto campo = [&dati](qint64 v, int byte) {
+        for (int i = byte - 1; i >= 0; --i)
+            dati.append(char((v >> (8 * i)) & 0xff));
+    };
+    for (std::size_t k = 0; k < posizioni.size(); ++k) {
+        const voce_xref& v = posizioni[k];
+        const int tipo = k == 0 ? 0 : v.flusso_oggetti != 0 ? 2 : 1;
+        campo(tipo, 1);
+        campo(tipo == 2 ? v.flusso_oggetti : std::max<qint64>(v.posizione, 0), larghezza);
+        campo(tipo == 0 ? 0xffff : tipo == 2 ? v.indice : 0, 2);
+    }
+    QByteArray d("/Type/XRef/Size ");
+    aggiungi(d, int(posizioni.size()));
+    d.append("/W[1 ");
+    aggiungi(d, larghezza);
+    d.append(" 2]/Root 1 0 R");
+    if (informazioni_pdf) {
+        d.append("/Info ");
+        riferimento(d, informazioni_pdf);
+    }
+    scrivi_flusso(n, d, dati);
+    QByteArray coda("startxref\n");
+    coda.append(QByteArray::number(inizio));
+    coda.append("\n%%EOF\n");
+    scrivi(coda);
+}
+
 void scrittore_pdf::chiudi() {
     if (finito) return;
     // A group left open is dropped: it was never placed.
@@ -742,23 +883,16 @@ void scrittore_pdf::chiudi() {
     for (std::size_t k = 0; k < oggetti_facce.size(); ++k)
         if (oggetti_facce[k] != 0 && fine()) scrivi_faccia(int(k));
 
-    // The page tree and the cross-reference table go out in blocks: at 50,000 pages they are
-    // the largest texts of the file.
-    constexpr std::size_t blocco = 4096;
-    inizia_oggetto(2);
+    // The page tree: at 50,000 pages the largest dictionary of the file.
     QByteArray albero("<</Type/Pages/Kids[");
     for (std::size_t i = 0; i < pagine.size(); ++i) {
         if (i) albero.append(' ');
         riferimento(albero, pagine[i]);
-        if (albero.size() > qsizetype(blocco)) {
-            scrivi(albero);
-            albero.clear();
-        }
     }
     albero.append("]/Count ");
     aggiungi(albero, int(pagine.size()));
-    albero.append(">>\nendobj\n");
-    scrivi(albero);
+    albero.append(">>");
+    scrivi_oggetto(2, albero);
     int informazioni_pdf = 0;
     if (!titolo_documento.isEmpty() || !creatore_documento.isEmpty()) {
         informazioni_pdf = nuovo_oggetto();
@@ -772,32 +906,13 @@ void scrittore_pdf::chiudi() {
     }
     // Every number given out is an object, even one whose writing was cut short.
     for (std::size_t n = 1; n < posizioni.size(); ++n)
-        if (posizioni[n] < 0) scrivi_oggetto(int(n), "null");
-
-    const qint64 inizio_xref = scritti;
-    QByteArray x("xref\n0 ");
-    aggiungi(x, int(posizioni.size()));
-    x.append("\n0000000000 65535 f \n");
-    char riga[24];
-    for (std::size_t n = 1; n < posizioni.size(); ++n) {
-        std::snprintf(riga, sizeof riga, "%010lld 00000 n \n", (long long)posizioni[n]);
-        x.append(riga, 20);
-        if (x.size() > qsizetype(blocco)) {
-            scrivi(x);
-            x.clear();
-        }
-    }
-    x.append("trailer\n<</Size ");
-    aggiungi(x, int(posizioni.size()));
-    x.append("/Root 1 0 R");
-    if (informazioni_pdf) {
-        x.append("/Info ");
-        riferimento(x, informazioni_pdf);
-    }
-    x.append(">>\nstartxref\n");
-    x.append(QByteArray::number(inizio_xref));
-    x.append("\n%%EOF\n");
-    scrivi(x);
+        if (posizioni[n].posizione < 0 && posizioni[n].flusso_oggetti == 0 &&
+            std::find(oggetti_in_attesa.begin(), oggetti_in_attesa.end(), int(n)) ==
+                oggetti_in_attesa.end())
+            scrivi_oggetto(int(n), "null");
+    svuota_oggetti();
+    scrivi_xref(informazioni_pdf);
+    svuota_tampone();
     if (auto* file = qobject_cast<QFileDevice*>(&uscita); file && fine() && !file->flush())
         guasto(QStringLiteral("Scrittura del PDF non riuscita: %1").arg(file->errorString()));
     finito = true;

@@ -41,7 +41,9 @@ struct misure_testo {
 // at the end as a subset (HarfBuzz) of the glyphs used, with their widths and a ToUnicode map.
 //
 // Every write is checked; the first failure is kept (fine() false, errore() its reason) and
-// nothing more is written after it.
+// nothing more is written after it. The bytes go out through a buffer of 64 KiB; the objects
+// that are not streams go out in compressed object streams, located by a cross-reference
+// stream (PDF 1.5).
 class scrittore_pdf {
   public:
     scrittore_pdf(QIODevice& uscita, double dpi);
@@ -118,8 +120,19 @@ class scrittore_pdf {
   private:
     struct flusso;
     struct corsa_glifi;
+    struct compressore;
+    // Where an object is: at an offset of the file, or the index-th of an object stream.
+    struct voce_xref {
+        qint64 posizione = -1; // -1 until written
+        int flusso_oggetti = 0;
+        int indice = 0;
+    };
 
     void scrivi(const char* dati, qint64 n);
+    void svuota_tampone();
+    void svuota_oggetti();
+    void scrivi_xref(int informazioni);
+    QByteArray comprimi(const QByteArray& dati);
     void scrivi(const QByteArray& b) { scrivi(b.constData(), b.size()); }
     void guasto(const QString& motivo);
     int nuovo_oggetto();
@@ -132,6 +145,7 @@ class scrittore_pdf {
     flusso& corrente();
     bool pronto();
     void chiudi_corsa(flusso& f);
+    void chiudi_catena(flusso& f);
     void colore_riempimento(flusso& f, colore_pdf c);
     void estendi(flusso& f, double x1, double y1, double x2, double y2);
     void usa_faccia(flusso& f, int faccia);
@@ -151,7 +165,14 @@ class scrittore_pdf {
     QString titolo_documento;
     QString creatore_documento;
 
-    std::vector<qint64> posizioni; // by object number; -1 until written
+    std::vector<voce_xref> posizioni; // by object number
+    // Writes go out through a buffer of their own, in pieces of some size.
+    QByteArray tampone;
+    // Objects that are not streams wait here to go out together as one compressed object
+    // stream: the pages' and fonts' dictionaries compress well side by side.
+    QByteArray oggetti_indice, oggetti_corpi;
+    std::vector<int> oggetti_in_attesa;
+    std::unique_ptr<compressore> zlib;
     std::vector<int> pagine;
     std::unique_ptr<flusso> pagina;
     std::unique_ptr<flusso> gruppo;

@@ -2,6 +2,8 @@
 
 #include "render/regole_pixel.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -108,16 +110,20 @@ void superficie_pdf::NewPage() {
 void superficie_pdf::EndDoc() {
     scarica_gruppo();
     profondita = 0;
+    gruppi_aperti.clear();
     pdf.chiudi();
 }
 
-void superficie_pdf::inizia_gruppo() {
-    ++profondita;
+void superficie_pdf::inizia_gruppo(bool ricorre) {
+    gruppi_aperti.push_back(ricorre);
+    if (ricorre) ++profondita;
 }
 
 void superficie_pdf::fine_gruppo() {
-    if (profondita == 0) return;
-    if (--profondita == 0) scarica_gruppo();
+    if (gruppi_aperti.empty()) return;
+    const bool ricorre = gruppi_aperti.back();
+    gruppi_aperti.pop_back();
+    if (ricorre && --profondita == 0) scarica_gruppo();
 }
 
 void superficie_pdf::scarica_gruppo() {
@@ -171,6 +177,7 @@ QByteArray superficie_pdf::chiave_gruppo(int x0, int y0) const {
                            std::int32_t(o.font.grassetto | o.font.corsivo << 1 |
                                         o.font.sottolineato << 2 | o.font.barrato << 3)});
     }
-    return QByteArray(reinterpret_cast<const char*>(k.data()),
-                      qsizetype(k.size() * sizeof(std::int32_t)));
+    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(k.data()),
+                                                   qsizetype(k.size() * sizeof(std::int32_t))),
+                                    QCryptographicHash::Sha1);
 }

@@ -25,7 +25,8 @@ class QIODevice;
 // document (what is not ended with EndDoc is not a whole PDF). A group (inizia_gruppo ...
 // fine_gruppo) is kept until it ends, then written once relative to the whole pixel at its
 // top-left and placed there; its pixels are the ones it would have had without the group, and
-// a group of the same pixels and texts is the same Form XObject.
+// a group of the same pixels and texts is the same Form XObject. A group that does not recur
+// is drawn into the page's own content.
 class superficie_pdf : public superficie_pixel {
   public:
     superficie_pdf(QIODevice& uscita, QSizeF pagina_punti, double dpi = 1200);
@@ -46,7 +47,7 @@ class superficie_pdf : public superficie_pixel {
     void NewPage() override;
     void EndDoc() override;
 
-    void inizia_gruppo() override;
+    void inizia_gruppo(bool ricorre = true) override;
     void fine_gruppo() override;
     void inizia_testo_unico(const QString& testo) override;
     void fine_testo_unico() override;
@@ -86,14 +87,16 @@ class superficie_pdf : public superficie_pixel {
     void disegna(const operazione& o, int dx, int dy);
     void esegui(operazione o);
     void scarica_gruppo();
-    // The recorded operations relative to (x0, y0), as bytes: equal for equal content.
+    // The digest of the recorded operations relative to (x0, y0): equal for equal content,
+    // 20 bytes whatever the content, so that a long job keeps little for each.
     QByteArray chiave_gruppo(int x0, int y0) const;
 
     // Measuring adds the face to the writer's catalogue; it changes nothing drawn.
     mutable scrittore_pdf pdf;
     double larghezza;
     double altezza;
-    int profondita = 0;
+    int profondita = 0;              // recurring groups open
+    std::vector<bool> gruppi_aperti; // every group open, whether it recurs
     bool qualcosa = false;
     std::vector<operazione> registrate;
     std::unordered_map<QByteArray, int> gruppi_noti; // content already written, its group

@@ -40,8 +40,8 @@ esito_cups invia_a_cups(const QString& stampante, const QString& titolo, QIODevi
 // The default queue's name; empty when there is none.
 QString stampante_predefinita_cups();
 
-// The queue's resolution in dots per inch (its default printer-resolution, which the scheduler
-// takes from the PPD), 0 when unknown.
+// The queue's resolution in dots per inch: its printer-resolution-default (which the scheduler
+// takes from the PPD), else the first of its printer-resolution-supported; 0 when unknown.
 int risoluzione_cups(const QString& stampante);
 
 // The queue as the scheduler describes it now (the default queue when stampante is empty): its

@@ -64,8 +64,8 @@ QImage disegna(const poppler::page& p, double dpi, const QRect& zona) {
 QByteArray chiave(const etichetta_nel_documento& e) {
     QByteArray k;
     QDataStream s(&k, QIODevice::WriteOnly);
-    s << e.riquadro << quintptr(e.tipo) << e.codice << e.strisce << e.colonne << e.righe
-      << e.modulo << e.barre;
+    s << e.riquadro << quintptr(e.tipo) << e.codice << e.strisce << e.colonne << e.righe << e.modulo
+      << e.barre;
     for (const testo_nel_documento& t : e.testi)
         s << t.riquadro << t.nome << t.del_codice;
     return k;

@@ -29,11 +29,11 @@ struct etichetta_nel_documento {
     int pagina = 0;  // from 0
     QRectF riquadro; // the label
     const riga_tipo_codifica* tipo = nullptr;
-    QString codice;    // as the encoder took it (upper-cased where the type does)
-    QString strisce;   // the encoder's strips
+    QString codice;             // as the encoder took it (upper-cased where the type does)
+    QString strisce;            // the encoder's strips
     int colonne = 0, righe = 0; // a square symbol's modules; 0 for a linear one
-    double modulo = 0; // one module as drawn
-    QRectF barre;      // where the bars are; empty when not known
+    double modulo = 0;          // one module as drawn
+    QRectF barre;               // where the bars are; empty when not known
     std::vector<testo_nel_documento> testi;
 };
 

@@ -70,6 +70,17 @@ QString stampante_programma::nel_file() {
     return QStringLiteral("impossibile scrivere ") + nome + QStringLiteral(": ") + file.errore();
 }
 
+double stampante_programma::risoluzione() const {
+    if (printer.outputFormat() == QPrinter::PdfFormat) return printer.resolution();
+    const QString nome = printer.printerName();
+    if (risoluzione_nota == 0 || nome != risoluzione_di) {
+        const int della_coda = risoluzione_cups(nome);
+        risoluzione_nota = della_coda > 0 ? della_coda : 300;
+        risoluzione_di = nome;
+    }
+    return risoluzione_nota;
+}
+
 superficie_pdf& stampante_programma::nuovo_documento() {
     pdf.reset();
     dati.clear();
@@ -79,7 +90,7 @@ superficie_pdf& stampante_programma::nuovo_documento() {
     documento->open(QIODevice::WriteOnly);
     // The whole paper, as the printer's settings have it, on the grid of its own dots.
     const QSizeF carta = printer.pageLayout().fullRect(QPageLayout::Point).size();
-    pdf = std::make_unique<superficie_pdf>(*documento, carta, printer.resolution());
+    pdf = std::make_unique<superficie_pdf>(*documento, carta, risoluzione());
     pdf->Font(bersaglio.Font());
     pdf->informazioni(printer.docName(), QStringLiteral("ktp0strv"));
     return *pdf;

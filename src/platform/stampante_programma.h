@@ -29,6 +29,12 @@ class stampante_programma {
     // printing system's reason, for the "Stampante non disponibile" message.
     QString non_disponibile() const;
 
+    // The printer's resolution, the one every stage uses (the document, the module on its dots,
+    // the preflight, the messages): the queue's printer-resolution-default, else the first of
+    // its printer-resolution-supported, else 300; the print dialog's "print to file" keeps
+    // Qt's printer resolution. Asked of CUPS once per printer.
+    double risoluzione() const;
+
     // The target of the next job: a fresh document on the printer's paper, at its resolution,
     // in the font of bersaglio.
     superficie_pdf& nuovo_documento();
@@ -69,4 +75,6 @@ class stampante_programma {
     std::unique_ptr<superficie_pdf> pdf;
     QString nota;
     lavoro_consegnato ultimo;
+    mutable QString risoluzione_di; // the printer whose resolution is known
+    mutable int risoluzione_nota = 0;
 };

@@ -13,14 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-ambiente_programma::crea_anteprima senza_finestra(double dpi) {
-    return [dpi] { return std::make_unique<anteprima_senza_finestra>(dpi); };
-}
-
-const QImage& figura_di(const ambiente_programma& amb) {
-    return static_cast<anteprima_senza_finestra*>(amb.anteprima())->figura.immagine();
-}
-
 namespace {
 
 // The destination's PDF, with a note of where its bars and texts went (in the grid's pixels),
@@ -89,8 +81,8 @@ std::vector<contenuto> contenuti(const impostazioni_etichette& imp,
     };
     for (const voce_elenco& v : *elenco)
         c.insert(c.end(), std::size_t(std::max(0, v.copie)),
-                 {v.codice, o(v.des, imp.des), o(v.varie, imp.varie), o(v.cl1, imp.cl1),
-                  o(v.cl2, imp.cl2), o(v.cl3, imp.cl3), v.riga});
+                 {v.codice(), o(v.des(), imp.des), o(v.varie(), imp.varie), o(v.cl1(), imp.cl1),
+                  o(v.cl2(), imp.cl2), o(v.cl3(), imp.cl3), v.riga});
     return c;
 }
 
@@ -203,12 +195,9 @@ bool fai_documento(impostazioni_etichette& imp, const documento_destinazione& d,
     documento_annotato documento(uscita, d.pagina_punti, d.dpi_documento);
     documento.Font(d.font);
     documento.informazioni(d.titolo, QStringLiteral("ktp0strv"));
-    ambiente_programma amb(
-        documento, [&] { return documento.errore(); }, senza_finestra(d.dpi_documento));
-    amb.imposta_dpi_destinazione(d.dpi_punti);
-    amb.imposta_correzione(d.correzione, {});
-    imp.opt_stampa = true;
-    imp.opt_video = false;
+    destinazione_documento dest(
+        documento, [&] { return documento.errore(); }, d.dpi_punti, d.correzione);
+    ambiente_destinazione amb(dest);
     const impostazioni_etichette prima = imp;
     if (ok_Click(imp, amb, elenco) != esito_lavoro::completato) return false;
     // The description as the job cut it to the label.

@@ -111,7 +111,9 @@ class oggetto_grafico {
     // What is drawn between these two is drawn once and may be placed again wherever the same
     // content recurs (a label of a sheet). Every position still rounds as it would without
     // them, so the pixels are the same; a target that cannot reuse content ignores them.
-    virtual void inizia_gruppo() {}
+    // ricorre false says the content is not expected again (a list row's own code): a target
+    // then draws it in place rather than keep it for later.
+    virtual void inizia_gruppo(bool ricorre = true) { (void)ricorre; }
     virtual void fine_gruppo() {}
     // The texts printed between these two stand for testo as a whole, in a document a reader
     // searches (characters spaced one by one make one word); elsewhere they do nothing.

@@ -6,15 +6,14 @@
 #include "dialoghi_menu.h"
 #include "encoding/controlli_codice.h"
 #include "job/campi_del_modello.h"
-#include "job/controlli_campi.h"
-#include "lavori/controlli_lavoro.h"
+#include "job/voci_impostazioni.h"
 #include "lavori/elenco.h"
 #include "modelli/pagina_modello.h"
 #include "platform/applicazione.h"
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
-#include "platform/verifica.h"
+#include "sessione/sessione.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -118,8 +117,8 @@ int altezza_indicatore(const QWidget* w) {
 } // namespace
 
 KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazioni_chiusura c)
-    : stampa(stampante), dialoghi(d), chiusura(std::move(c)),
-      amb(stampante, this, [this] { codice->setFocus(Qt::OtherFocusReason); }) {
+    : stampa(stampante), dialoghi(d), chiusura(std::move(c)), alla_stampante(stampante),
+      al_video(stampante, this) {
     setFont(font_finestra(true));
     setWindowIcon(icona_programma());
     // The controls lie on a sheet that scrolls when the window is larger than the screen.
@@ -172,14 +171,13 @@ void KTF0STRV::crea_barra_stato() {
 void KTF0STRV::aggiorna_stato() {
     if (const QString file = file_della_stampa(); !file.isEmpty()) {
         barra_stato->mostra_stampante(QStringLiteral("File ") + QFileInfo(file).fileName(),
-                                      stampa.printer.resolution(), modello_aperto);
+                                      stampa.risoluzione(), modello_aperto);
         return;
     }
     const QString nome = stampa.printer.printerName();
-    // The resolution the printer prints at, as CUPS has it.
-    const int dpi = nome.isEmpty() ? 0 : risoluzione_cups(nome);
+    // The resolution the printer prints at: the one every stage uses.
     barra_stato->mostra_stampante(nome.isEmpty() ? QString() : QStringLiteral("Stampante ") + nome,
-                                  dpi > 0 ? dpi : stampa.printer.resolution(), modello_aperto);
+                                  stampa.risoluzione(), modello_aperto);
 }
 
 QString KTF0STRV::file_della_stampa() const {
@@ -214,14 +212,14 @@ constexpr int centrata = 1;
 constexpr int leggero = 2;
 
 // One control of the window: where it lies (in twips, in its frame or on the sheet), its
-// caption, its place in the Tab order (0: it takes no focus), a text box's length limit.
+// caption, its place in the Tab order (0: it takes no focus). A text box's length limit is its
+// setting's, from the settings' table.
 struct riga_controllo {
     membro_controllo controllo;
     QGroupBox* KTF0STRV::*genitore; // nullptr: the sheet
     const char* testo;
     int sinistra, alto, larghezza, altezza;
     int tab;
-    int limite;
     int aspetto;
 };
 
@@ -258,116 +256,104 @@ void metti_testo(QLineEdit& casella, const QString& testo) {
     casella.setText(testo);
 }
 
-std::optional<QPageSize> pagina_di_nome(const QString& nome) {
-    for (int i = 0; i <= int(QPageSize::LastPageSize); ++i) {
-        const auto id = QPageSize::PageSizeId(i);
-        if (QPageSize::key(id).compare(nome, Qt::CaseInsensitive) == 0 ||
-            QPageSize::name(id).compare(nome, Qt::CaseInsensitive) == 0)
-            return QPageSize(id);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void KTF0STRV::crea_controlli() {
     using K = KTF0STRV;
     const riga_controllo righe[] = {
-        {frm_etichette, nullptr, "", 0, 0, 7350, 2085, 0, 0, a_sinistra},
-        {lbl_dim_e, &K::frm_etichette, "Dimensione di un'etichetta:", 90, 720, 2625, 195, 0, 0,
+        {frm_etichette, nullptr, "", 0, 0, 7350, 2085, 0, a_sinistra},
+        {lbl_dim_e, &K::frm_etichette, "Dimensione di un'etichetta:", 90, 720, 2625, 195, 0,
          a_sinistra},
         {lbl_et_v, &K::frm_etichette, "&Numero delle etichette in verticale (righe) per foglio", 90,
-         180, 6360, 195, 0, 0, a_sinistra},
-        {et_v, &K::frm_etichette, "", 6705, 135, 600, 285, 1, 2, centrata},
+         180, 6360, 195, 0, a_sinistra},
+        {et_v, &K::frm_etichette, "", 6705, 135, 600, 285, 1, centrata},
         {lbl_et_o, &K::frm_etichette, "N&umero delle etichette in orizzontale (colonne) per foglio",
-         90, 450, 6360, 195, 0, 0, a_sinistra},
-        {et_o, &K::frm_etichette, "", 6705, 405, 600, 285, 2, 2, centrata},
-        {lbl_a_e, &K::frm_etichette, "&Altezza (mm)", 3375, 720, 1185, 195, 0, 0, centrata},
-        {a_e, &K::frm_etichette, "", 4590, 675, 600, 285, 3, 5, centrata},
-        {lbl_l_e, &K::frm_etichette, "&Larghezza (mm)", 5220, 720, 1410, 195, 0, 0, centrata},
-        {l_e, &K::frm_etichette, "", 6705, 675, 600, 285, 4, 5, centrata},
+         90, 450, 6360, 195, 0, a_sinistra},
+        {et_o, &K::frm_etichette, "", 6705, 405, 600, 285, 2, centrata},
+        {lbl_a_e, &K::frm_etichette, "&Altezza (mm)", 3375, 720, 1185, 195, 0, centrata},
+        {a_e, &K::frm_etichette, "", 4590, 675, 600, 285, 3, centrata},
+        {lbl_l_e, &K::frm_etichette, "&Larghezza (mm)", 5220, 720, 1410, 195, 0, centrata},
+        {l_e, &K::frm_etichette, "", 6705, 675, 600, 285, 4, centrata},
         {lbl_d_alto, &K::frm_etichette,
          "Distanza della prima riga di etichette dal bordo sup&eriore del foglio (mm)", 90, 990,
-         6360, 195, 0, 0, a_sinistra},
-        {d_alto, &K::frm_etichette, "", 6705, 945, 600, 285, 5, 5, centrata},
+         6360, 195, 0, a_sinistra},
+        {d_alto, &K::frm_etichette, "", 6705, 945, 600, 285, 5, centrata},
         {lbl_d_sinistra, &K::frm_etichette,
          "Distanza della prima colonna di etichette dal bordo &sinistro del foglio (mm)", 90, 1260,
-         6360, 195, 0, 0, a_sinistra},
-        {d_sinistra, &K::frm_etichette, "", 6705, 1215, 600, 285, 6, 5, centrata},
+         6360, 195, 0, a_sinistra},
+        {d_sinistra, &K::frm_etichette, "", 6705, 1215, 600, 285, 6, centrata},
         {lnl_d_e_v, &K::frm_etichette, "Distanza fra un'etichetta e l'altra in &verticale (riga)",
-         90, 1530, 6360, 195, 0, 0, a_sinistra},
-        {d_e_v, &K::frm_etichette, "", 6705, 1485, 600, 285, 7, 5, centrata},
+         90, 1530, 6360, 195, 0, a_sinistra},
+        {d_e_v, &K::frm_etichette, "", 6705, 1485, 600, 285, 7, centrata},
         {lbl_d_e_o, &K::frm_etichette,
-         "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 90, 1800, 6360, 195, 0, 0,
+         "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 90, 1800, 6360, 195, 0,
          a_sinistra},
-        {d_e_o, &K::frm_etichette, "", 6705, 1755, 600, 285, 8, 5, centrata},
+        {d_e_o, &K::frm_etichette, "", 6705, 1755, 600, 285, 8, centrata},
 
-        {lbl_cbo_tipo, nullptr, "Tipo di codifica del Cod.a Barre", 45, 2205, 3120, 195, 0, 0,
+        {lbl_cbo_tipo, nullptr, "Tipo di codifica del Cod.a Barre", 45, 2205, 3120, 195, 0,
          centrata},
-        {cbo_tipo, nullptr, "", 3195, 2160, 4155, 315, 9, 0, a_sinistra},
+        {cbo_tipo, nullptr, "", 3195, 2160, 4155, 315, 9, a_sinistra},
         {lbl_larghezza_barre, nullptr, "Larghezza barre strette/Modulo(mm)", 45, 2565, 3120, 195, 0,
-         0, centrata},
-        {larghezza_barre, nullptr, "", 3195, 2520, 600, 285, 10, 5, centrata},
-        {lbl_altezza_barre, nullptr, "Altezza barre(mm)", 3825, 2565, 1545, 195, 0, 0, centrata},
-        {altezza_barre, nullptr, "", 5400, 2520, 600, 285, 11, 5, centrata},
-        {chk_angoli_etichetta, nullptr, "Angoli etich.", 6075, 2520, 1230, 285, 12, 0, leggero},
-        {chk_stampa_cc, nullptr, "Stampa anche il codice in chiaro", 45, 2880, 3120, 195, 13, 0,
+         centrata},
+        {larghezza_barre, nullptr, "", 3195, 2520, 600, 285, 10, centrata},
+        {lbl_altezza_barre, nullptr, "Altezza barre(mm)", 3825, 2565, 1545, 195, 0, centrata},
+        {altezza_barre, nullptr, "", 5400, 2520, 600, 285, 11, centrata},
+        {chk_angoli_etichetta, nullptr, "Angoli etich.", 6075, 2520, 1230, 285, 12, leggero},
+        {chk_stampa_cc, nullptr, "Stampa anche il codice in chiaro", 45, 2880, 3120, 195, 13,
          a_sinistra},
         {frm_zona_codice, nullptr, "Il codice in chiaro viene esposto:", 3195, 2880, 4155, 555, 0,
-         0, a_sinistra},
-        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, 14, 0,
          a_sinistra},
-        {opt_cc_entro, &K::frm_zona_codice, "Entro le barre, in basso", 1800, 270, 2310, 195, 15, 0,
+        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, 14, a_sinistra},
+        {opt_cc_entro, &K::frm_zona_codice, "Entro le barre, in basso", 1800, 270, 2310, 195, 15,
          a_sinistra},
-        {chk_stampa_codifica, nullptr, "Stampa anche codifica (font/2)", 45, 3150, 3120, 195, 16, 0,
+        {chk_stampa_codifica, nullptr, "Stampa anche codifica (font/2)", 45, 3150, 3120, 195, 16,
          a_sinistra},
-        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, 0, 0,
-         centrata},
-        {codice, nullptr, "", 3195, 3465, 4155, 285, 17, 99, centrata},
-        {lbl_info_codice, nullptr, "", 3240, 3780, 3480, 195, 0, 0, centrata},
+        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, 0, centrata},
+        {codice, nullptr, "", 3195, 3465, 4155, 285, 17, centrata},
+        {lbl_info_codice, nullptr, "", 3240, 3780, 3480, 195, 0, centrata},
 
-        {lbl_xf, nullptr, "Font x", 6795, 3825, 555, 195, 0, 0, centrata},
-        {lbl_des, nullptr, "Descrizione (sotto al cod.barre)", 45, 4095, 3120, 195, 0, 0, centrata},
-        {des, nullptr, "", 3195, 4050, 3525, 285, 18, 99, centrata},
-        {xf_des, nullptr, "", 6795, 4050, 555, 285, 19, 3, centrata},
-        {lbl_varie, nullptr, "Varie (in fondo all'etichetta)", 45, 4365, 3120, 195, 0, 0, centrata},
-        {varie, nullptr, "", 3195, 4320, 3525, 285, 20, 99, centrata},
-        {xf_varie, nullptr, "", 6795, 4320, 555, 285, 21, 3, centrata},
-        {lbl_cl1, nullptr, "Libero 1 (a destra delle barre)", 45, 4635, 3120, 195, 0, 0, centrata},
-        {cl1, nullptr, "", 3195, 4590, 3525, 285, 22, 99, centrata},
-        {xf_cl1, nullptr, "", 6795, 4590, 555, 285, 23, 3, centrata},
-        {lbl_cl2, nullptr, "Libero 2 (a destra delle barre)", 45, 4905, 3120, 195, 0, 0, centrata},
-        {cl2, nullptr, "", 3195, 4860, 3525, 285, 24, 99, centrata},
-        {xf_cl2, nullptr, "", 6795, 4860, 555, 285, 25, 3, centrata},
-        {lbl_cl3, nullptr, "Libero 3 (a destra delle barre)", 45, 5175, 3120, 195, 0, 0, centrata},
-        {cl3, nullptr, "", 3195, 5130, 3525, 285, 26, 99, centrata},
-        {xf_cl3, nullptr, "", 6795, 5130, 555, 285, 27, 3, centrata},
+        {lbl_xf, nullptr, "Font x", 6795, 3825, 555, 195, 0, centrata},
+        {lbl_des, nullptr, "Descrizione (sotto al cod.barre)", 45, 4095, 3120, 195, 0, centrata},
+        {des, nullptr, "", 3195, 4050, 3525, 285, 18, centrata},
+        {xf_des, nullptr, "", 6795, 4050, 555, 285, 19, centrata},
+        {lbl_varie, nullptr, "Varie (in fondo all'etichetta)", 45, 4365, 3120, 195, 0, centrata},
+        {varie, nullptr, "", 3195, 4320, 3525, 285, 20, centrata},
+        {xf_varie, nullptr, "", 6795, 4320, 555, 285, 21, centrata},
+        {lbl_cl1, nullptr, "Libero 1 (a destra delle barre)", 45, 4635, 3120, 195, 0, centrata},
+        {cl1, nullptr, "", 3195, 4590, 3525, 285, 22, centrata},
+        {xf_cl1, nullptr, "", 6795, 4590, 555, 285, 23, centrata},
+        {lbl_cl2, nullptr, "Libero 2 (a destra delle barre)", 45, 4905, 3120, 195, 0, centrata},
+        {cl2, nullptr, "", 3195, 4860, 3525, 285, 24, centrata},
+        {xf_cl2, nullptr, "", 6795, 4860, 555, 285, 25, centrata},
+        {lbl_cl3, nullptr, "Libero 3 (a destra delle barre)", 45, 5175, 3120, 195, 0, centrata},
+        {cl3, nullptr, "", 3195, 5130, 3525, 285, 26, centrata},
+        {xf_cl3, nullptr, "", 6795, 5130, 555, 285, 27, centrata},
 
-        {lbl_copie, nullptr, "Numero delle &copie/etichette", 45, 5535, 2580, 195, 0, 0, centrata},
-        {copie, nullptr, "", 2655, 5490, 465, 285, 28, 3, centrata},
-        {frm_destinazione, nullptr, "", 3195, 5400, 1995, 645, 0, 0, a_sinistra},
-        {btn_printer, &K::frm_destinazione, "Stampante", 45, 135, 915, 240, 29, 0, leggero},
-        {btn_font, &K::frm_destinazione, "Font", 1035, 135, 915, 240, 30, 0, leggero},
-        {opt_video, &K::frm_destinazione, "Video", 45, 405, 825, 195, 31, 0, a_sinistra},
-        {opt_stampa, &K::frm_destinazione, "Stampa", 990, 405, 960, 195, 32, 0, a_sinistra},
-        {ok, nullptr, "O&K Procedi", 5265, 5490, 1455, 555, 33, 0, a_sinistra},
-        {fine, nullptr, "&< Fine", 6795, 5490, 555, 555, 34, 0, leggero},
+        {lbl_copie, nullptr, "Numero delle &copie/etichette", 45, 5535, 2580, 195, 0, centrata},
+        {copie, nullptr, "", 2655, 5490, 465, 285, 28, centrata},
+        {frm_destinazione, nullptr, "", 3195, 5400, 1995, 645, 0, a_sinistra},
+        {btn_printer, &K::frm_destinazione, "Stampante", 45, 135, 915, 240, 29, leggero},
+        {btn_font, &K::frm_destinazione, "Font", 1035, 135, 915, 240, 30, leggero},
+        {opt_video, &K::frm_destinazione, "Video", 45, 405, 825, 195, 31, a_sinistra},
+        {opt_stampa, &K::frm_destinazione, "Stampa", 990, 405, 960, 195, 32, a_sinistra},
+        {ok, nullptr, "O&K Procedi", 5265, 5490, 1455, 555, 33, a_sinistra},
+        {fine, nullptr, "&< Fine", 6795, 5490, 555, 555, 34, leggero},
 
         // The row below the designed controls, after them in the Tab order.
         {lbl_prima_etichetta, nullptr, "&Prima etichetta libera sul primo foglio", 45,
-         alto_nuova_riga + 45, 3120, 195, 0, 0, centrata},
-        {prima_etichetta, nullptr, "", 3195, alto_nuova_riga, 600, 285, 35, 4, centrata},
-        {lbl_info_prima, nullptr, "", 3870, alto_nuova_riga + 45, 3480, 195, 0, 0, a_sinistra},
+         alto_nuova_riga + 45, 3120, 195, 0, centrata},
+        {prima_etichetta, nullptr, "", 3195, alto_nuova_riga, 600, 285, 35, centrata},
+        {lbl_info_prima, nullptr, "", 3870, alto_nuova_riga + 45, 3480, 195, 0, a_sinistra},
         {chk_modulo_punti, nullptr, "Modulo sui pun&ti della stampante", 45, alto_seconda_riga + 45,
-         3120, 195, 36, 0, a_sinistra},
-        {lbl_modulo_effettivo, nullptr, "", 3195, alto_seconda_riga + 45, 4155, 195, 0, 0, leggero},
+         3120, 195, 36, a_sinistra},
+        {lbl_modulo_effettivo, nullptr, "", 3195, alto_seconda_riga + 45, 4155, 195, 0, leggero},
         {lbl_livello_qr, nullptr, "Livello di correzione &QR", 45, alto_terza_riga + 45, 3120, 195,
-         0, 0, centrata},
-        {livello_qr, nullptr, "", 3195, alto_terza_riga, 600, 285, 37, 1, centrata},
+         0, centrata},
+        {livello_qr, nullptr, "", 3195, alto_terza_riga, 600, 285, 37, centrata},
         {lbl_dimensione_dm, nullptr, "Dimensione Data Matri&x (righe x colonne)", 45,
-         alto_terza_riga + 45, 3120, 195, 0, 0, centrata},
-        {dimensione_dm, nullptr, "", 3195, alto_terza_riga, 600, 285, 38, 7, centrata},
-        {lbl_info_simbolo, nullptr, "", 3870, alto_terza_riga + 45, 3480, 195, 0, 0, a_sinistra},
+         alto_terza_riga + 45, 3120, 195, 0, centrata},
+        {dimensione_dm, nullptr, "", 3195, alto_terza_riga, 600, 285, 38, centrata},
+        {lbl_info_simbolo, nullptr, "", 3870, alto_terza_riga + 45, 3480, 195, 0, a_sinistra},
     };
 
     std::vector<std::pair<int, QWidget*>> ordine;
@@ -385,8 +371,6 @@ void KTF0STRV::crea_controlli() {
                             Qt::AlignVCenter);
             if (testo.contains(u'&')) in_attesa = l;
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setMaxLength(r.limite);
-            e->setProperty(limite_digitazione, r.limite);
             e->setAlignment(Qt::AlignCenter);
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             b->setText(testo);
@@ -398,6 +382,11 @@ void KTF0STRV::crea_controlli() {
         if (r.aspetto & leggero) w->setFont(font_finestra(false));
         posto(w, r.sinistra, r.alto, r.larghezza, r.altezza);
         if (r.tab > 0) ordine.emplace_back(r.tab, w);
+    }
+    for (const auto& [membro, casella] : caselle()) {
+        const int limite = voce_del_campo(membro)->limite;
+        casella->setMaxLength(limite);
+        casella->setProperty(limite_digitazione, limite);
     }
     lbl_info_codice->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     lbl_info_prima->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
@@ -578,45 +567,20 @@ void KTF0STRV::collega() {
     connect(chk_modulo_punti, &QCheckBox::toggled, this, [this] { aggiorna_modulo(); });
     connect(larghezza_barre, &QLineEdit::textChanged, this, [this] { aggiorna_modulo(); });
 
-    // The checks on leaving a field: a value that reads 0 is refused; a multiplier box only
-    // while it is shown.
-    for (const controllo_campo& c : controlli_campi) {
-        QLineEdit* campo = casella_di(c.campo);
-        if (!c.messaggio) continue;
-        convalida->Validate(campo, [campo, &c](bool& cancel) {
-            if (c.testo_del_moltiplicatore && campo->isHidden()) return;
-            const QString rifiuto = rifiuto_del_campo(c, campo->text());
+    // The checks on leaving a field, the settings' own: a value that reads 0 is refused, a
+    // multiplier box only while it is shown (while its text has content).
+    for (const voce_impostazione& v : voci_impostazioni) {
+        if (v.controllo == controllo_impostazione::nessuno) continue;
+        convalida->Validate(casella_di(v.testo), [this, &v](bool& cancel) {
+            const QString rifiuto = rifiuto_della_voce(v, impostazioni());
             if (!rifiuto.isEmpty()) {
                 cancel = true;
                 avviso(rifiuto);
             }
         });
     }
-    convalida->Validate(prima_etichetta, [this](bool& cancel) {
-        const QString rifiuto = rifiuto_prima_etichetta(impostazioni());
-        if (!rifiuto.isEmpty()) {
-            cancel = true;
-            avviso(rifiuto);
-        }
-    });
-    for (const auto& [campo, rifiuto_di] : {std::pair{livello_qr, &rifiuto_livello_qr},
-                                            std::pair{dimensione_dm, &rifiuto_dimensione_dm}})
-        convalida->Validate(campo, [campo = campo, rifiuto_di = rifiuto_di](bool& cancel) {
-            const QString rifiuto = rifiuto_di(campo->text());
-            if (!rifiuto.isEmpty()) {
-                cancel = true;
-                avviso(rifiuto);
-            }
-        });
     for (QLineEdit* campo : {et_v, et_o})
         connect(campo, &QLineEdit::textChanged, this, [this] { aggiorna_info_prima(); });
-    convalida->Validate(codice, [this](bool& cancel) {
-        const QString problema = codice_Validate(codice->text(), regole_tipo);
-        if (!problema.isEmpty()) {
-            cancel = true;
-            avviso(problema);
-        }
-    });
     // "&< Fine" always lets the user leave. Opening a menu is not leaving a field for another,
     // by keyboard as by mouse: the commands that need checked fields check them themselves.
     convalida->CausesValidation(fine, false);
@@ -656,7 +620,7 @@ void KTF0STRV::aggiorna_modulo() {
         return;
     }
     lbl_modulo_effettivo->setText(
-        testo_modulo_effettivo(numero(larghezza_barre->text()), stampa.printer.resolution()));
+        testo_modulo_effettivo(numero(larghezza_barre->text()), stampa.risoluzione()));
 }
 
 void KTF0STRV::aggiorna_titolo() {
@@ -733,27 +697,8 @@ void KTF0STRV::Form_Load() {
     for (const QString& voce : voci_tipo_codifica)
         cbo_tipo->addItem(voce);
 
-    const impostazioni_etichette predefinite = impostazioni_predefinite();
-    et_v->setText(QStringLiteral("10"));
-    et_o->setText(QStringLiteral("2"));
-    a_e->setText(QStringLiteral("23"));
-    l_e->setText(QStringLiteral("72"));
-    d_alto->setText(QStringLiteral("1"));
-    d_sinistra->setText(QStringLiteral("1"));
-    d_e_v->setText(QStringLiteral("2"));
-    d_e_o->setText(predefinite.d_e_o);
-    chk_angoli_etichetta->setChecked(true);
-    chk_stampa_cc->setChecked(true);
-    frm_zona_codice->setVisible(chk_stampa_cc->isChecked());
-    opt_cc_entro->setChecked(true);
-    chk_stampa_codifica->setChecked(true);
-    larghezza_barre->setText(predefinite.larghezza_barre);
-    altezza_barre->setText(QStringLiteral("12"));
-    for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
-        m->setText(QStringLiteral("1"));
-    copie->setText(QStringLiteral("3"));
-    prima_etichetta->setText(predefinite.prima_etichetta);
-    opt_video->setChecked(true);
+    // The settings' defaults, the type last: its rules set the code field's length limit.
+    mostra_impostazioni(impostazioni_predefinite());
     cbo_tipo->setCurrentIndex(voce_predefinita);
     aggiorna_stato();
 }
@@ -839,32 +784,64 @@ impostazioni_etichette KTF0STRV::impostazioni() const {
     return i;
 }
 
-void KTF0STRV::ok_Click() {
-    impostazioni_etichette i = impostazioni();
-    // The sheet may have shrunk under the first free label since it was checked.
-    if (const QString rifiuto = rifiuto_prima_etichetta(i); !rifiuto.isEmpty()) {
-        avviso(rifiuto);
-        prima_etichetta->setFocus(Qt::OtherFocusReason);
-        return;
+richiesta_lavoro KTF0STRV::richiesta() {
+    richiesta_lavoro r;
+    r.impostazioni = lavoro();
+    r.destinazione =
+        opt_stampa->isChecked() ? static_cast<destinazione_lavoro*>(&alla_stampante) : &al_video;
+    return r;
+}
+
+namespace {
+
+// A run's surroundings in the window: the program's box, the progress dialog of a long job, the
+// focus on the field that refused or, after the job, on the code.
+class sessione_in_finestra : public ambiente_sessione {
+  public:
+    sessione_in_finestra(KTF0STRV& w, std::function<QLineEdit*(const voce_impostazione*)> c)
+        : finestra(w), campo(std::move(c)) {}
+    finestra_messaggi& messaggi() override { return finestra_messaggi_attuale(); }
+    avanzamento_lavoro* avanzamento() override {
+        if (!dialogo) dialogo = finestra.crea_avanzamento(&finestra);
+        return dialogo.get();
     }
-    const std::unique_ptr<avanzamento_in_finestra> avanzamento = crea_avanzamento(this);
-    const esito_lavoro esito = ::ok_Click(i, amb, nullptr, avanzamento.get());
-    barra_stato->dopo_il_lavoro(esito, i.opt_stampa, stampa.consegnato(), file_della_stampa());
-    if (des->text() != i.des) des->setText(i.des);
+    void fuoco(const voce_impostazione* v) override { campo(v)->setFocus(Qt::OtherFocusReason); }
+
+  private:
+    KTF0STRV& finestra;
+    std::function<QLineEdit*(const voce_impostazione*)> campo;
+    std::unique_ptr<avanzamento_in_finestra> dialogo;
+};
+
+} // namespace
+
+esito_sessione KTF0STRV::esegui(richiesta_lavoro& r) {
+    sessione_in_finestra ambiente(
+        *this, [this](const voce_impostazione* v) { return v ? casella_di(v->testo) : codice; });
+    const esito_sessione e = esegui_sessione(r, ambiente);
+    if (!e.lavoro) return e;
+    barra_stato->dopo_il_lavoro(*e.lavoro, r.destinazione == &alla_stampante, stampa.consegnato(),
+                                file_della_stampa());
+    // The job may have shortened the description to the label's width.
+    if (des->text() != r.impostazioni.etichette.des) des->setText(r.impostazioni.etichette.des);
     codice->setFocus(Qt::OtherFocusReason);
+    return e;
+}
+
+void KTF0STRV::ok_Click() {
+    richiesta_lavoro r = richiesta();
+    // The fields were checked on leaving them; the sheet may have shrunk under the first free
+    // label since.
+    r.controlli = controlli_richiesta::prima_etichetta;
+    esegui(r);
 }
 
 void KTF0STRV::btn_font_Click() {
     cmd.Flags = 3; // screen and printer fonts
     // Cancel leaves the dialog's values as they were: those of the last confirmed choice.
     if (const auto scelto = dialoghi.scegli_font(cmd.font, this)) cmd.font = *scelto;
-    carattere_font f = stampa.bersaglio.Font();
-    f.Name = cmd.font.Name;
-    f.Size = float(cmd.font.Size);
-    f.Bold = cmd.font.Bold;
-    f.Italic = cmd.font.Italic;
-    f.Underline = cmd.font.Underline;
-    f.Strikethrough = cmd.font.Strikethrough;
+    carattere_font f = cmd.font;
+    f.Size = float(f.Size); // the dialog's size is a single
     stampa.bersaglio.Font(f);
 }
 
@@ -897,15 +874,13 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
     impostazioni_etichette i = impostazioni();
     applica_modello(i, m);
     // The checks of leaving each sheet field, in the window's order; nothing changes on a refusal.
-    for (const controllo_campo& c : controlli_campi) {
-        const bool del_foglio =
-            std::any_of(std::begin(campi_del_modello), std::end(campi_del_modello),
-                        [&c](const campo_del_modello& k) { return k.campo == c.campo; });
-        if (!del_foglio) continue;
-        if (const QString rifiuto = rifiuto_del_campo(c, i.*c.campo); !rifiuto.isEmpty()) {
-            avviso(rifiuto);
-            return false;
-        }
+    const rifiuto_campo r = primo_rifiuto(i, [](const voce_impostazione& v) {
+        return std::any_of(std::begin(campi_del_modello), std::end(campi_del_modello),
+                           [&v](const campo_del_modello& k) { return k.campo == v.testo; });
+    });
+    if (r) {
+        avviso(r.messaggio);
+        return false;
     }
     for (const campo_del_modello& k : campi_del_modello)
         metti_testo(*casella_di(k.campo), i.*k.campo);
@@ -942,31 +917,14 @@ void KTF0STRV::mnu_correzione_Click() {
 
 bool KTF0STRV::campi_accettati(const impostazioni_etichette& i, bool senza_codice,
                                bool senza_copie) const {
-    const auto rifiutato = [](QLineEdit* campo, const QString& rifiuto) {
-        avviso(rifiuto);
-        campo->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
-    for (const controllo_campo& c : controlli_campi) {
-        if (c.campo == &impostazioni_etichette::codice && senza_codice) continue;
-        if (c.campo == &impostazioni_etichette::copie && senza_copie) continue;
-        QLineEdit* campo = casella_di(c.campo);
-        if (!c.messaggio) {
-            if (const QString p = codice_Validate(i.codice, i.regole); !p.isEmpty())
-                return rifiutato(campo, p);
-            continue;
-        }
-        if (c.testo_del_moltiplicatore && (i.*c.testo_del_moltiplicatore).isEmpty()) continue;
-        if (const QString r = rifiuto_del_campo(c, i.*c.campo); !r.isEmpty())
-            return rifiutato(campo, r);
-    }
-    if (const QString r = rifiuto_prima_etichetta(i); !r.isEmpty())
-        return rifiutato(prima_etichetta, r);
-    if (const QString r = rifiuto_livello_qr(i.livello_qr); !r.isEmpty())
-        return rifiutato(livello_qr, r);
-    if (const QString r = rifiuto_dimensione_dm(i.dimensione_dm); !r.isEmpty())
-        return rifiutato(dimensione_dm, r);
-    return true;
+    const rifiuto_campo r = primo_rifiuto(i, [&](const voce_impostazione& v) {
+        return !(v.testo == &impostazioni_etichette::codice && senza_codice) &&
+               !(v.testo == &impostazioni_etichette::copie && senza_copie);
+    });
+    if (!r) return true;
+    avviso(r.messaggio);
+    casella_di(r.voce->testo)->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 impostazioni_lavoro KTF0STRV::lavoro() const {
@@ -976,13 +934,7 @@ impostazioni_lavoro KTF0STRV::lavoro() const {
     // A paper of the template's own size has no name a file could give back: the printer's.
     const QPageSize carta = stampa.printer.pageLayout().pageSize();
     if (carta.id() != QPageSize::Custom) l.carta = carta.key();
-    const carattere_font f = stampa.bersaglio.Font();
-    l.font = f.Name;
-    l.dimensione_font = f.Size;
-    l.grassetto = f.Bold;
-    l.corsivo = f.Italic;
-    l.sottolineato = f.Underline;
-    l.barrato = f.Strikethrough;
+    l.font = stampa.bersaglio.Font();
     l.modello = modello_aperto;
     return l;
 }
@@ -997,23 +949,12 @@ bool KTF0STRV::apri_impostazioni(const QString& file) {
 }
 
 bool KTF0STRV::usa_lavoro(const lettura_lavoro& letto, impostazioni_lavoro& l) {
-    if (!letto.errore.isEmpty()) {
-        avviso(letto.errore);
+    const apertura_lavoro a = controlla_lettura(letto, l);
+    if (!a.errore.isEmpty()) {
+        avviso(a.errore);
         return false;
     }
-    if (const QString rifiuto = rifiuto_del_file(letto, l.etichette); !rifiuto.isEmpty()) {
-        avviso(rifiuto);
-        return false;
-    }
-    std::optional<QPageSize> carta;
-    if (letto.letta(u"carta") && !l.carta.isEmpty()) {
-        carta = pagina_di_nome(l.carta);
-        if (!carta) {
-            avviso(letto.dove(u"carta") + QStringLiteral(": formato di pagina sconosciuto: ") +
-                   l.carta);
-            return false;
-        }
-    }
+    const std::optional<QPageSize> carta = a.carta;
     mostra_lavoro(l, carta);
     // The keys left out are said once the rest is in place.
     if (!letto.avvisi.isEmpty()) avviso(letto.avvisi.join(a_capo));
@@ -1090,30 +1031,29 @@ void KTF0STRV::mnu_ripristina_predefinite_Click() {
     aggiorna_stato();
 }
 
-void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta) {
-    const impostazioni_etichette& i = l.etichette;
-    // The type first: its rules set the code field's length limit.
-    cbo_tipo->setCurrentIndex(cbo_tipo->findText(i.cbo_tipo));
+void KTF0STRV::mostra_impostazioni(const impostazioni_etichette& i) {
     for (const auto& [membro, casella] : caselle())
         metti_testo(*casella, i.*membro);
     chk_angoli_etichetta->setChecked(i.chk_angoli_etichetta);
     chk_stampa_cc->setChecked(i.chk_stampa_cc);
+    frm_zona_codice->setVisible(i.chk_stampa_cc);
     opt_cc_sotto->setChecked(i.opt_cc_sotto);
     opt_cc_entro->setChecked(i.opt_cc_entro);
     chk_stampa_codifica->setChecked(i.chk_stampa_codifica);
     opt_stampa->setChecked(i.opt_stampa);
     opt_video->setChecked(i.opt_video);
     chk_modulo_punti->setChecked(i.modulo_sui_punti);
+}
+
+void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta) {
+    // The type first: its rules set the code field's length limit.
+    cbo_tipo->setCurrentIndex(cbo_tipo->findText(l.etichette.cbo_tipo));
+    mostra_impostazioni(l.etichette);
     if (!l.stampante.isEmpty() && l.stampante != stampa.printer.printerName())
         stampa.usa_stampante(l.stampante);
     if (carta) stampa.printer.setPageSize(*carta);
-    carattere_font f = stampa.bersaglio.Font();
-    if (!l.font.isEmpty()) f.Name = l.font;
-    f.Size = l.dimensione_font;
-    f.Bold = l.grassetto;
-    f.Italic = l.corsivo;
-    f.Underline = l.sottolineato;
-    f.Strikethrough = l.barrato;
+    carattere_font f = l.font;
+    if (f.Name.isEmpty()) f.Name = stampa.bersaglio.Font().Name;
     stampa.bersaglio.Font(f);
     // The font dialog opens on it next time.
     cmd.font = f;
@@ -1126,19 +1066,14 @@ bool KTF0STRV::salva_impostazioni(const QString& file) {
     const impostazioni_lavoro l = lavoro();
     // What the file keeps must open again: the fields' checks, a code only when there is one.
     if (!campi_accettati(l.etichette, l.etichette.codice.isEmpty(), false)) return false;
-    file_in_scrittura uscita(file);
-    if (uscita.apri()) {
-        uscita.write(testo_lavoro(l));
-        if (uscita.conferma()) {
-            file_aperto = QFileInfo(file).fileName();
-            aggiorna_titolo();
-            ricorda_file(file);
-            return true;
-        }
+    if (const QString motivo = scrivi_file_lavoro(file, l); !motivo.isEmpty()) {
+        avviso(motivo);
+        return false;
     }
-    avviso(QStringLiteral("Impossibile scrivere il file ") + QDir::toNativeSeparators(file) +
-           QStringLiteral(": ") + uscita.errore());
-    return false;
+    file_aperto = QFileInfo(file).fileName();
+    aggiorna_titolo();
+    ricorda_file(file);
+    return true;
 }
 
 void KTF0STRV::mnu_apri_Click() {
@@ -1179,29 +1114,17 @@ void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
 }
 
 void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
-    impostazioni_etichette i = impostazioni();
     // The codes and copies are the list's; the rest is checked as the fields are.
-    if (!campi_accettati(i, true, true)) return;
-    if (!cifre_di_controllo_accettate(esame)) return;
-    const std::unique_ptr<avanzamento_in_finestra> avanzamento = crea_avanzamento(this);
-    const esito_lavoro esito = ::ok_Click(i, amb, &esame.voci, avanzamento.get());
-    barra_stato->dopo_il_lavoro(esito, i.opt_stampa, stampa.consegnato(), file_della_stampa());
-    if (des->text() != i.des) des->setText(i.des);
-    codice->setFocus(Qt::OtherFocusReason);
+    richiesta_lavoro r = richiesta();
+    r.elenco = &esame;
+    esegui(r);
 }
 
 void KTF0STRV::mnu_verifica_Click() {
-    const impostazioni_etichette i = impostazioni();
-    if (!campi_accettati(i, false, false)) return;
+    richiesta_lavoro r = richiesta();
     // The printer's document, read back at the resolution it is drawn at, without printing.
-    documento_destinazione d;
-    d.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
-    d.dpi_documento = stampa.printer.resolution();
-    d.correzione = amb.correzione();
-    d.font = stampa.bersaglio.Font();
-    d.titolo = stampa.printer.docName();
-    const esito_verifica e = verifica_foglio(i, d, d.dpi_documento);
-    if (!e.completato) return; // the job's own message was shown
-    messaggio(e.resoconto,
-              stile_ok + (e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo));
+    r.destinazione = &alla_stampante;
+    r.verifica = true;
+    r.solo_verifica = true;
+    esegui(r);
 }

@@ -14,6 +14,7 @@
 #include "platform/convalida.h"
 #include "platform/dialoghi.h"
 #include "platform/stampante_programma.h"
+#include "sessione/sessione.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,6 +143,11 @@ class KTF0STRV : public QWidget {
     void un_arresto_per_gruppo(std::initializer_list<QRadioButton*> gruppo);
     void aggiorna_modulo();
     void aggiorna_titolo();
+    // The request of the window's settings, to the destination its option buttons choose;
+    // the session's run of it, with the window's box, progress and focus.
+    richiesta_lavoro richiesta();
+    esito_sessione esegui(richiesta_lavoro& r);
+    void mostra_impostazioni(const impostazioni_etichette& i);
     void crea_barra_stato();
     // The status line's printer, resolution and sheet, after each change of them.
     void aggiorna_stato();
@@ -181,7 +187,9 @@ class KTF0STRV : public QWidget {
     stampante_programma& stampa;
     dialoghi_comuni& dialoghi;
     impostazioni_chiusura chiusura;
-    ambiente_qt amb;
+    // The window's two destinations.
+    destinazione_stampante alla_stampante;
+    anteprima_qt al_video;
     convalida_uscita* convalida;
     regole_codifica regole_tipo;
     bool attivato = false;

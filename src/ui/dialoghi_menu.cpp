@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include <algorithm>
 
@@ -137,11 +138,11 @@ dialogo_correzione::dialogo_correzione(const QString& stampante,
         e->setAlignment(Qt::AlignCenter);
         campi->addRow(testo, e);
     };
-    campo(spostamento_x, QStringLiteral("Spostamento verso &destra (mm):"), attuale.spostamento_x);
-    campo(spostamento_y, QStringLiteral("Spostamento verso il &basso (mm):"),
-          attuale.spostamento_y);
-    campo(scala_x, QStringLiteral("Scala in &orizzontale (%):"), attuale.scala_x);
-    campo(scala_y, QStringLiteral("Scala in &verticale (%):"), attuale.scala_y);
+    QLineEdit** caselle[] = {&spostamento_x, &spostamento_y, &scala_x, &scala_y};
+    static_assert(std::size(caselle) == std::size(voci_correzione));
+    for (std::size_t i = 0; i < std::size(caselle); ++i)
+        campo(*caselle[i], QString::fromUtf8(voci_correzione[i].etichetta),
+              attuale.*voci_correzione[i].valore);
     disposizione->addLayout(campi);
     prova = new QPushButton(QStringLiteral("Stampa la &pagina di prova"), this);
     prova->setAutoDefault(false);
@@ -156,30 +157,16 @@ dialogo_correzione::dialogo_correzione(const QString& stampante,
 
 std::optional<correzione_stampante> dialogo_correzione::valori(QString& rifiuto) const {
     correzione_stampante c;
-    const struct {
-        QLineEdit* campo;
-        double correzione_stampante::*valore;
-        bool segno;
-        double minimo, massimo;
-        const char* cosa; // with its refusal, in its gender
-    } righe[] = {
-        {spostamento_x, &correzione_stampante::spostamento_x, true, -spostamento_massimo,
-         spostamento_massimo, "Spostamento verso destra non ammesso"},
-        {spostamento_y, &correzione_stampante::spostamento_y, true, -spostamento_massimo,
-         spostamento_massimo, "Spostamento verso il basso non ammesso"},
-        {scala_x, &correzione_stampante::scala_x, false, scala_minima, scala_massima,
-         "Scala in orizzontale non ammessa"},
-        {scala_y, &correzione_stampante::scala_y, false, scala_minima, scala_massima,
-         "Scala in verticale non ammessa"},
-    };
-    for (const auto& r : righe) {
-        const auto letto = numero_rigoroso(r.campo->text().trimmed(), false, r.segno);
+    QLineEdit* const caselle[] = {spostamento_x, spostamento_y, scala_x, scala_y};
+    for (std::size_t i = 0; i < std::size(caselle); ++i) {
+        const voce_correzione& r = voci_correzione[i];
+        const auto letto = numero_rigoroso(caselle[i]->text().trimmed(), false, r.segno);
         const double v = letto ? numero(*letto) : std::nan("");
         if (!(v >= r.minimo && v <= r.massimo)) {
-            rifiuto = QString::fromUtf8(r.cosa) + QStringLiteral(": da ") + testo_numero(r.minimo) +
-                      QStringLiteral(" a ") + testo_numero(r.massimo);
-            r.campo->setFocus();
-            r.campo->selectAll();
+            rifiuto = QString::fromUtf8(r.cosa) + QStringLiteral(": da ") +
+                      testo_numero(r.minimo) + QStringLiteral(" a ") + testo_numero(r.massimo);
+            caselle[i]->setFocus();
+            caselle[i]->selectAll();
             return std::nullopt;
         }
         c.*r.valore = v;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -227,6 +228,33 @@ TEST(elenco_riga, serie_di_500_codici) {
         }
     }
     EXPECT_EQ(letti, 500);
+}
+
+// A list job saved and run in one command: the saved file keeps the sheet without a code of
+// its own, and runs the same list again.
+TEST(file_lavoro_riga, elenco_salvato_e_stampato_in_un_comando) {
+    cartella_temporanea c;
+    const QString csv = c.file(QStringLiteral("serie.csv"));
+    const QString lavoro = c.file(QStringLiteral("j.ini"));
+    const QString pdf = c.file(QStringLiteral("serie.pdf"));
+    const QString di_nuovo = c.file(QStringLiteral("di_nuovo.pdf"));
+    scrivi(csv, "codice\nABC0001\nABC0002\nABC0003\n");
+    const esecuzione e =
+        esegui({"--elenco", csv, "--tipo", "39", "--salva-lavoro", lavoro, "--pdf", pdf});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(pagine_pdf(pdf), 1);
+    const QImage p = rasterizza_pdf(pdf, 200);
+    EXPECT_EQ(codice_nella_cella(p, 0, 1, 200, lettore::code39), "ABC0002");
+    ASSERT_TRUE(QFileInfo::exists(lavoro));
+    const esecuzione riaperto = esegui({"--lavoro", lavoro, "--elenco", csv, "--pdf", di_nuovo});
+    ASSERT_EQ(riaperto.uscita, 0) << riaperto.errori.toStdString();
+    EXPECT_EQ(contenuto_file(di_nuovo), contenuto_file(pdf));
+    // Without a list, a code is still needed before a job file is saved for a job.
+    const QString senza = c.file(QStringLiteral("senza.ini"));
+    const esecuzione rifiutato = esegui({"--salva-lavoro", senza, "--pdf", di_nuovo});
+    EXPECT_EQ(rifiutato.uscita, 1);
+    EXPECT_EQ(rifiutato.errori, u"Codice non indicato\n");
+    EXPECT_FALSE(QFileInfo::exists(senza));
 }
 
 TEST(file_lavoro_riga, salvato_e_riaperto_da_lo_stesso_foglio) {

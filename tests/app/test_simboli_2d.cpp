@@ -39,11 +39,16 @@ TEST(simboli_2d, letti_dal_nostro_pdf_a_300_e_600_dpi) {
         {"QR", QStringLiteral("Prova € 日本 https://esempio.it/x?y=1"), lettore::qr,
          QStringLiteral("Prova € 日本 https://esempio.it/x?y=1")},
         {"GS1DM", QStringLiteral("(01)08012345678907(17)271231(10)LOTTO1(21)SERIALE1"),
-         lettore::data_matrix, QStringLiteral("0108012345678907" "17271231" "10LOTTO1") + gs +
-             QStringLiteral("21SERIALE1")},
+         lettore::data_matrix,
+         QStringLiteral("0108012345678907"
+                        "17271231"
+                        "10LOTTO1") +
+             gs + QStringLiteral("21SERIALE1")},
         {"GS1128", QStringLiteral("(00)380123451234567891"), lettore::code128,
          QStringLiteral("00380123451234567891")},
-        {"GS1128", QStringLiteral("(01)08012345678907(10)A1(17)271231"), lettore::code128,
+        {"GS1128",
+         QStringLiteral("(01)08012345678907(10)A1(17)271231"),
+         lettore::code128,
          QStringLiteral("0108012345678907") + QStringLiteral("10A1") + gs +
              QStringLiteral("17271231"),
          {QStringLiteral("--modulo"), QStringLiteral("0.25")}},
@@ -52,10 +57,10 @@ TEST(simboli_2d, letti_dal_nostro_pdf_a_300_e_600_dpi) {
     for (const auto& k : casi) {
         SCOPED_TRACE(std::string(k.tipo) + " " + k.codice.toStdString());
         const QString pdf = c.file(QStringLiteral("s.pdf"));
-        const esecuzione e = esegui(QStringList{QStringLiteral("--tipo"), QString::fromUtf8(k.tipo),
-                                                QStringLiteral("--codice"), k.codice,
-                                                QStringLiteral("--pdf"), pdf} +
-                                    k.altro);
+        const esecuzione e =
+            esegui(QStringList{QStringLiteral("--tipo"), QString::fromUtf8(k.tipo),
+                               QStringLiteral("--codice"), k.codice, QStringLiteral("--pdf"), pdf} +
+                   k.altro);
         ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
         for (const int dpi : {300, 600}) {
             const QImage pagina = rasterizza_pdf(pdf, dpi);
@@ -76,9 +81,9 @@ TEST(simboli_2d, gs1dm_verificato_e_scritto) {
     cartella_temporanea c;
     const QString f = c.file(QStringLiteral("f.pdf"));
     const QString stringa = QStringLiteral("(01)08012345678907(17)271231(10)L1(21)S1");
-    const esecuzione e = esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"),
-                                 QStringLiteral("--codice"), stringa, QStringLiteral("--verifica"),
-                                 QStringLiteral("--pdf"), f});
+    const esecuzione e =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--codice"),
+                stringa, QStringLiteral("--verifica"), QStringLiteral("--pdf"), f});
     EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
     EXPECT_EQ(e.errori, u"3 etichette su 3 leggibili a 300 dpi\n");
     const QImage pagina = rasterizza_pdf(f, 300);
@@ -90,10 +95,10 @@ TEST(simboli_2d, gs1dm_verificato_e_scritto) {
 TEST(simboli_2d, cifra_di_controllo_gs1_errata) {
     cartella_temporanea c;
     const QString g = c.file(QStringLiteral("g.pdf"));
-    const QStringList argomenti = {QStringLiteral("--tipo"), QStringLiteral("GS1DM"),
-                                   QStringLiteral("--codice"),
-                                   QStringLiteral("(01)08012345678904(17)271231"),
-                                   QStringLiteral("--pdf"), g};
+    const QStringList argomenti = {
+        QStringLiteral("--tipo"),   QStringLiteral("GS1DM"),
+        QStringLiteral("--codice"), QStringLiteral("(01)08012345678904(17)271231"),
+        QStringLiteral("--pdf"),    g};
     const esecuzione no = esegui(argomenti);
     EXPECT_EQ(no.uscita, 1);
     EXPECT_EQ(no.errori, u"Cifra di controllo errata nel codice:\n(01)08012345678904(17)271231\n"
@@ -105,10 +110,10 @@ TEST(simboli_2d, cifra_di_controllo_gs1_errata) {
     EXPECT_EQ(letto(rasterizza_pdf(g, 300), 0, 300, lettore::data_matrix),
               "010801234567890417271231");
     // Every other fault refuses, naming its AI.
-    const esecuzione data = esegui({QStringLiteral("--tipo"), QStringLiteral("GS1128"),
-                                    QStringLiteral("--codice"),
-                                    QStringLiteral("(01)08012345678907(17)271332"),
-                                    QStringLiteral("--procedi"), QStringLiteral("--pdf"), g});
+    const esecuzione data =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("GS1128"), QStringLiteral("--codice"),
+                QStringLiteral("(01)08012345678907(17)271332"), QStringLiteral("--procedi"),
+                QStringLiteral("--pdf"), g});
     EXPECT_EQ(data.uscita, 1);
     EXPECT_EQ(data.errori, u"AI (17): data \"271332\" non valida (AAMMGG, giorno 00 se manca)\n"
                            u"(01)08012345678907(17)271332\n");
@@ -118,11 +123,12 @@ TEST(simboli_2d, troppo_grande_per_l_etichetta) {
     cartella_temporanea c;
     const QString pdf = c.file(QStringLiteral("grande.pdf"));
     // 300 characters make a QR Code of 65 modules: 25 mm, on a label 23 mm high.
-    const esecuzione e = esegui({QStringLiteral("--tipo"), QStringLiteral("QR"),
-                                 QStringLiteral("--codice"), QString(300, u'x'),
-                                 QStringLiteral("--pdf"), pdf});
+    const esecuzione e =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("QR"), QStringLiteral("--codice"),
+                QString(300, u'x'), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(e.uscita, 1);
-    EXPECT_TRUE(e.errori.startsWith(u"Le dimensioni del codice a barre:\n")) << e.errori.toStdString();
+    EXPECT_TRUE(e.errori.startsWith(u"Le dimensioni del codice a barre:\n"))
+        << e.errori.toStdString();
     EXPECT_TRUE(e.errori.endsWith(u"superano la/le dimensione/i dell'etichetta.\n\nIntendi "
                                   u"procedere ugualmente?\n"));
     EXPECT_FALSE(QFile::exists(pdf));
@@ -134,14 +140,14 @@ TEST(simboli_2d, troppo_grande_per_l_etichetta) {
                   .uscita,
               0);
     // Up to 1,000 characters, then the option is refused.
-    const esecuzione lungo = esegui({QStringLiteral("--tipo"), QStringLiteral("DM"),
-                                     QStringLiteral("--codice"), QString(1001, u'a'),
-                                     QStringLiteral("--pdf"), pdf});
+    const esecuzione lungo =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("DM"), QStringLiteral("--codice"),
+                QString(1001, u'a'), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(lungo.uscita, 2);
     EXPECT_TRUE(lungo.errori.startsWith(u"ktp0strv: --codice: al massimo 1000 caratteri\n"));
-    const esecuzione lineare = esegui({QStringLiteral("--tipo"), QStringLiteral("GS1128"),
-                                       QStringLiteral("--codice"), QString(100, u'1'),
-                                       QStringLiteral("--pdf"), pdf});
+    const esecuzione lineare =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("GS1128"), QStringLiteral("--codice"),
+                QString(100, u'1'), QStringLiteral("--pdf"), pdf});
     EXPECT_TRUE(lineare.errori.startsWith(u"ktp0strv: --codice: al massimo 99 caratteri\n"));
 }
 
@@ -161,9 +167,9 @@ TEST(simboli_2d, elenco_di_confezioni_serializzate) {
     const QString elenco = c.file(QStringLiteral("confezioni.csv"));
     metti_file(elenco, csv);
     const QString pdf = c.file(QStringLiteral("confezioni.pdf"));
-    const esecuzione e = esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"),
-                                 QStringLiteral("--elenco"), elenco, QStringLiteral("--verifica"),
-                                 QStringLiteral("--pdf"), pdf});
+    const esecuzione e =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--elenco"),
+                elenco, QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
     EXPECT_EQ(e.errori, u"20 etichette su 20 leggibili a 300 dpi\n");
     const QImage pagina = rasterizza_pdf(pdf, 300);
@@ -174,9 +180,9 @@ TEST(simboli_2d, elenco_di_confezioni_serializzate) {
     // A wrong row is refused before anything prints, naming its line and AI.
     csv.replace("(17)271205", "(17)271235");
     metti_file(elenco, csv);
-    const esecuzione no = esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"),
-                                  QStringLiteral("--elenco"), elenco, QStringLiteral("--pdf"),
-                                  c.file(QStringLiteral("no.pdf"))});
+    const esecuzione no =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--elenco"),
+                elenco, QStringLiteral("--pdf"), c.file(QStringLiteral("no.pdf"))});
     EXPECT_EQ(no.uscita, 1);
     EXPECT_EQ(no.errori, u"riga 6, codice: AI (17): data \"271235\" non valida (AAMMGG, giorno 00 "
                          u"se manca)\n");
@@ -187,11 +193,10 @@ TEST(simboli_2d, moduli_su_punti_interi_a_203_dpi) {
     cartella_temporanea c;
     const QString pdf = c.file(QStringLiteral("punti.pdf"));
     const QString testo = QStringLiteral("(01)08012345678907(17)271231(10)L1(21)S1");
-    const esecuzione e = esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"),
-                                 QStringLiteral("--codice"), testo, QStringLiteral("--modulo"),
-                                 QStringLiteral("0.4"), QStringLiteral("--modulo-sui-punti"),
-                                 QStringLiteral("--dpi"), QStringLiteral("203"),
-                                 QStringLiteral("--pdf"), pdf});
+    const esecuzione e = esegui(
+        {QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--codice"), testo,
+         QStringLiteral("--modulo"), QStringLiteral("0.4"), QStringLiteral("--modulo-sui-punti"),
+         QStringLiteral("--dpi"), QStringLiteral("203"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
     EXPECT_EQ(e.errori, u"modulo effettivo 0.375 mm = 3 punti a 203 dpi\n");
     const QImage pagina = rasterizza_pdf(pdf, 203);
@@ -206,10 +211,36 @@ TEST(simboli_2d, moduli_su_punti_interi_a_203_dpi) {
     int diversi = 0;
     for (int y = 0; y < m.righe * punti; ++y)
         for (int x = 0; x < m.colonne * punti; ++x) {
-            const bool nero =
-                g.punti[std::size_t(y + margine) * std::size_t(g.larghezza) + std::size_t(x + margine)] < 128;
+            const bool nero = g.punti[std::size_t(y + margine) * std::size_t(g.larghezza) +
+                                      std::size_t(x + margine)] < 128;
             if (nero != m.nero(y / punti, x / punti)) ++diversi;
         }
     EXPECT_EQ(diversi, 0);
     EXPECT_EQ(leggi(g, lettore::data_matrix), gs1_letto(testo).toStdString());
+}
+
+TEST(simboli_2d, serie_dentro_la_stringa_gs1) {
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("serie.pdf"));
+    const esecuzione e =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--serie"),
+                QStringLiteral("(01)08012345678907(21){000001-000005}"),
+                QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    EXPECT_EQ(e.errori, u"5 etichette su 5 leggibili a 300 dpi\n");
+    const QImage pagina = rasterizza_pdf(pdf, 300);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(letto(pagina, k, 300, lettore::data_matrix),
+                  gs1_letto(QStringLiteral("(01)08012345678907(21)00000") + QString::number(k + 1))
+                      .toStdString());
+    // The check digit is the element string's own: a computed "?" is not for these types.
+    const esecuzione cifra =
+        esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--serie"),
+                QStringLiteral("(01)0801234567890{0-9}?"), QStringLiteral("--pdf"),
+                c.file(QStringLiteral("no.pdf"))});
+    EXPECT_NE(cifra.uscita, 0);
+    EXPECT_TRUE(
+        cifra.errori.contains(u"la cifra di controllo calcolata \"?\" vale solo per i tipi"))
+        << cifra.errori.toStdString();
+    EXPECT_FALSE(QFile::exists(c.file(QStringLiteral("no.pdf"))));
 }

@@ -11,9 +11,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <set>
 
 TEST(stampa_riga, sulla_coda_pdf) {
     SALTA_SENZA_CUPS_PRIVATO();
@@ -343,4 +346,53 @@ TEST(stampa_riga, attende_la_fine_del_lavoro) {
                    ambiente_riga());
     EXPECT_EQ(senza_stampa.uscita, 2);
     EXPECT_TRUE(senza_stampa.errori.contains(u"--attendi-stampa va con --stampa"));
+}
+
+// The printer's resolution has one source, the queue's: the document is drawn on its dots, so
+// the held job rasterised at that resolution has every narrow bar and space exactly the number
+// of dots the program reports, every wide one exactly three times as many (Code 39).
+TEST(stampa_riga, modulo_sui_punti_della_coda) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    struct caso {
+        const char* coda;
+        int dpi;
+        const char* detto;
+        int punti;
+    };
+    const caso casi[] = {
+        // 0.39 mm at 300 dpi is 4.6 dots, at 600 dpi 9.2.
+        {"PUNTI_300", 300, "modulo effettivo 0.423 mm = 5 punti a 300 dpi\n", 5},
+        {"PUNTI_600", 600, "modulo effettivo 0.381 mm = 9 punti a 600 dpi\n", 9},
+    };
+    const QString spool =
+        QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/spool/");
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.coda);
+        const QString coda = QString::fromUtf8(c.coda);
+        // Six characters, as many as fit the default label at this module.
+        const QString codice = QStringLiteral("P%1").arg(
+            QCoreApplication::applicationPid() % 100000, 5, 10, QLatin1Char('0'));
+        const risultato r =
+            stampa_con({QStringLiteral("--stampante"), coda, QStringLiteral("--modulo-sui-punti"),
+                        QStringLiteral("--codice"), codice},
+                       ambiente_riga());
+        EXPECT_EQ(r.uscita, 0);
+        EXPECT_EQ(r.errori.toStdString(),
+                  (QString::fromUtf8(c.detto) +
+                   QStringLiteral("Stampante ferma: il lavoro resta in coda\n") + coda + u'\n')
+                      .toStdString());
+        const auto tenuti = lavori_con_titolo(coda, QStringLiteral("ktp0strv ") + codice, false);
+        ASSERT_EQ(tenuti.size(), 1u);
+        const QString documento =
+            spool + QStringLiteral("d%1-001").arg(tenuti.front().id, 5, 10, QLatin1Char('0'));
+        const QImage pagina = rasterizza_pdf(documento, c.dpi);
+        QProcess::execute(QStringLiteral("cancel"),
+                          {coda + u'-' + QString::number(tenuti.front().id)});
+        ASSERT_FALSE(pagina.isNull()) << documento.toStdString();
+        const std::vector<int> w = elementi_prima_etichetta(pagina, c.dpi);
+        // Code 39 with start and stop: 8 characters of 9 elements and 7 gaps between them.
+        ASSERT_EQ(w.size(), std::size_t(8 * 9 + 7));
+        EXPECT_EQ(std::set<int>(w.begin(), w.end()), (std::set<int>{c.punti, 3 * c.punti}));
+        EXPECT_EQ(leggi(in_grigio(pagina), lettore::code39), codice.toStdString());
+    }
 }

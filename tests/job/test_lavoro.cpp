@@ -190,8 +190,7 @@ TEST_F(lavoro, il_codice_12_cifre_col_tipo_cambiato_in_ean13) {
     scegli(3);
     imp.codice = QStringLiteral("123456789012");
     scegli(6);
-    imp.opt_stampa = false;
-    imp.opt_video = true;
+    amb.anteprima_voluta = true;
     EXPECT_EQ(esegui(), esito_lavoro::errore_codice);
     ASSERT_EQ(box.chiamate.size(), 1u);
     EXPECT_EQ(box.chiamate[0].testo, u"Cod.non di 13 caratteri\r\n123456789012");
@@ -256,8 +255,7 @@ TEST_F(lavoro, domanda_sulle_dimensioni) {
 
     // The same in the preview: the empty preview is still shown.
     box.chiamate.clear();
-    imp.opt_stampa = false;
-    imp.opt_video = true;
+    amb.anteprima_voluta = true;
     box.rispondi(risposta_no);
     EXPECT_EQ(esegui(), esito_lavoro::dimensioni_rifiutate);
     EXPECT_EQ(amb.anteprima->mostrata, 1);
@@ -407,8 +405,7 @@ TEST_F(lavoro, scala_rimessa_dopo_il_lavoro) {
     amb.stampa.ScaleMode(unita_twip);
     esegui();
     EXPECT_EQ(amb.stampa.ScaleMode(), unita_twip);
-    imp.opt_stampa = false;
-    imp.opt_video = true;
+    amb.anteprima_voluta = true;
     amb.crea_figura = [] {
         auto f = std::make_unique<oggetto_registrato>();
         f->ScaleMode(unita_millimetri);
@@ -437,8 +434,7 @@ TEST_F(lavoro, stampante_non_disponibile) {
 }
 
 TEST_F(lavoro, anteprima_preparata_e_disposta) {
-    imp.opt_stampa = false;
-    imp.opt_video = true;
+    amb.anteprima_voluta = true;
     amb.stampa.font = {QStringLiteral("Liberation Sans"), 8.25, true, true, false, false};
     EXPECT_EQ(esegui(), esito_lavoro::completato);
     ASSERT_TRUE(amb.anteprima);

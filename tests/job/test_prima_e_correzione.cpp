@@ -2,8 +2,8 @@
 // printer and preview (10 pixels a millimetre).
 #include "common/numeri.h"
 #include "job/campi_del_modello.h"
-#include "job/controlli_campi.h"
 #include "job/lavoro.h"
+#include "job/voci_impostazioni.h"
 #include "support/ambiente_finto.h"
 #include "support/finti.h"
 
@@ -90,8 +90,7 @@ TEST_F(prima_e_correzione, la_prima_etichetta_libera_su_uno_e_due_fogli) {
                          (anteprima ? " anteprima" : ""));
             imp.prima_etichetta = QString::fromUtf8(c.prima);
             imp.copie = QString::number(c.copie);
-            imp.opt_video = anteprima;
-            imp.opt_stampa = !anteprima;
+            amb.anteprima_voluta = anteprima;
             amb.stampa.chiamate.clear();
             ASSERT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
             const oggetto_registrato& o = anteprima ? amb.figura_registrata() : amb.stampa;
@@ -156,8 +155,7 @@ TEST_F(prima_e_correzione, la_correzione_sposta_e_scala_i_posti_non_le_misure) {
     }
 
     // The preview gets none of the printer's correction.
-    imp.opt_video = true;
-    imp.opt_stampa = false;
+    amb.anteprima_voluta = true;
     ASSERT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
     EXPECT_EQ(angoli(amb.figura_registrata()), senza);
     EXPECT_EQ(larghezze_barre(amb.figura_registrata()), barre_senza);

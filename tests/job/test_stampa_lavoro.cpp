@@ -39,12 +39,11 @@ TEST(stampa_lavoro, fogli_di_etichette_sulla_coda_pdf) {
         stampa.printer.setPrinterName(coda);
         const QString titolo = titolo_unico(QStringLiteral("ktp-lavoro-"));
         stampa.printer.setDocName(titolo);
-        ambiente_qt amb(stampa, nullptr);
+        destinazione_stampante alla_stampante(stampa);
+        ambiente_destinazione amb(alla_stampante);
         impostazioni_etichette imp = impostazioni_predefinite();
         imp.codice = QStringLiteral("ABC123");
         imp.copie = QString::fromUtf8(c.copie);
-        imp.opt_video = false;
-        imp.opt_stampa = true;
         ASSERT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
         EXPECT_TRUE(box.chiamate.empty());
 

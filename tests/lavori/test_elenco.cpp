@@ -119,16 +119,16 @@ TEST(elenco, maiuscole_testi_e_copie) {
         QStringLiteral("x.csv"), "codice;descrizione;copie;libero3\nab1;Latte;2;\ncd;;;z\n");
     const esame_elenco e39 = esamina_elenco(l, regole_di("39"));
     ASSERT_EQ(e39.voci.size(), 2u);
-    EXPECT_EQ(e39.voci[0].codice, u"AB1");
-    EXPECT_EQ(e39.voci[0].des, u"Latte");
+    EXPECT_EQ(e39.voci[0].codice(), u"AB1");
+    EXPECT_EQ(e39.voci[0].des(), u"Latte");
     EXPECT_EQ(e39.voci[0].copie, 2);
-    EXPECT_EQ(e39.voci[1].codice, u"CD");
-    EXPECT_EQ(e39.voci[1].des, u""); // the job's own
-    EXPECT_EQ(e39.voci[1].cl3, u"z");
+    EXPECT_EQ(e39.voci[1].codice(), u"CD");
+    EXPECT_EQ(e39.voci[1].des(), u""); // the job's own
+    EXPECT_EQ(e39.voci[1].cl3(), u"z");
     EXPECT_EQ(e39.voci[1].copie, 1);
     EXPECT_EQ(e39.voci[1].riga, 3);
     EXPECT_EQ(e39.etichette, 3);
-    EXPECT_EQ(esamina_elenco(l, regole_di("128B")).voci[0].codice, u"ab1"); // 128B keeps case
+    EXPECT_EQ(esamina_elenco(l, regole_di("128B")).voci[0].codice(), u"ab1"); // 128B keeps case
 }
 
 TEST(elenco, una_domanda_per_le_cifre_di_controllo) {
@@ -267,4 +267,45 @@ TEST(elenco, file_letto_per_quello_che_tiene) {
     const elenco_codici assente = leggi_elenco(c.file(QStringLiteral("manca.csv")));
     EXPECT_TRUE(assente.illeggibile);
     EXPECT_TRUE(assente.errore.endsWith(u"manca.csv: il file non esiste"));
+}
+
+TEST(elenco, esame_durante_la_lettura_come_dopo) {
+    // A job's list is checked as it is read, row by row: the same labels, refusals and
+    // questions as reading it whole and checking it after.
+    cartella_temporanea c;
+    const QString file = c.file(QStringLiteral("l.csv"));
+    const regole_codifica ean = regole_di("EAN13");
+    const QByteArray casi[] = {
+        "codice;descrizione;copie\n4006381333931;Latte;2\n\n4006381333932;;1\n",
+        "codice\n4006381333931\n400638133393\n",
+        "codice;copie\n4006381333931;0\n",
+        "codice,varie\nA,\"aperte\n",
+    };
+    for (const QByteArray& k : casi) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(k);
+        f.close();
+        elenco_codici letto;
+        const esame_elenco durante = esamina_file_elenco(file, ean, letto);
+        const elenco_codici intero = leggi_elenco(file);
+        const esame_elenco dopo = esamina_elenco(intero, ean);
+        EXPECT_EQ(letto.errore, intero.errore) << k.toStdString();
+        EXPECT_TRUE(letto.righe.empty());
+        if (!intero.errore.isEmpty()) continue;
+        EXPECT_EQ(durante.primo_rifiuto, dopo.primo_rifiuto) << k.toStdString();
+        EXPECT_EQ(durante.etichette, dopo.etichette) << k.toStdString();
+        EXPECT_EQ(durante.cifre_errate.size(), dopo.cifre_errate.size()) << k.toStdString();
+        ASSERT_EQ(durante.voci.size(), dopo.voci.size()) << k.toStdString();
+        for (std::size_t i = 0; i < dopo.voci.size(); ++i) {
+            EXPECT_EQ(durante.voci[i].codice(), dopo.voci[i].codice());
+            EXPECT_EQ(durante.voci[i].des(), dopo.voci[i].des());
+            EXPECT_EQ(durante.voci[i].copie, dopo.voci[i].copie);
+            EXPECT_EQ(durante.voci[i].riga, dopo.voci[i].riga);
+        }
+    }
+    elenco_codici assente;
+    EXPECT_TRUE(
+        esamina_file_elenco(c.file(QStringLiteral("manca.csv")), ean, assente).voci.empty());
+    EXPECT_TRUE(assente.illeggibile);
 }

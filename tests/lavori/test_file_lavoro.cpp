@@ -38,12 +38,7 @@ void uguali(const impostazioni_lavoro& a, const impostazioni_lavoro& b) {
     EXPECT_EQ(x.regole.tipo_codifica, y.regole.tipo_codifica);
     EXPECT_EQ(a.stampante, b.stampante);
     EXPECT_EQ(a.carta, b.carta);
-    EXPECT_EQ(a.font, b.font);
-    EXPECT_EQ(a.dimensione_font, b.dimensione_font);
-    EXPECT_EQ(a.grassetto, b.grassetto);
-    EXPECT_EQ(a.corsivo, b.corsivo);
-    EXPECT_EQ(a.sottolineato, b.sottolineato);
-    EXPECT_EQ(a.barrato, b.barrato);
+    EXPECT_TRUE(stesso_font(a.font, b.font));
     EXPECT_EQ(a.modello, b.modello);
 }
 
@@ -66,9 +61,9 @@ impostazioni_lavoro un_lavoro() {
     e.prima_etichetta = QStringLiteral("7");
     l.stampante = QStringLiteral("PDF_margini");
     l.carta = QStringLiteral("A5");
-    l.font = QStringLiteral("DejaVu Serif");
-    l.dimensione_font = 11.5;
-    l.grassetto = l.barrato = true;
+    l.font.Name = QStringLiteral("DejaVu Serif");
+    l.font.Size = 11.5;
+    l.font.Bold = l.font.Strikethrough = true;
     l.modello = QStringLiteral("Avery L7160");
     return l;
 }
@@ -107,7 +102,7 @@ TEST(file_lavoro, chiavi_assenti_lasciano_le_impostazioni) {
     EXPECT_EQ(l.etichette.et_v, u"4");
     EXPECT_EQ(l.etichette.codice, u"AB"); // upper-cased as Code 39 is typed
     EXPECT_EQ(l.etichette.a_e, prima.etichette.a_e);
-    EXPECT_EQ(l.font, prima.font);
+    EXPECT_TRUE(stesso_font(l.font, prima.font));
 }
 
 TEST(file_lavoro, un_errore_non_cambia_nulla) {

@@ -102,8 +102,7 @@ TEST_F(lavoro_elenco, una_domanda_per_il_simbolo_piu_largo) {
 }
 
 TEST_F(lavoro_elenco, l_anteprima_mostra_il_primo_foglio) {
-    imp.opt_video = true;
-    imp.opt_stampa = false;
+    amb.anteprima_voluta = true;
     avanzamento_registrato a;
     ASSERT_EQ(ok_Click(imp, amb, &voci, &a), esito_lavoro::completato);
     EXPECT_EQ(testi_per_pagina(amb.figura_registrata()), QStringList{QStringLiteral("A1unoA1uno")});
@@ -127,8 +126,7 @@ TEST_F(lavoro_elenco, annullato_nulla_consegnato_ne_mostrato) {
     EXPECT_EQ(conta.consegne, 0);
     EXPECT_EQ(imp.codice, u"PROPRIO");
 
-    imp.opt_video = true;
-    imp.opt_stampa = false;
+    conta.anteprima_voluta = true;
     avanzamento_registrato b;
     b.ferma_a = 1;
     EXPECT_EQ(ok_Click(imp, conta, &voci, &b), esito_lavoro::annullato);
@@ -166,7 +164,7 @@ TEST_F(lavoro_elenco, annullato_nessun_file) {
             ASSERT_EQ(scritti.size(), 3u);
             EXPECT_EQ(scritti[0], scritti[1]);
             EXPECT_GT(scritti[2], scritti[1]);
-        }                                   // not confirmed: dropped
+        } // not confirmed: dropped
         QFile f(pdf);
         EXPECT_EQ(f.exists(), esistente);
         if (esistente) {

@@ -123,7 +123,7 @@ TEST(serie, esame_come_un_elenco) {
     EXPECT_EQ(buona.primo_rifiuto, u"");
     EXPECT_TRUE(buona.cifre_errate.empty());
     EXPECT_EQ(buona.etichette, 500);
-    EXPECT_EQ(buona.voci.back().codice, u"8001234005009");
+    EXPECT_EQ(buona.voci.back().codice(), u"8001234005009");
 
     // Padded to three digits, every code is one digit too long.
     const esame_elenco lunga =

@@ -1,6 +1,6 @@
 // The database installed by Debian's glabels-data, read as the program reads it and counted
 // again here with a DOM reader and rules written from the field limits, not from the library.
-#include "job/controlli_campi.h"
+#include "job/voci_impostazioni.h"
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
 
@@ -95,12 +95,12 @@ TEST_F(archivio_installato, i_valori_riempiti_passano_i_controlli_dei_campi) {
         i.et_o = c.et_o;
         i.a_e = c.a_e;
         i.l_e = c.l_e;
-        for (const controllo_campo& k : controlli_campi)
-            if (k.campo == &impostazioni_etichette::et_v ||
-                k.campo == &impostazioni_etichette::et_o ||
-                k.campo == &impostazioni_etichette::a_e ||
-                k.campo == &impostazioni_etichette::l_e) {
-                EXPECT_TRUE(rifiuto_del_campo(k, i.*k.campo).isEmpty()) << m.nome().toStdString();
+        for (const voce_impostazione& k : voci_impostazioni)
+            if (k.testo == &impostazioni_etichette::et_v ||
+                k.testo == &impostazioni_etichette::et_o ||
+                k.testo == &impostazioni_etichette::a_e ||
+                k.testo == &impostazioni_etichette::l_e) {
+                EXPECT_TRUE(rifiuto_della_voce(k, i).isEmpty()) << m.nome().toStdString();
             }
         for (const QString& t : {c.et_v, c.et_o})
             EXPECT_LE(t.size(), 2) << m.nome().toStdString();

@@ -28,7 +28,7 @@ class ambiente_prova : public ambiente_lavoro {
 } // namespace
 
 bool esegui_lavoro(oggetto_grafico& o, const lavoro_prova& l,
-                   const std::function<QString()>& errore) {
+                   const std::function<QString()>& errore, const std::vector<voce_elenco>* elenco) {
     messaggi_registrati messaggi;
     messaggi.rispondi(risposta_si); // a code wider than the label asks
     ambiente_prova amb(o, errore);
@@ -39,7 +39,7 @@ bool esegui_lavoro(oggetto_grafico& o, const lavoro_prova& l,
     imp.chk_stampa_codifica = l.testi;
     imp.opt_stampa = true;
     imp.opt_video = false;
-    return ok_Click(imp, amb) == esito_lavoro::completato;
+    return ok_Click(imp, amb, elenco) == esito_lavoro::completato;
 }
 
 std::vector<cella> celle_del_foglio(const impostazioni_etichette& imp, int dpi) {

@@ -18,8 +18,10 @@ struct lavoro_prova {
     int copie = 20;
     bool testi = true;
 };
+// With elenco, a list job: its rows in place of the code and copies.
 bool esegui_lavoro(oggetto_grafico& o, const lavoro_prova& l,
-                   const std::function<QString()>& errore = {});
+                   const std::function<QString()>& errore = {},
+                   const std::vector<voce_elenco>* elenco = nullptr);
 
 // The default sheet's label cells on a page rasterised at dpi: x, y, width, height in pixels.
 struct cella {

@@ -57,11 +57,14 @@ QByteArray foglio(int etichette, bool gruppi, scrittore_pdf::conteggio* c = null
     return b.data();
 }
 
-// How many distinct objects the pages name as their content.
+QByteArray flussi_gonfiati(const QByteArray& pdf);
+
+// How many distinct objects the pages name as their content (the pages' dictionaries are in
+// compressed object streams).
 int contenuti_distinti(const QByteArray& pdf) {
     std::set<QString> n;
     static const QRegularExpression contenuto(QStringLiteral("/Contents (\\d+) 0 R"));
-    auto it = contenuto.globalMatch(QString::fromLatin1(pdf));
+    auto it = contenuto.globalMatch(QString::fromLatin1(pdf + flussi_gonfiati(pdf)));
     while (it.hasNext())
         n.insert(it.next().captured(1));
     return int(n.size());
@@ -183,21 +186,24 @@ TEST(scrittore_pdf, un_dispositivo_chiuso_e_un_errore) {
     EXPECT_FALSE(p.errore().isEmpty());
 }
 
-TEST(scrittore_pdf, ogni_pagina_finita_e_scritta_subito) {
+TEST(scrittore_pdf, ogni_pagina_finita_esce_da_un_tampone_limitato) {
+    // The document is never held whole: a finished page goes out, through a buffer of at
+    // most 64 KiB, while the next is drawn.
     QBuffer b;
     b.open(QIODevice::WriteOnly);
     superficie_pdf o(b, a4(), 600);
     o.ScaleMode(unita_pixel);
-    qint64 prima = b.size();
-    for (int pagina = 0; pagina < 3; ++pagina) {
-        o.LineBF(10 + pagina, 10, 50, 50, nero);
+    for (int pagina = 0; pagina < 40; ++pagina) {
+        for (int i = 0; i < 1000; ++i)
+            o.LineBF((i * 7919 + pagina * 104729) % 4000, (i * 6007) % 6000, 3 + i % 5, 9, nero);
         o.NewPage();
-        EXPECT_GT(b.size(), prima) << pagina;
-        prima = b.size();
+        EXPECT_LE(o.scrittore().byte_scritti() - b.size(), 65536) << pagina;
     }
+    EXPECT_GT(b.size(), 65536); // pages already on the device before the end
     o.EndDoc();
     EXPECT_TRUE(o.fine());
-    EXPECT_EQ(o.scrittore().conta().pagine, 4);
+    EXPECT_EQ(o.scrittore().byte_scritti(), b.size());
+    EXPECT_EQ(o.scrittore().conta().pagine, 41);
     EXPECT_TRUE(b.data().endsWith("%%EOF\n"));
 }
 
@@ -386,8 +392,10 @@ TEST(scrittore_pdf, font_cff_come_opentype) {
     p.testo(10, 100, QStringLiteral("Nimbus"), f, nero);
     p.chiudi();
     ASSERT_TRUE(p.fine()) << p.errore().toStdString();
-    if (!b.data().contains("/FontFile3")) GTEST_SKIP() << "Nimbus Sans (fonts-urw-base35) non c'è";
-    EXPECT_TRUE(b.data().contains("/Subtype/CIDFontType0/"));
-    EXPECT_TRUE(b.data().contains("/Subtype/OpenType"));
-    EXPECT_FALSE(b.data().contains("/CIDToGIDMap"));
+    // The fonts' dictionaries are in a compressed object stream.
+    const QByteArray tutto = b.data() + flussi_gonfiati(b.data());
+    if (!tutto.contains("/FontFile3")) GTEST_SKIP() << "Nimbus Sans (fonts-urw-base35) non c'è";
+    EXPECT_TRUE(tutto.contains("/Subtype/CIDFontType0/"));
+    EXPECT_TRUE(tutto.contains("/Subtype/OpenType"));
+    EXPECT_FALSE(tutto.contains("/CIDToGIDMap"));
 }

@@ -289,7 +289,8 @@ namespace {
 // A default sheet by the label job on the program's PDF target and on Qt's PDF engine (the
 // way the program wrote its PDFs before), both on a grid of dpi dots, rasterised at dpi.
 QString foglio_del_lavoro(const cartella_temporanea& c, const QString& nome, bool qt,
-                          const lavoro_prova& l, int griglia = dpi) {
+                          const lavoro_prova& l, int griglia = dpi,
+                          const std::vector<voce_elenco>* elenco = nullptr) {
     const QString percorso = c.file(nome);
     QFile f(percorso);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -297,10 +298,12 @@ QString foglio_del_lavoro(const cartella_temporanea& c, const QString& nome, boo
         QPdfWriter scrittore(&f);
         prepara_pdf(scrittore, QPageSize::A4, griglia);
         stampante_qt o(scrittore);
-        EXPECT_TRUE(esegui_lavoro(o, l, [&] { return o.errore(); }));
+        EXPECT_TRUE(esegui_lavoro(
+            o, l, [&] { return o.errore(); }, elenco));
     } else {
         superficie_pdf o(f, QPageSize(QPageSize::A4).size(QPageSize::Point), griglia);
-        EXPECT_TRUE(esegui_lavoro(o, l, [&] { return o.errore(); }));
+        EXPECT_TRUE(esegui_lavoro(
+            o, l, [&] { return o.errore(); }, elenco));
         EXPECT_TRUE(o.fine()) << o.errore().toStdString();
     }
     return percorso;
@@ -348,6 +351,44 @@ TEST(pdf_strumenti, il_foglio_predefinito_con_i_pixel_di_qt_a_600_dpi) {
     EXPECT_LT(solo_pdf, inchiostro / 1000);
     std::printf("foglio: %d pixel scuri, %d solo in Qt, %d solo nel PDF\n", inchiostro, solo_qt,
                 solo_pdf);
+}
+
+TEST(pdf_strumenti, un_elenco_di_codici_diversi_con_i_pixel_di_qt) {
+    // A list's codes each once go into the page's own content, a row of copies into one form
+    // placed again: the same pixels as Qt's writer draws, exactly, and every label reads.
+    cartella_temporanea c;
+    const lavoro_prova l{QString(), 0, false};
+    std::vector<voce_elenco> elenco;
+    for (int i = 1; i <= 37; ++i) {
+        elenco.emplace_back(QStringLiteral("L%1").arg(i, 3, 10, QChar(u'0')));
+    }
+    elenco.emplace_back(QStringLiteral("RIP"), QString(), QString(), QString(), QString(),
+                        QString(), 3);
+    const QString pdf = foglio_del_lavoro(c, "elenco.pdf", false, l, dpi, &elenco);
+    const QString qt = foglio_del_lavoro(c, "qt_elenco.pdf", true, l, dpi, &elenco);
+    const std::vector<cella> celle = celle_del_foglio(impostazioni_predefinite(), dpi);
+    for (int pagina = 1; pagina <= 2; ++pagina) {
+        const QImage p = pagina_grigia_di(pdf, dpi, pagina);
+        const QImage q = pagina_grigia_di(qt, dpi, pagina);
+        ASSERT_EQ(p.size(), q.size());
+        int diversi = 0;
+        for (int y = 0; y < q.height(); ++y)
+            for (int x = 0; x < q.width(); ++x)
+                diversi += scuro(q, x, y) != scuro(p, x, y);
+        EXPECT_EQ(diversi, 0) << pagina;
+        for (std::size_t k = 0; k < celle.size(); ++k) {
+            const std::size_t n = std::size_t(pagina - 1) * celle.size() + k;
+            const QString atteso = n < 37 ? elenco[n].codice() : QStringLiteral("RIP");
+            EXPECT_EQ(leggi_cella(p, celle[k]), atteso.toStdString()) << n;
+        }
+    }
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // The fixed parts (corner marks) and the repeated row are forms, a few for the fractions of
+    // a pixel where labels fall; the 37 codes are none.
+    const qsizetype moduli = f.readAll().count("/Subtype/Form");
+    EXPECT_GE(moduli, 2);
+    EXPECT_LE(moduli, 20 + 3);
 }
 
 TEST(pdf_strumenti, ogni_etichetta_del_foglio_si_legge) {

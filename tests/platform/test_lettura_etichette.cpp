@@ -27,8 +27,7 @@ esito_lettura leggi_la_prima(impostazioni_etichette imp) {
     box.rispondi(risposta_si); // "go on" to the size question
     ambiente_finto amb;
     amb.crea_figura = [] { return std::make_unique<immagine_qt>(dpi, dpi); };
-    imp.opt_stampa = false;
-    imp.opt_video = true;
+    amb.anteprima_voluta = true;
     imp.regole = ricava_tipo_codifica(imp.cbo_tipo);
     EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
     const QImage& foglio = static_cast<immagine_qt&>(amb.anteprima->pic()).immagine();

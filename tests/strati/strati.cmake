@@ -10,9 +10,10 @@ set(strati
   job 4
   lavori 4       # job files and lists of codes: above the settings they fill, beside the job
   pdf 5          # the program's own PDF writer, a drawing target
-  platform 5     # the layer over Qt, CUPS, files
-  ui 6
-  app 7)
+  platform 5     # the layer over Qt, CUPS, files; the destinations
+  sessione 6     # one job as the front-ends ask for it: checks, list, preflight, job
+  ui 7
+  app 8)
 
 if(NOT DEFINED RADICE)
   message(FATAL_ERROR "strati.cmake: RADICE not given")

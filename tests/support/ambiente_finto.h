@@ -34,6 +34,7 @@ class ambiente_finto : public ambiente_lavoro {
         stampa.ScaleMode(unita_twip);
     }
 
+    bool su_anteprima() override { return anteprima_voluta; }
     oggetto_grafico& stampante() override { return stampa; }
     QString stampante_non_disponibile() override { return motivo_assente; }
     QString errore_stampa() override { return motivo_rifiuto; }
@@ -50,6 +51,7 @@ class ambiente_finto : public ambiente_lavoro {
     }
 
     oggetto_registrato stampa;
+    bool anteprima_voluta = false; // the job goes to the preview picture
     QString motivo_assente;
     QString motivo_rifiuto;
     std::function<std::unique_ptr<oggetto_grafico>()> crea_figura;

@@ -139,9 +139,9 @@ unsigned permessi_file(const QString& file) {
     return stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-std::vector<int> elementi_prima_etichetta(const QImage& pagina) {
-    const int y = int((1 + 23 / 2.0) / 25.4 * 300);
-    const int da = int(1 / 25.4 * 300) + 2, a = int(73 / 25.4 * 300) - 2;
+std::vector<int> elementi_prima_etichetta(const QImage& pagina, int dpi) {
+    const int y = int((1 + 23 / 2.0) / 25.4 * dpi);
+    const int da = int(1 / 25.4 * dpi) + 2, a = int(73 / 25.4 * dpi) - 2;
     std::vector<int> larghezze;
     bool nero = false;
     int inizio = -1;

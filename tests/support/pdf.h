@@ -47,9 +47,9 @@ QStringList voci_cartella(const QString& cartella);
 unsigned permessi_file(const QString& file);
 
 // The widths of the bars and spaces along a row through the first label's bars of the default
-// sheet (1 mm from the page's top and left edges, 72 x 23 mm) in a 300 dpi raster with no
+// sheet (1 mm from the page's top and left edges, 72 x 23 mm) in a raster of dpi with no
 // anti-aliasing, from the first bar to the last (the white after it is the label's margin).
-std::vector<int> elementi_prima_etichetta(const QImage& pagina);
+std::vector<int> elementi_prima_etichetta(const QImage& pagina, int dpi = 300);
 
 // The rectangle of a label of the default sheet (10 rows of 2, 72 x 23 mm, 1 mm from the top and
 // left edges, 2 mm and 2.5 mm apart) in a raster at dpi; k counts from 0 along the rows.

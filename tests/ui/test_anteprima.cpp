@@ -36,6 +36,7 @@ class anteprima : public ::testing::Test {
 // The picture a preview job leaves, at 96 dpi on an A4 page.
 QImage figura_del_lavoro(impostazioni_etichette& imp) {
     ambiente_finto amb;
+    amb.anteprima_voluta = true;
     amb.crea_figura = [] { return std::make_unique<immagine_qt>(96, 96); };
     EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
     EXPECT_EQ(amb.anteprima->mostrata, 1);
@@ -99,7 +100,8 @@ TEST_F(anteprima, la_finestra_scorre_e_si_chiude_con_un_clic) {
     cartella_temporanea cartella;
     prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
     int fuoco = 0;
-    ambiente_qt amb(stampa, nullptr, [&] { ++fuoco; });
+    anteprima_qt video(stampa, nullptr);
+    ambiente_destinazione amb(video, [&] { ++fuoco; });
     bool mostrata = false;
     KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
         mostrata = true;
@@ -139,7 +141,8 @@ TEST_F(anteprima, una_pagina_piccola_nasconde_le_barre) {
     stampante_programma stampa;
     cartella_temporanea cartella;
     prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600, QPageSize::A7);
-    ambiente_qt amb(stampa, nullptr);
+    anteprima_qt video(stampa, nullptr);
+    ambiente_destinazione amb(video);
     KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
         f.show();
         EXPECT_FALSE(f.barra_o()->isVisible());
@@ -162,7 +165,8 @@ void con_la_finestra(impostazioni_etichette& imp, const std::function<void(KTF1S
     stampante_programma stampa;
     cartella_temporanea cartella;
     prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
-    ambiente_qt amb(stampa, nullptr);
+    anteprima_qt video(stampa, nullptr);
+    ambiente_destinazione amb(video);
     bool mostrata = false;
     KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
         mostrata = true;

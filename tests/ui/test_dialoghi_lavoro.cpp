@@ -133,6 +133,6 @@ TEST(dialogo_elenco, una_cella_corretta_e_ricontrollata) {
     EXPECT_TRUE(d.stampa_valide->isHidden());
     EXPECT_FALSE(m->data(m->index(1, 1), Qt::BackgroundRole).isValid());
     ASSERT_EQ(d.da_stampare().voci.size(), 2u);
-    EXPECT_EQ(d.da_stampare().voci[1].codice, u"9780201379624");
-    EXPECT_EQ(d.da_stampare().voci[1].des, u"Pane");
+    EXPECT_EQ(d.da_stampare().voci[1].codice(), u"9780201379624");
+    EXPECT_EQ(d.da_stampare().voci[1].des(), u"Pane");
 }

@@ -1,0 +1,236 @@
+#pragma once
+
+#include "immagine.h"
+#include "scrittura_file.h"
+#include "stampante.h"
+#include "stampante_programma.h"
+
+#include "job/ambiente.h"
+#include "pdf/pagina_misurata.h"
+#include "pdf/superficie_pdf.h"
+
+#include <QPageSize>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A preview with no window: only its picture, at the resolution asked for.
+class anteprima_senza_finestra : public finestra_anteprima {
+  public:
+    explicit anteprima_senza_finestra(double dpi) : figura(dpi, dpi) {}
+    oggetto_grafico& pic() override { return figura; }
+    void dimensiona_pic(double larghezza, double altezza) override {
+        figura.Width(larghezza);
+        figura.Height(altezza);
+    }
+    void mostra_modale() override {}
+    immagine_qt figura;
+};
+
+// How the destination makes its document: the same settings give the same bytes.
+struct documento_destinazione {
+    QSizeF pagina_punti;         // the whole paper, in points
+    double dpi_documento = 1200; // the grid the document is drawn on
+    double dpi_punti = 0;        // the module on whole dots of a device of this resolution
+    correzione_stampante correzione;
+    carattere_font font = font_predefinito();
+    QString titolo; // the document's title, as the destination gives it
+};
+
+// Where a label job's labels go: a PDF file, a PNG file, the printer, the window's preview or
+// the preflight's picture. Each gives the document the job draws on, the resolution that
+// document is drawn at and its bars are put on, the correction of its positions, and its
+// delivery with one result. The job learns from its destination where it goes, never from
+// the window's two option buttons.
+class destinazione_lavoro {
+  public:
+    virtual ~destinazione_lavoro() = default;
+
+    // The dots per inch the labels are drawn and snapped at, and the preflight reads them at;
+    // 0 for a preview, whose picture has its own.
+    virtual double risoluzione() = 0;
+    // Where the device puts things against where they should go.
+    virtual correzione_stampante correzione() { return {}; }
+
+    // Before the job: empty when the destination can take a document; otherwise its reason,
+    // shown as it stands. A file is opened here.
+    virtual QString prepara() { return {}; }
+    // Empty when the printer can take the document; otherwise its name or the reason, for
+    // "Stampante non disponibile".
+    virtual QString non_disponibile() { return {}; }
+
+    // A document of paper (true for the printer and a PDF) or a picture (a preview, a PNG).
+    virtual bool su_anteprima() const { return false; }
+    // The document's target, fresh for each job; a picture's paper, for its size and font.
+    virtual oggetto_grafico& documento() = 0;
+    // The picture, made anew for each job, for a destination on a picture.
+    virtual finestra_anteprima& carica_anteprima();
+
+    // The job's hand-over of the document ended: empty when taken, otherwise the reason
+    // (shown after "Stampante non disponibile"); and a stopped queue that holds it.
+    virtual QString consegna() { return {}; }
+    virtual QString ferma() { return {}; }
+    // After a completed job: the file made whole; the message when it could not be, else empty.
+    virtual QString conferma() { return {}; }
+
+    // The document the destination makes, as the preflight makes it again to read it back:
+    // the same settings give the same bytes. A picture's is the PDF of its page.
+    virtual documento_destinazione come_documento() = 0;
+};
+
+// "Impossibile scrivere il file F: motivo".
+QString testo_non_scrivibile(const QString& file, const QString& motivo);
+
+// A document the caller made (the preflight's, a benchmark's): drawn at its own resolution, the
+// module on the dots of a device of dpi_punti (0: its own); errore says why it failed, asked
+// when the job hands it over.
+class destinazione_documento : public destinazione_lavoro {
+  public:
+    destinazione_documento(oggetto_grafico& d, std::function<QString()> e, double dpi_punti = 0,
+                           correzione_stampante c = {})
+        : documento_(d), errore(std::move(e)), punti(dpi_punti), correzione_documento(c) {}
+    double risoluzione() override { return punti; }
+    correzione_stampante correzione() override { return correzione_documento; }
+    oggetto_grafico& documento() override { return documento_; }
+    QString consegna() override { return errore ? errore() : QString(); }
+    documento_destinazione come_documento() override { return {}; }
+
+  private:
+    oggetto_grafico& documento_;
+    std::function<QString()> errore;
+    double punti;
+    correzione_stampante correzione_documento;
+};
+
+// The program's printer, at its own resolution (risoluzione_stampante); its stored correction,
+// or the one given in its place.
+class destinazione_stampante : public destinazione_lavoro {
+  public:
+    explicit destinazione_stampante(stampante_programma& s) : stampa(s) {}
+    double risoluzione() override { return stampa.risoluzione(); }
+    correzione_stampante correzione() override;
+    QString non_disponibile() override { return stampa.non_disponibile(); }
+    oggetto_grafico& documento() override { return stampa.nuovo_documento(); }
+    QString consegna() override { return stampa.consegna(); }
+    QString ferma() override { return stampa.avviso(); }
+    documento_destinazione come_documento() override;
+    // The values given for this job in place of the stored ones.
+    std::function<correzione_stampante(correzione_stampante)> correggi;
+
+  private:
+    stampante_programma& stampa;
+};
+
+// The window's preview: a picture of the printer's page in the printer's font, shown by the
+// window the maker makes.
+class destinazione_anteprima : public destinazione_lavoro {
+  public:
+    using crea_anteprima = std::function<std::unique_ptr<finestra_anteprima>()>;
+    destinazione_anteprima(stampante_programma& s, crea_anteprima c)
+        : stampa(s), crea(std::move(c)) {}
+    double risoluzione() override { return 0; }
+    bool su_anteprima() const override { return true; }
+    oggetto_grafico& documento() override { return stampa.nuovo_documento(); }
+    finestra_anteprima& carica_anteprima() override;
+    // The printer's document, as the window's read-back reads it.
+    documento_destinazione come_documento() override;
+    // The preview window of the last job, while it is loaded.
+    finestra_anteprima* anteprima() const { return finestra.get(); }
+
+  private:
+    stampante_programma& stampa;
+    crea_anteprima crea;
+    std::unique_ptr<finestra_anteprima> finestra;
+};
+
+// A picture of the page at a resolution, with no window: the preflight's, and the PNG's.
+class destinazione_figura : public destinazione_lavoro {
+  public:
+    destinazione_figura(const QPageSize& pagina, const carattere_font& font, double dpi,
+                        correzione_stampante correzione = {});
+    double risoluzione() override { return dpi; }
+    correzione_stampante correzione() override { return correzione_figura; }
+    bool su_anteprima() const override { return true; }
+    oggetto_grafico& documento() override { return pagina.superficie(); }
+    finestra_anteprima& carica_anteprima() override;
+    documento_destinazione come_documento() override;
+    // The picture of the last job, and its target (nullptr before the first job).
+    const QImage& figura() const;
+    oggetto_grafico* finestra_figura() const;
+
+  protected:
+    double dpi;
+
+  private:
+    // The picture has the page of the PDF of that sheet.
+    QSizeF pagina_punti;
+    pagina_misurata pagina;
+    carattere_font font;
+    correzione_stampante correzione_figura;
+    std::unique_ptr<anteprima_senza_finestra> finestra;
+};
+
+// A PNG file of the page's picture: written whole after the job, or not at all.
+class destinazione_png : public destinazione_figura {
+  public:
+    destinazione_png(const QString& file, const QPageSize& pagina, const carattere_font& font,
+                     double dpi, correzione_stampante correzione = {});
+    QString prepara() override;
+    QString conferma() override;
+
+  private:
+    QString file;
+    double larghezza, altezza; // the page, in twips
+    std::optional<file_in_scrittura> uscita;
+};
+
+// A PDF file written by the program's own writer, straight into the file, on a grid of dpi
+// dots per inch; the bars on whole dots of a device of dpi_punti.
+class destinazione_pdf : public destinazione_lavoro {
+  public:
+    destinazione_pdf(const QString& file, const QPageSize& pagina, const carattere_font& font,
+                     double dpi, double dpi_punti, correzione_stampante correzione = {});
+    double risoluzione() override { return dpi_punti; }
+    correzione_stampante correzione() override { return correzione_pdf; }
+    QString prepara() override;
+    oggetto_grafico& documento() override { return *pdf; }
+    QString consegna() override;
+    QString conferma() override;
+    documento_destinazione come_documento() override;
+    // The document's title.
+    QString titolo;
+
+  private:
+    QString file;
+    QSizeF pagina_punti;
+    carattere_font font;
+    double dpi, dpi_punti;
+    correzione_stampante correzione_pdf;
+    std::optional<file_in_scrittura> uscita;
+    std::unique_ptr<superficie_pdf> pdf;
+};
+
+// The job's surroundings for one destination: what the job asks of where it goes, the
+// destination's to answer; and the focus after the job.
+class ambiente_destinazione : public ambiente_lavoro {
+  public:
+    explicit ambiente_destinazione(destinazione_lavoro& d, std::function<void()> f = {})
+        : dest(d), fuoco(std::move(f)) {}
+    bool su_anteprima() override { return dest.su_anteprima(); }
+    oggetto_grafico& stampante() override { return dest.documento(); }
+    QString stampante_non_disponibile() override { return dest.non_disponibile(); }
+    QString errore_stampa() override { return dest.consegna(); }
+    QString stampante_ferma() override { return dest.ferma(); }
+    correzione_stampante correzione() override { return dest.correzione(); }
+    correzione_stampante correzione_anteprima() override { return dest.correzione(); }
+    double dpi_destinazione() override { return dest.risoluzione(); }
+    finestra_anteprima& carica_anteprima() override { return dest.carica_anteprima(); }
+    void fuoco_su_codice() override {
+        if (fuoco) fuoco();
+    }
+
+  private:
+    destinazione_lavoro& dest;
+    std::function<void()> fuoco;
+};
