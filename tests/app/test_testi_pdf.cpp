@@ -61,10 +61,12 @@ QString scrivi(const cartella_temporanea& c, const QStringList& argomenti,
     return pdf;
 }
 
-// poppler reads the file and its fonts without a word on standard error.
+// poppler reads the file and its fonts without a word on standard error. Its pictures go beside
+// the PDF: pdftoppm adds "-1.ppm" to the name it is given, so /dev/null would be /dev, root's.
 void poppler_tace(const QString& pdf) {
-    EXPECT_EQ(strumento(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
-                                                     pdf, QStringLiteral("/dev/null")})
+    const QString pagine = pdf + QStringLiteral("-pagina");
+    EXPECT_EQ(strumento(QStringLiteral("pdftoppm"),
+                        {QStringLiteral("-r"), QStringLiteral("72"), pdf, pagine})
                   .errori.toStdString(),
               "");
     EXPECT_EQ(
