@@ -321,6 +321,7 @@ std::optional<int> leggi_modello(const QCommandLineParser& p, impostazioni_lavor
         return 1;
     }
     applica_modello(imp.etichette, *m);
+    imp.modello = m->nome();
     d.carta_modello = pagina_del_modello(m->carta);
     return std::nullopt;
 }
@@ -561,7 +562,16 @@ std::unique_ptr<destinazione_lavoro> crea_destinazione(const destinazione& d,
 
 // The settings of the command line as a request: the same checks as the window in the same
 // order, then the job to its destination; with a list or a series, its rows checked first.
-int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_elenco& fonte) {
+// The sheet's options given, over a label printer's sheet of one label of its default media.
+void opzioni_del_foglio(const QCommandLineParser& p, impostazioni_lavoro& imp) {
+    for (const campo_del_modello& c : campi_del_modello) {
+        const voce_impostazione& v = *voce_del_campo(c.campo);
+        if (p.isSet(nome_di(v.opzione))) applica_valore(v, p.value(nome_di(v.opzione)), imp, 0);
+    }
+}
+
+int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_elenco& fonte,
+                  const QCommandLineParser& p) {
     std::optional<stampante_programma> stampa;
     const std::unique_ptr<destinazione_lavoro> dest = crea_destinazione(d, imp, stampa);
     richiesta_lavoro r;
@@ -575,6 +585,18 @@ int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_e
     r.risposte = d.procedi ? politica_risposte::si : politica_risposte::predefinita;
     r.dice_il_modulo = true;
     sessione_su_terminale terminale;
+    {
+        // A label printer's messages already go to standard error; its sheet is made before
+        // the checks, and the sheet's options given here still win over its media.
+        messaggi_su_terminale avvisi(false, d.procedi);
+        imposta_finestra_messaggi(&avvisi);
+        // A template or a job file gives the sheet.
+        const bool dato = p.isSet(QStringLiteral("modello")) || p.isSet(QStringLiteral("lavoro"));
+        const bool fatto = foglio_della_stampante(
+            r, dato, [&p](impostazioni_lavoro& l) { opzioni_del_foglio(p, l); });
+        imposta_finestra_messaggi(nullptr);
+        if (!fatto) return 1;
+    }
     const esito_sessione e = esegui_sessione(r, terminale);
     if (!e.riuscito) return e.fonte_illeggibile ? 2 : 1;
     if (!d.attendi || !stampa || stampa->consegnato().numero == 0) return 0;
@@ -699,5 +721,5 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
         fonte.serie = p.value(QStringLiteral("serie"));
         if (p.isSet(QStringLiteral("copie"))) fonte.copie = imp.etichette.copie;
     }
-    return esegui_lavoro(imp, d, fonte);
+    return esegui_lavoro(imp, d, fonte, p);
 }

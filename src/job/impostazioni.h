@@ -25,6 +25,15 @@ struct impostazioni_etichette {
     // The module on whole dots of the destination: every narrow bar and space the same number
     // of dots, every wide one exactly the type's ratio of it.
     bool modulo_sui_punti = false;
+    // Given (an option, a job file, the window), not a default: a label printer's own default
+    // (the module on its dots) does not replace it.
+    bool modulo_scelto = false;
+    // A label printer's stock: the label's content turned by 90° (ruota_scelta: given, not
+    // the default, which turns a one-label template taller than wide whose content is wider
+    // than tall), and the length a continuous roll is cut to (empty: the media's own).
+    bool ruota = false;
+    bool ruota_scelta = false;
+    QString lunghezza_rotolo;
     // The QR Code error-correction level ("L", "M", "Q", "H") and the Data Matrix size ("RxC");
     // empty: the encoder's choice.
     QString livello_qr, dimensione_dm;

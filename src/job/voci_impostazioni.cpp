@@ -157,7 +157,23 @@ const voce_impostazione voci_impostazioni[numero_voci_impostazioni] = {
     scelta("codice", "modulo-sui-punti", "no", &E::modulo_sui_punti)
         .con_opzione("modulo-sui-punti", nullptr,
                      "arrotonda il modulo a punti interi della destinazione (la stampante, --dpi "
-                     "o 300 per un PDF, il PNG stesso) e mette ogni barra sui suoi punti"),
+                     "o 300 per un PDF, il PNG stesso) e mette ogni barra sui suoi punti; "
+                     "predefinito su una stampante di etichette")
+        .con_opzione_no("senza-modulo-sui-punti",
+                        "il modulo com'è, anche su una stampante di etichette")
+        .con_scelto(&E::modulo_scelto),
+    // A label printer's stock: the label turned to fit its media, a roll's length.
+    scelta("foglio", "ruota", "no", &E::ruota)
+        .con_opzione("ruota", nullptr,
+                     "gira di 90° il contenuto dell'etichetta, perché le barre corrano lungo il "
+                     "lato lungo (predefinito per un'etichetta di un modello più alta che larga "
+                     "con un contenuto più largo che alto)")
+        .con_opzione_no("senza-ruota", "il contenuto dell'etichetta com'è disegnato")
+        .con_scelto(&E::ruota_scelta),
+    testo("foglio", "lunghezza-rotolo", g::decimale, 6, nullptr, &E::lunghezza_rotolo)
+        .con_opzione("lunghezza-rotolo", "MM",
+                     "su una stampante di etichette a rotolo continuo, la lunghezza di "
+                     "un'etichetta tagliata dal rotolo, largo quanto il suo supporto"),
     // The third row: the QR Code level and the Data Matrix size, for those types.
     testo("codice", "livello-qr", g::testo, 1, nullptr, &E::livello_qr)
         .con_opzione("livello-qr", "L|M|Q|H",
@@ -246,6 +262,7 @@ QString applica_valore(const voce_impostazione& voce, const QString& valore, L& 
         const auto s = si_no(valore);
         if (!s) return QStringLiteral("atteso sì o no: ") + valore;
         scelta_di(voce, imp) = *s;
+        if (voce.scelto) e.*voce.scelto = true;
         return {};
     }
     case g::tipo: {
@@ -338,6 +355,9 @@ impostazioni_lavoro lavoro_predefinito() {
     impostazioni_lavoro l;
     for (const voce_impostazione& v : voci_impostazioni)
         if (v.predefinito) applica_valore(v, QString::fromUtf8(v.predefinito), l, 0);
+    // A default is no choice: the destination's own default may still apply.
+    for (const voce_impostazione& v : voci_impostazioni)
+        if (v.scelto) l.etichette.*v.scelto = false;
     return l;
 }
 

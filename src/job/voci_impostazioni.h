@@ -63,6 +63,10 @@ struct voce_impostazione {
     // The longest a job file may keep, when it is more than what is typed: a template's sheet
     // lengths at hundredths ("138.99"), so that a job file saved from one opens again.
     int limite_file = 0;
+    // An on/off setting whose default depends on where the job goes (a label printer's): set
+    // when a value is given for it (an option, a job file, the window), so the destination's
+    // default no longer applies.
+    bool impostazioni_etichette::*scelto = nullptr;
 
     // The table's rows are written with these.
     constexpr voce_impostazione con_opzione(const char* nome, const char* v, const char* d) const {
@@ -98,11 +102,16 @@ struct voce_impostazione {
         r.limite_file = l;
         return r;
     }
+    constexpr voce_impostazione con_scelto(bool impostazioni_etichette::*s) const {
+        voce_impostazione r = *this;
+        r.scelto = s;
+        return r;
+    }
     bool ha_opzione() const { return opzione != nullptr; }
     int limite_nel_file() const { return limite_file > 0 ? limite_file : limite; }
 };
 
-inline constexpr std::size_t numero_voci_impostazioni = 41;
+inline constexpr std::size_t numero_voci_impostazioni = 43;
 extern const voce_impostazione voci_impostazioni[numero_voci_impostazioni];
 
 // The row of a setting held as text, of its job-file key, of its option; nullptr when none.

@@ -401,6 +401,29 @@ void scrittore_pdf::inizia_pagina(double larghezza, double altezza) {
     altezza_pagina = altezza;
 }
 
+QByteArray scrittore_pdf::trasformazione_pagina(double punto) const {
+    QByteArray cm;
+    const auto numeri = [&cm](std::initializer_list<double> v, int decimali) {
+        for (const double x : v) {
+            aggiungi(cm, x, decimali);
+            cm.append(' ');
+        }
+    };
+    if (!pagine_girate) {
+        // (x, y) -> (x + sx, y + sy) on the paper, y upwards from its height.
+        numeri({punto, 0, 0, -punto}, 10);
+        numeri({scostamento_x * punto, (altezza_pagina - scostamento_y) * punto}, 4);
+    } else {
+        // Turned a quarter anticlockwise: the grid's x runs up the paper from a whole pixel
+        // near its bottom edge, its y to the right: (x, y) -> (y + sx, K - x + sy).
+        const double k = std::round(larghezza_pagina);
+        numeri({0, punto, punto, 0}, 10);
+        numeri({scostamento_x * punto, (larghezza_pagina - k - scostamento_y) * punto}, 4);
+    }
+    cm.append("cm\n");
+    return cm;
+}
+
 void scrittore_pdf::fine_pagina() {
     if (!aperta) return;
     aperta = false;
@@ -409,15 +432,7 @@ void scrittore_pdf::fine_pagina() {
     chiudi_catena(f);
     const double punto = 72.0 / punti_per_pollice;
     // Pixels, y downwards, to points: one transformation for the whole page.
-    QByteArray contenuto;
-    aggiungi(contenuto, punto, 10);
-    contenuto.append(" 0 0 ");
-    aggiungi(contenuto, -punto, 10);
-    contenuto.append(' ');
-    aggiungi(contenuto, scostamento_x * punto);
-    contenuto.append(' ');
-    aggiungi(contenuto, (altezza_pagina - scostamento_y) * punto);
-    contenuto.append(" cm\n");
+    QByteArray contenuto = trasformazione_pagina(punto);
     contenuto.append(f.byte);
 
     const QByteArray chiave = impronta(contenuto);
@@ -432,9 +447,9 @@ void scrittore_pdf::fine_pagina() {
     const int n = nuovo_oggetto();
     // Points to three decimals, as the page's millimetres give them.
     QByteArray p("<</Type/Page/Parent 2 0 R/MediaBox[0 0 ");
-    aggiungi(p, larghezza_pagina * punto, 3);
+    aggiungi(p, (pagine_girate ? altezza_pagina : larghezza_pagina) * punto, 3);
     p.append(' ');
-    aggiungi(p, altezza_pagina * punto, 3);
+    aggiungi(p, (pagine_girate ? larghezza_pagina : altezza_pagina) * punto, 3);
     p.append("]/Resources ");
     riferimento(p, n_risorse);
     p.append("/Contents ");

@@ -60,6 +60,10 @@ class scrittore_pdf {
         scostamento_x = x;
         scostamento_y = y;
     }
+    // Pages turned by 90°: the grid's pages (inizia_pagina's size) lie on paper of the other
+    // way round, their top along the paper's left edge, so that a label designed across a
+    // roll prints along it. Whole pixels stay on whole dots. From the next page ended on.
+    void gira_pagine(bool girate) { pagine_girate = girate; }
 
     // A page of that size in pixels; the page still open is ended first.
     void inizia_pagina(double larghezza, double altezza);
@@ -128,6 +132,8 @@ class scrittore_pdf {
         int indice = 0;
     };
 
+    // The page's pixels to PDF points, as the content's first operator.
+    QByteArray trasformazione_pagina(double punto) const;
     void scrivi(const char* dati, qint64 n);
     void svuota_tampone();
     void svuota_oggetti();
@@ -161,6 +167,7 @@ class scrittore_pdf {
     double larghezza_pagina = 0;
     double scostamento_x = 0;
     double scostamento_y = 0;
+    bool pagine_girate = false;
     double altezza_pagina = 0;
     QString titolo_documento;
     QString creatore_documento;

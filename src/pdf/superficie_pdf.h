@@ -65,6 +65,9 @@ class superficie_pdf : public superficie_pixel {
     // The grid begins that many pixels (less than one) right of and below the page's corner:
     // on a printer's own dots (scrittore_pdf::scosta_griglia).
     void scosta_griglia(double x, double y) { pdf.scosta_griglia(x, y); }
+    // The pages lie turned on their paper (scrittore_pdf::gira_pagine): this target's page is
+    // the paper the other way round.
+    void gira_pagine(bool girate) { pdf.gira_pagine(girate); }
 
   protected:
     QSizeF pixel_superficie() const override { return QSizeF(larghezza, altezza); }

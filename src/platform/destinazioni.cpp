@@ -45,7 +45,9 @@ documento_destinazione pdf_della_pagina(QSizeF pagina_punti, const carattere_fon
 documento_destinazione documento_della_stampante(stampante_programma& stampa,
                                                  correzione_stampante c) {
     documento_destinazione d;
-    d.pagina_punti = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+    d.pagina_punti = stampa.pagina_punti();
+    d.inizio_punti = stampa.inizio_dei_punti_carta();
+    d.girata = stampa.etichetta_girata();
     d.dpi_documento = d.dpi_punti = stampa.risoluzione();
     d.correzione = c;
     d.font = stampa.bersaglio.Font();

@@ -36,6 +36,9 @@ struct documento_destinazione {
     correzione_stampante correzione;
     carattere_font font = font_predefinito();
     QString titolo; // the document's title, as the destination gives it
+    // A label printer's: where its dots begin on the paper, and the label lying turned on it.
+    QPointF inizio_punti;
+    bool girata = false;
 };
 
 // Where a label job's labels go: a PDF file, a PNG file, the printer, the window's preview or
@@ -77,6 +80,9 @@ class destinazione_lavoro {
     // The document the destination makes, as the preflight makes it again to read it back:
     // the same settings give the same bytes. A picture's is the PDF of its page.
     virtual documento_destinazione come_documento() = 0;
+    // The printer a document for paper goes to, whose stock may be a label printer's; nullptr
+    // for a file or a picture.
+    virtual stampante_programma* stampante() { return nullptr; }
 };
 
 // "Impossibile scrivere il file F: motivo".
@@ -115,6 +121,7 @@ class destinazione_stampante : public destinazione_lavoro {
     QString consegna() override { return stampa.consegna(); }
     QString ferma() override { return stampa.avviso(); }
     documento_destinazione come_documento() override;
+    stampante_programma* stampante() override { return &stampa; }
     // The values given for this job in place of the stored ones.
     std::function<correzione_stampante(correzione_stampante)> correggi;
 

@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QHash>
 #include <QIODevice>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,21 @@ QByteArray chiave(const etichetta_nel_documento& e) {
     return k;
 }
 
-esito_lettura leggi_una(const poppler::document& d, double dpi, const etichetta_nel_documento& e) {
+// The page as drawn, from paper it lies turned on: turned back a quarter clockwise.
+QImage disegna_girata(const poppler::page& p, double dpi, const QRect& zona) {
+    const QImage carta = disegna(p, dpi, pixel_della_pagina(p, dpi));
+    if (carta.isNull()) return {};
+    return carta.transformed(QTransform().rotate(90)).copy(zona);
+}
+
+// The page as drawn, as far as it goes, at dpi.
+QRect pixel_disegnati(const poppler::page& p, double dpi, bool girata) {
+    const QRect r = pixel_della_pagina(p, dpi);
+    return girata ? r.transposed() : r;
+}
+
+esito_lettura leggi_una(const poppler::document& d, double dpi, const etichetta_nel_documento& e,
+                        bool girata) {
     esito_lettura esito;
     const std::unique_ptr<poppler::page> p(d.create_page(e.pagina));
     if (!p || !e.tipo) {
@@ -98,14 +113,14 @@ esito_lettura leggi_una(const poppler::document& d, double dpi, const etichetta_
     const QRect etichetta = in_pixel(e.riquadro, scala);
     const int margine = int(std::ceil(20 * s.modulo_pixel)) + 4;
     QRect zona = etichetta.adjusted(-margine, -margine, margine, margine)
-                     .intersected(pixel_della_pagina(*p, dpi));
+                     .intersected(pixel_disegnati(*p, dpi, girata));
     QImage foglio;
     if (zona.isEmpty()) {
         zona = QRect(0, 0, 1, 1);
         foglio = QImage(1, 1, QImage::Format_Grayscale8);
         foglio.fill(255);
     } else {
-        foglio = disegna(*p, dpi, zona);
+        foglio = girata ? disegna_girata(*p, dpi, zona) : disegna(*p, dpi, zona);
         if (foglio.isNull()) {
             esito.motivo = QStringLiteral("pagina %1 non disegnabile").arg(e.pagina + 1);
             return esito;
@@ -121,7 +136,8 @@ esito_lettura leggi_una(const poppler::document& d, double dpi, const etichetta_
 } // namespace
 
 lettura_documento leggi_etichette_pdf(const QByteArray& pdf, double dpi,
-                                      const std::vector<etichetta_nel_documento>& etichette) {
+                                      const std::vector<etichetta_nel_documento>& etichette,
+                                      bool girata) {
     lettura_documento l;
     const documento_poppler d = apri(pdf);
     if (!d) {
@@ -137,7 +153,7 @@ lettura_documento leggi_etichette_pdf(const QByteArray& pdf, double dpi,
             continue;
         }
         letti.insert(k, l.esiti.size());
-        l.esiti.push_back(leggi_una(*d, dpi, e));
+        l.esiti.push_back(leggi_una(*d, dpi, e, girata));
     }
     return l;
 }

@@ -45,8 +45,11 @@ struct lettura_documento {
 // Reads every label of pdf at dpi dots per inch. Labels of the same place, code and texts are
 // read once, whatever their page: the same drawing at the same place of a page gives the same
 // dots.
+// girata: the pages lie turned on their paper (scrittore_pdf::gira_pagine), the labels' places
+// are on the pages as drawn: each page is drawn whole and turned back before it is read.
 lettura_documento leggi_etichette_pdf(const QByteArray& pdf, double dpi,
-                                      const std::vector<etichetta_nel_documento>& etichette);
+                                      const std::vector<etichetta_nel_documento>& etichette,
+                                      bool girata = false);
 
 // Page pagina (from 0) of pdf as the preflight sees it, grey; a null image when it cannot be
 // drawn. zona, in the picture's pixels, draws only that part of the page.

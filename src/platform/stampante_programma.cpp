@@ -81,6 +81,27 @@ double stampante_programma::risoluzione() const {
     return risoluzione_nota;
 }
 
+const descrizione_coda& stampante_programma::descrizione() const {
+    if (!descritta || descritta->nome != printer.printerName())
+        descritta = descrivi_coda_cups(printer.printerName());
+    return *descritta;
+}
+
+void stampante_programma::usa_carta_etichette(std::optional<carta_etichette> c, bool g) {
+    carta = std::move(c);
+    girata = carta && g;
+}
+
+QSizeF stampante_programma::pagina_punti() const {
+    if (!carta) return printer.pageLayout().fullRect(QPageLayout::Point).size();
+    const QSizeF punti = carta->supporto.mm * 72 / 25.4;
+    return girata ? punti.transposed() : punti;
+}
+
+QPointF stampante_programma::inizio_dei_punti_carta() const {
+    return carta ? inizio_dei_punti(carta->supporto, int(std::lround(risoluzione()))) : QPointF();
+}
+
 superficie_pdf& stampante_programma::nuovo_documento() {
     pdf.reset();
     dati.clear();
@@ -89,8 +110,10 @@ superficie_pdf& stampante_programma::nuovo_documento() {
     documento = std::make_unique<QBuffer>(&dati);
     documento->open(QIODevice::WriteOnly);
     // The whole paper, as the printer's settings have it, on the grid of its own dots.
-    const QSizeF carta = printer.pageLayout().fullRect(QPageLayout::Point).size();
-    pdf = std::make_unique<superficie_pdf>(*documento, carta, risoluzione());
+    pdf = std::make_unique<superficie_pdf>(*documento, pagina_punti(), risoluzione());
+    pdf->gira_pagine(girata);
+    const QPointF inizio = inizio_dei_punti_carta();
+    pdf->scosta_griglia(inizio.x(), inizio.y());
     pdf->Font(bersaglio.Font());
     pdf->informazioni(printer.docName(), QStringLiteral("ktp0strv"));
     return *pdf;
@@ -108,7 +131,7 @@ QString stampante_programma::consegna() {
     QBuffer lettura(&dati);
     lettura.open(QIODevice::ReadOnly);
     opzioni_cups opzioni;
-    opzioni.media = media_di(printer.pageLayout().pageSize());
+    opzioni.media = carta ? carta->media : media_di(printer.pageLayout().pageSize());
     opzioni.copie = std::max(1, printer.copyCount());
     opzioni.lati = lati_di(printer.duplex());
     opzioni.fascicola = printer.collateCopies();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foglio_etichette.h"
 #include "stampante.h" // prepara_pdf for the printer
 
 #include "pdf/superficie_pdf.h"
@@ -9,6 +10,7 @@
 #include <QPrinter>
 
 #include <memory>
+#include <optional>
 
 // The program's one printer, held for its whole run: the system's default printer through
 // CUPS, or the one chosen by name or in the print dialog. Qt's printer only holds the settings
@@ -34,6 +36,20 @@ class stampante_programma {
     // its printer-resolution-supported, else 300; the print dialog's "print to file" keeps
     // Qt's printer resolution. Asked of CUPS once per printer.
     double risoluzione() const;
+
+    // The queue as CUPS describes it (its media, whether it is a label printer), asked once
+    // per printer.
+    const descrizione_coda& descrizione() const;
+    // A label printer's paper for the documents that follow: the page its media, exact, on
+    // the grid of the printer's own dots, the media's name sent; the label lying turned on it
+    // when girata. nullopt: the printer's paper as its settings have it.
+    void usa_carta_etichette(std::optional<carta_etichette> carta, bool girata);
+    const std::optional<carta_etichette>& carta_di_etichette() const { return carta; }
+    bool etichetta_girata() const { return girata; }
+    // The page the job draws on, in points (turned, when the label lies turned on its paper).
+    QSizeF pagina_punti() const;
+    // Where the printer's dots begin on the paper, in its dots (less than one each way).
+    QPointF inizio_dei_punti_carta() const;
 
     // The target of the next job: a fresh document on the printer's paper, at its resolution,
     // in the font of bersaglio.
@@ -77,4 +93,7 @@ class stampante_programma {
     lavoro_consegnato ultimo;
     mutable QString risoluzione_di; // the printer whose resolution is known
     mutable int risoluzione_nota = 0;
+    mutable std::optional<descrizione_coda> descritta;
+    std::optional<carta_etichette> carta;
+    bool girata = false;
 };

@@ -193,6 +193,8 @@ bool fai_documento(impostazioni_etichette& imp, const documento_destinazione& d,
     QBuffer uscita(&dati);
     uscita.open(QIODevice::WriteOnly);
     documento_annotato documento(uscita, d.pagina_punti, d.dpi_documento);
+    documento.gira_pagine(d.girata);
+    documento.scosta_griglia(d.inizio_punti.x(), d.inizio_punti.y());
     documento.Font(d.font);
     documento.informazioni(d.titolo, QStringLiteral("ktp0strv"));
     destinazione_documento dest(
@@ -267,7 +269,7 @@ esito_verifica verifica_foglio(impostazioni_etichette imp, const documento_desti
     std::vector<etichetta_nel_documento> etichette;
     if (!fai_documento(imp, d, elenco, v.documento, c, etichette) || etichette.empty()) return v;
     v.completato = true;
-    const lettura_documento l = leggi_etichette_pdf(v.documento, dpi, etichette);
+    const lettura_documento l = leggi_etichette_pdf(v.documento, dpi, etichette, d.girata);
     if (!l.errore.isEmpty()) {
         v.resoconto = l.errore;
         return v;

@@ -2,7 +2,9 @@
 
 #include "lavori/controlli_lavoro.h"
 #include "modelli/pagina_modello.h"
+#include "platform/foglio_etichette.h"
 #include "platform/scrittura_file.h"
+#include "platform/stampante_programma.h"
 #include "platform/verifica.h"
 
 #include "common/numeri.h"
@@ -104,7 +106,47 @@ esito_lavoro lavoro_alla_destinazione(richiesta_lavoro& r, ambiente_sessione& am
     return esito;
 }
 
+// The label as drawn when it lies turned on its page: its width and height swapped.
+void gira_foglio(impostazioni_etichette& imp) {
+    std::swap(imp.l_e, imp.a_e);
+}
+
 } // namespace
+
+bool foglio_della_stampante(richiesta_lavoro& r, bool foglio_dato,
+                            const std::function<void(impostazioni_lavoro&)>& sopra) {
+    stampante_programma* s = r.destinazione ? r.destinazione->stampante() : nullptr;
+    if (!s) return true;
+    s->usa_carta_etichette(std::nullopt, false);
+    const descrizione_coda& d = s->descrizione();
+    if (!d.errore.isEmpty() || !d.etichette()) return true;
+    impostazioni_etichette& imp = r.impostazioni.etichette;
+    if (!imp.modulo_scelto) imp.modulo_sui_punti = true;
+    const double lunghezza = imp.lunghezza_rotolo.isEmpty() ? 0 : numero(imp.lunghezza_rotolo);
+    if (const QString rifiuto = rifiuto_lunghezza_rotolo(d, lunghezza); !rifiuto.isEmpty()) {
+        avviso(rifiuto);
+        return false;
+    }
+    if (!foglio_dato && d.predefinito) {
+        QSizeF mm = misura_del_nome(d.predefinito->nome).value_or(d.predefinito->mm);
+        if (lunghezza > 0 && d.rotolo()) mm.setHeight(lunghezza);
+        foglio_di_una_etichetta(imp, mm);
+        messaggio(testo_foglio_predefinito(d.nome, *d.predefinito), stile_informativo);
+        if (sopra) sopra(r.impostazioni);
+    }
+    if (!una_etichetta_per_pagina(imp)) return true;
+    const QSizeF etichetta(numero(imp.l_e), numero(imp.a_e));
+    std::optional<carta_etichette> carta = carta_per_etichetta(d, etichetta, lunghezza);
+    if (!carta) return true;
+    const bool girata = imp.ruota_scelta
+                            ? imp.ruota
+                            : !r.impostazioni.modello.isEmpty() &&
+                                  etichetta.height() > etichetta.width() &&
+                                  contenuto_piu_largo_che_alto(imp, r.impostazioni.font.Size);
+    if (girata) gira_foglio(imp);
+    s->usa_carta_etichette(std::move(carta), girata);
+    return true;
+}
 
 rifiuto_campo rifiuto_della_richiesta(const impostazioni_etichette& imp, bool con_elenco,
                                       bool senza_codice_vuoto) {

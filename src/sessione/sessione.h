@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One label job as the window and the command line both ask for it: the settings, the code or
@@ -76,6 +77,17 @@ struct esito_sessione {
     rifiuto_campo rifiuto;              // the field that refused, when one did
     std::optional<esito_lavoro> lavoro; // how the job ended, when it ran
 };
+
+// A label printer's stock as the sheet, when the request's printer is a label printer: the
+// module on its dots unless the settings chose; with no template and no sheet given
+// (foglio_dato false), one label of the queue's default media, said in a message; a sheet of
+// one label a page on the queue's nearest media (or a roll cut to its length), turned when
+// asked or when a template's label taller than wide holds content wider than tall. The
+// settings' sheet becomes the label as drawn. False, with its message, when the roll's length
+// is refused. Anything else (a sheet of many labels, a file, a picture) is left as it is.
+// sopra, when given, puts the sheet values the user gave over the default media's.
+bool foglio_della_stampante(richiesta_lavoro& r, bool foglio_dato,
+                            const std::function<void(impostazioni_lavoro&)>& sopra = {});
 
 // The run: checks, list, preflight, job, in that order; every message through the
 // surroundings' box, answered as the request says. The job may shorten the description in

@@ -228,7 +228,8 @@ constexpr int larghezza_progetto = 7365;
 constexpr int alto_nuova_riga = 6135;
 constexpr int alto_seconda_riga = 6480;
 constexpr int alto_terza_riga = 6825;
-constexpr int altezza_con_nuova_riga = 7170;
+constexpr int alto_quarta_riga = 7170;
+constexpr int altezza_con_nuova_riga = 7515;
 
 // One command of the menu: the bar's menu it goes in (none: an entry of the bar itself), its
 // caption with its access key, its shortcut, its handler and the member that keeps it.
@@ -354,6 +355,11 @@ void KTF0STRV::crea_controlli() {
          alto_terza_riga + 45, 3120, 195, 0, centrata},
         {dimensione_dm, nullptr, "", 3195, alto_terza_riga, 600, 285, 38, centrata},
         {lbl_info_simbolo, nullptr, "", 3870, alto_terza_riga + 45, 3480, 195, 0, a_sinistra},
+        {lbl_lunghezza_rotolo, nullptr, "Lung&hezza delle etichette del rotolo (mm)", 45,
+         alto_quarta_riga + 45, 3120, 195, 0, centrata},
+        {lunghezza_rotolo, nullptr, "", 3195, alto_quarta_riga, 600, 285, 39, centrata},
+        {chk_ruota, nullptr, "Ruota di &90°", 3870, alto_quarta_riga + 45, 3480, 195, 40,
+         a_sinistra},
     };
 
     std::vector<std::pair<int, QWidget*>> ordine;
@@ -565,6 +571,10 @@ void KTF0STRV::collega() {
     connect(btn_font, &QPushButton::clicked, this, &KTF0STRV::btn_font_Click);
     connect(btn_printer, &QPushButton::clicked, this, &KTF0STRV::btn_printer_Click);
     connect(chk_modulo_punti, &QCheckBox::toggled, this, [this] { aggiorna_modulo(); });
+    // A click is a choice: a label printer's own default no longer replaces it.
+    connect(chk_modulo_punti, &QCheckBox::clicked, this, [this] { modulo_scelto = true; });
+    connect(chk_ruota, &QCheckBox::clicked, this, [this] { ruota_scelta = true; });
+    aggiorna_rotolo();
     connect(larghezza_barre, &QLineEdit::textChanged, this, [this] { aggiorna_modulo(); });
 
     // The checks on leaving a field, the settings' own: a value that reads 0 is refused, a
@@ -758,7 +768,8 @@ std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> KTF0STRV::
             {&i::copie, copie},
             {&i::prima_etichetta, prima_etichetta},
             {&i::livello_qr, livello_qr},
-            {&i::dimensione_dm, dimensione_dm}};
+            {&i::dimensione_dm, dimensione_dm},
+            {&i::lunghezza_rotolo, lunghezza_rotolo}};
 }
 
 QLineEdit* KTF0STRV::casella_di(QString impostazioni_etichette::*campo) const {
@@ -781,6 +792,9 @@ impostazioni_etichette KTF0STRV::impostazioni() const {
     i.opt_stampa = opt_stampa->isChecked();
     i.opt_video = opt_video->isChecked();
     i.modulo_sui_punti = chk_modulo_punti->isChecked();
+    i.modulo_scelto = modulo_scelto;
+    i.ruota = chk_ruota->isChecked();
+    i.ruota_scelta = ruota_scelta;
     return i;
 }
 
@@ -818,6 +832,13 @@ class sessione_in_finestra : public ambiente_sessione {
 esito_sessione KTF0STRV::esegui(richiesta_lavoro& r) {
     sessione_in_finestra ambiente(
         *this, [this](const voce_impostazione* v) { return v ? casella_di(v->testo) : codice; });
+    // On a label printer with no template chosen, its default media's label fills the sheet
+    // fields, as a template would.
+    const auto mostra_foglio = [this](impostazioni_lavoro& l) {
+        for (const campo_del_modello& c : campi_del_modello)
+            metti_testo(*casella_di(c.campo), l.etichette.*c.campo);
+    };
+    if (!foglio_della_stampante(r, !modello_aperto.isEmpty(), mostra_foglio)) return {};
     const esito_sessione e = esegui_sessione(r, ambiente);
     if (!e.lavoro) return e;
     barra_stato->dopo_il_lavoro(*e.lavoro, r.destinazione == &alla_stampante, stampa.consegnato(),
@@ -845,9 +866,17 @@ void KTF0STRV::btn_font_Click() {
     stampa.bersaglio.Font(f);
 }
 
+void KTF0STRV::aggiorna_rotolo() {
+    const descrizione_coda& d = stampa.descrizione();
+    const bool rotolo = d.errore.isEmpty() && d.etichette() && d.rotolo();
+    lbl_lunghezza_rotolo->setVisible(rotolo);
+    lunghezza_rotolo->setVisible(rotolo);
+}
+
 void KTF0STRV::btn_printer_Click() {
     dialoghi.scegli_stampante(stampa.printer, this);
     aggiorna_modulo(); // another printer, another resolution
+    aggiorna_rotolo();
     aggiorna_stato();
     messaggio(avvertenza_stampante, stile_ok + stile_esclamativo);
 }
@@ -1043,6 +1072,9 @@ void KTF0STRV::mostra_impostazioni(const impostazioni_etichette& i) {
     opt_stampa->setChecked(i.opt_stampa);
     opt_video->setChecked(i.opt_video);
     chk_modulo_punti->setChecked(i.modulo_sui_punti);
+    modulo_scelto = i.modulo_scelto;
+    chk_ruota->setChecked(i.ruota);
+    ruota_scelta = i.ruota_scelta;
 }
 
 void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta) {
@@ -1106,10 +1138,11 @@ void KTF0STRV::mnu_serie_Click() {
 
 void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
     if (modo_modale_dialoghi()(d) != QDialog::Accepted) return;
-    // "Procedi" is there only for a list read whole with every row accepted.
-    if (!d.errore().isEmpty() || !d.esame().primo_rifiuto.isEmpty() || d.esame().voci.empty())
-        return;
-    procedi_con_elenco(d.esame());
+    // "Procedi" is there only for a list read whole with every row accepted; "Stampa le N
+    // righe valide" leaves the refused ones out.
+    const esame_elenco esame = d.da_stampare();
+    if (!d.errore().isEmpty() || !esame.primo_rifiuto.isEmpty() || esame.voci.empty()) return;
+    procedi_con_elenco(esame);
 }
 
 void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {

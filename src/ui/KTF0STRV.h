@@ -85,6 +85,11 @@ class KTF0STRV : public QWidget {
     QLineEdit* prima_etichetta;
     QCheckBox* chk_modulo_punti;
     QLabel* lbl_modulo_effettivo;
+    // A label printer's stock: the roll's length (shown for a printer that takes a roll) and
+    // the label's content turned.
+    QLabel* lbl_lunghezza_rotolo;
+    QLineEdit* lunghezza_rotolo;
+    QCheckBox* chk_ruota;
     // The QR Code level and the Data Matrix size, in the same place: shown for those types only.
     QLabel *lbl_livello_qr, *lbl_dimensione_dm, *lbl_info_simbolo;
     QLineEdit *livello_qr, *dimensione_dm;
@@ -142,6 +147,8 @@ class KTF0STRV : public QWidget {
     void aggiorna_info_prima();
     void un_arresto_per_gruppo(std::initializer_list<QRadioButton*> gruppo);
     void aggiorna_modulo();
+    // The roll's length shown only for a label printer that takes a roll.
+    void aggiorna_rotolo();
     void aggiorna_titolo();
     // The request of the window's settings, to the destination its option buttons choose;
     // the session's run of it, with the window's box, progress and focus.
@@ -205,6 +212,10 @@ class KTF0STRV : public QWidget {
     QString titolo_progettato;
     QString file_aperto;    // the job file opened or saved last; empty: none
     QString modello_aperto; // the template the last job file's sheet came from
+    // The two on/off settings a label printer has its own default for, given by the user (a
+    // click, a job file) rather than left at the default.
+    bool modulo_scelto = false;
+    bool ruota_scelta = false;
 
     // The common dialog component: its flags and the font values of its last use.
     struct {

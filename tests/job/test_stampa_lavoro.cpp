@@ -5,6 +5,7 @@
 #include "support/angoli.h"
 #include "support/cups.h"
 #include "support/decodifica.h"
+#include "support/etichette_stampate.h"
 #include "support/finti.h"
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
@@ -213,4 +214,46 @@ TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
     EXPECT_TRUE(box.chiamate[1].testo.startsWith(QStringLiteral("Lavoro ") +
                                                  QString::number(fermo) +
                                                  QStringLiteral(" su FERMA annullato")));
+}
+
+// On a label printer with no template chosen, the window's sheet becomes one label of the
+// queue's default media, as a template would fill it, said in a message; a page a label.
+TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    con_locale locale(locale_virgola());
+    messaggi_registrati box;
+    stampante_programma stampa;
+    stampa.usa_stampante(QStringLiteral("ZPL"));
+    nessun_dialogo dialoghi;
+    KTF0STRV w(stampa, dialoghi);
+    // A printer that takes a roll shows the roll's length.
+    EXPECT_FALSE(w.lunghezza_rotolo->isHidden());
+    w.codice->setText(QStringLiteral("W123"));
+    w.opt_stampa->setChecked(true);
+    stampa.printer.setDocName(titolo_unico(QStringLiteral("ktp-etichette-finestra-")));
+    w.ok_Click();
+    ASSERT_GT(stampa.consegnato().numero, 0);
+    EXPECT_EQ(stampa.consegnato().pagine, 3);
+    EXPECT_EQ(w.et_v->text(), u"1");
+    EXPECT_EQ(w.et_o->text(), u"1");
+    EXPECT_EQ(w.l_e->text(), u"50,8");
+    EXPECT_EQ(w.a_e->text(), u"25,4");
+    for (const QLineEdit* zero : {w.d_alto, w.d_sinistra, w.d_e_v, w.d_e_o})
+        EXPECT_EQ(zero->text(), u"0");
+    ASSERT_FALSE(box.chiamate.empty());
+    EXPECT_EQ(box.chiamate[0].testo, u"Stampante di etichette ZPL: un'etichetta per pagina di "
+                                     u"custom_2x1in_2x1in (50,8 × 25,4 mm)");
+    const QByteArray zpl = attendi_uscita(QStringLiteral("ZPL"), stampa.printer.docName());
+    EXPECT_EQ(etichette_zpl(zpl).etichette.size(), 3u);
+}
+
+TEST(stampa_lavoro, la_lunghezza_del_rotolo_solo_per_un_rotolo) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    stampante_programma stampa;
+    stampa.usa_stampante(QStringLiteral("DYMO")); // die-cut labels, no roll
+    nessun_dialogo dialoghi;
+    KTF0STRV w(stampa, dialoghi);
+    EXPECT_TRUE(w.lunghezza_rotolo->isHidden());
+    EXPECT_TRUE(w.lbl_lunghezza_rotolo->isHidden());
+    EXPECT_FALSE(w.chk_ruota->isHidden());
 }

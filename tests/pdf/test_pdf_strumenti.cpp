@@ -461,3 +461,56 @@ TEST(pdf_strumenti, titolo_e_programma_nelle_informazioni) {
     EXPECT_EQ(q.stato, 0) << q.uscita.toStdString();
     EXPECT_FALSE(q.uscita.contains(QStringLiteral("WARNING"), Qt::CaseInsensitive));
 }
+
+namespace {
+
+// The dark pixels' bounding box of a raster without anti-aliasing.
+QRect nero_in(const QImage& immagine) {
+    QRect r;
+    for (int y = 0; y < immagine.height(); ++y)
+        for (int x = 0; x < immagine.width(); ++x)
+            if (qGray(immagine.pixel(x, y)) < 128) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+} // namespace
+
+// A label drawn across a page that lies turned on its paper, and a grid that begins a fraction
+// of a dot into the paper: whole pixels land on whole dots of the paper, where the turn puts
+// them.
+TEST(pdf_strumenti, pagine_girate_e_griglia_scostata_sui_punti) {
+    const cartella_temporanea c;
+    struct caso {
+        bool girata;
+        double sx, sy;
+        QRect atteso; // on the paper, in its dots
+    };
+    // A page of 300 x 120 pixels at 300 dpi (1 x 0.4 in); the box at (10, 20), 30 x 5.
+    const caso casi[] = {
+        {false, 0, 0, QRect(10, 20, 30, 5)},
+        {true, 0, 0, QRect(20, 300 - 40, 5, 30)},
+        {false, 0.25, 0.5, QRect(10, 20, 30, 5)},
+        {true, 0.25, 0.5, QRect(20, 300 - 40, 5, 30)},
+    };
+    for (const caso& k : casi) {
+        const QString file = c.file(QStringLiteral("girata.pdf"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            superficie_pdf o(f, QSizeF(72, 72 * 0.4), 300);
+            o.gira_pagine(k.girata);
+            o.scosta_griglia(k.sx, k.sy);
+            o.ScaleMode(unita_pixel);
+            o.LineBF(10, 20, 40, 25, nero);
+            o.EndDoc();
+            ASSERT_TRUE(o.fine()) << o.errore().toStdString();
+        }
+        // Drawn at four times the dots, a grid that begins at (sx, sy) begins at whole pixels.
+        const QImage pagina = rasterizza_pdf(file, 1200);
+        EXPECT_EQ(pagina.size(), k.girata ? QSize(480, 1200) : QSize(1200, 480));
+        const QRect atteso(QPoint(int(std::lround((k.atteso.x() + k.sx) * 4)),
+                                  int(std::lround((k.atteso.y() + k.sy) * 4))),
+                           k.atteso.size() * 4);
+        EXPECT_EQ(nero_in(pagina), atteso) << "girata " << k.girata << " sx " << k.sx;
+    }
+}

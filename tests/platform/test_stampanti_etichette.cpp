@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTransform>
 
 #include <cmath>
 #include <memory>
@@ -193,6 +195,241 @@ TEST(stampanti_riga, senza_sistema_di_stampa_o_con_un_altra_azione) {
     EXPECT_EQ(insieme.uscita, 2);
     EXPECT_TRUE(insieme.errori.contains(u"--stampanti e --pdf insieme"))
         << insieme.errori.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A print job of the program on a label printer of the tests, as a user gives it, and what
+// the printer got, decoded.
+struct lavoro_su_etichette {
+    esecuzione esito;
+    etichette_lette lette;
+};
+
+lavoro_su_etichette stampa_su(const QString& coda, const QString& codice,
+                              const QStringList& altri) {
+    lavoro_su_etichette l;
+    std::unique_ptr<ascolto_tcp> dispositivo;
+    const bool lprint = coda == u"LPRINT";
+    if (lprint) {
+        dispositivo = std::make_unique<ascolto_tcp>(porta_lprint());
+        if (!dispositivo->errore().isEmpty()) {
+            l.lette.errore = dispositivo->errore();
+            return l;
+        }
+    }
+    l.esito = esegui(
+        QStringList{QStringLiteral("--stampante"), coda, QStringLiteral("--codice"), codice} +
+        altri);
+    if (l.esito.uscita != 0) return l;
+    const QString titolo = QStringLiteral("ktp0strv ") + codice;
+    QByteArray catturato;
+    if (lprint)
+        catturato = attendi_lavoro_finito(coda, titolo, 120) ? dispositivo->attendi("^XZ", 60)
+                                                             : QByteArray();
+    else
+        catturato = attendi_uscita(coda, titolo, 120);
+    if (catturato.isEmpty()) {
+        l.lette.errore = QStringLiteral("nothing reached the printer");
+        return l;
+    }
+    l.lette = coda == u"DYMO" ? etichette_dymo(catturato) : etichette_zpl(catturato);
+    return l;
+}
+
+QString unico(const char* radice) {
+    return QString::fromLatin1(radice) +
+           QString::number(QCoreApplication::applicationPid() % 100000);
+}
+
+// Every bar and space of the label, along the row through its bars, whole modules of punti
+// dots.
+void barre_a_punti_interi(const QImage& etichetta, const QString& codice, int punti) {
+    const risultato_codifica simbolo = codifica(riga_di(tipo_codifica::codice_39), codice);
+    EXPECT_EQ(elementi_della_riga(etichetta, riga_delle_barre(etichetta)),
+              larghezze_attese(simbolo, punti));
+}
+
+// The one label the queue should print, and its bars in the printer's dots.
+struct caso_stampa {
+    const char* coda;
+    const char* radice;
+    QStringList opzioni;
+    QSize punti;          // the label in the printer's dots (the printable width for DYMO)
+    bool girata;          // the bars run along the label's long side
+    int modulo;           // dots a module, as the program says
+    const char* immagine; // saved for a person to look at
+};
+
+class stampa_su_etichette : public ::testing::TestWithParam<caso_stampa> {};
+
+TEST_P(stampa_su_etichette, ogni_etichetta_si_legge_a_punti_interi) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const caso_stampa& c = GetParam();
+    const QString coda = QString::fromLatin1(c.coda);
+    if (coda == u"LPRINT" && porta_lprint() == 0)
+        GTEST_SKIP() << "the LPrint server is not running (scripts/lprint.sh)";
+    const QString codice = unico(c.radice);
+    const lavoro_su_etichette l = stampa_su(
+        coda, codice, c.opzioni + QStringList{QStringLiteral("--copie"), QStringLiteral("3")});
+    ASSERT_EQ(l.esito.uscita, 0) << l.esito.errori.toStdString();
+    EXPECT_TRUE(l.esito.errori.contains(QStringLiteral(" = %1 punti a ").arg(c.modulo)))
+        << l.esito.errori.toStdString();
+    // The preflight reads the document as it goes out, turned or not.
+    if (c.opzioni.contains(QStringLiteral("--verifica"))) {
+        EXPECT_TRUE(l.esito.errori.contains(QStringLiteral("3 etichette su 3 leggibili a %1 dpi")
+                                                .arg(c.punti.width() > 406 ? 300 : 203)))
+            << l.esito.errori.toStdString();
+    }
+    ASSERT_TRUE(l.lette.errore.isEmpty()) << l.lette.errore.toStdString();
+    ASSERT_EQ(l.lette.etichette.size(), 3u); // one label a page
+    for (const QImage& e : l.lette.etichette) {
+        EXPECT_EQ(e.size(), c.punti);
+        // Read as it lies on the label: turned back when the program turned it.
+        const QImage letta = c.girata ? e.transformed(QTransform().rotate(90)) : e;
+        EXPECT_EQ(leggi(in_grigio(letta), lettore::code39), codice.toStdString());
+        barre_a_punti_interi(letta, codice, c.modulo);
+    }
+    conserva(l.lette.etichette.front(), QString::fromLatin1(c.immagine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    code, stampa_su_etichette,
+    ::testing::Values(
+        // No template: one label of the queue's default media, 2 x 1 in.
+        caso_stampa{"ZPL", "Z", {QStringLiteral("--senza-angoli")}, {406, 203}, false, 3, "zpl"},
+        caso_stampa{
+            "LPRINT", "L", {QStringLiteral("--senza-angoli")}, {406, 203}, false, 3, "lprint"},
+        // DYMO 99012, 36 x 89 mm fed short edge first: the bars turned along it by default.
+        caso_stampa{"DYMO",
+                    "D",
+                    {QStringLiteral("--modello"), QStringLiteral("Dymo 99012"),
+                     QStringLiteral("--senza-angoli"), QStringLiteral("--verifica")},
+                    {408, 1050},
+                    true,
+                    5,
+                    "dymo_girata"},
+        caso_stampa{"DYMO",
+                    "E",
+                    {QStringLiteral("--modello"), QStringLiteral("Dymo 99012"),
+                     QStringLiteral("--senza-ruota"), QStringLiteral("--modulo"),
+                     QStringLiteral("0.17"), QStringLiteral("--senza-angoli")},
+                    {408, 1050},
+                    false,
+                    2,
+                    "dymo"}),
+    [](const ::testing::TestParamInfo<caso_stampa>& i) { return std::string(i.param.immagine); });
+
+TEST(stampa_su_etichette, un_rotolo_tagliato_alla_lunghezza_data) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString codice = unico("R");
+    const lavoro_su_etichette l = stampa_su(
+        QStringLiteral("ZPL"), codice,
+        {QStringLiteral("--lunghezza-rotolo"), QStringLiteral("30"), QStringLiteral("--copie"),
+         QStringLiteral("2"), QStringLiteral("--senza-angoli")});
+    ASSERT_EQ(l.esito.uscita, 0) << l.esito.errori.toStdString();
+    ASSERT_TRUE(l.lette.errore.isEmpty()) << l.lette.errore.toStdString();
+    ASSERT_EQ(l.lette.etichette.size(), 2u);
+    for (const QImage& e : l.lette.etichette) {
+        EXPECT_EQ(e.width(), 406);
+        EXPECT_EQ(e.height(), 240); // 30 mm at 203 dpi
+        EXPECT_EQ(leggi(in_grigio(e), lettore::code39), codice.toStdString());
+    }
+
+    const esecuzione corto =
+        esegui({QStringLiteral("--stampante"), QStringLiteral("ZPL"), QStringLiteral("--codice"),
+                codice, QStringLiteral("--lunghezza-rotolo"), QStringLiteral("5")});
+    EXPECT_EQ(corto.uscita, 1);
+    EXPECT_TRUE(corto.errori.contains(
+        u"Lunghezza del rotolo fuori dai limiti della stampante ZPL: da 12.7 a 1270 mm"))
+        << corto.errori.toStdString();
+}
+
+// Turned, a 2 x 1 in label is 1 in wide: the size check compares the bars along the turned axis.
+TEST(stampa_su_etichette, il_controllo_delle_dimensioni_lungo_l_asse_girato) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString codice = unico("G");
+    const esecuzione girata =
+        esegui({QStringLiteral("--stampante"), QStringLiteral("ZPL"), QStringLiteral("--codice"),
+                codice, QStringLiteral("--ruota")});
+    EXPECT_EQ(girata.uscita, 1);
+    EXPECT_TRUE(girata.errori.contains(u"superano la/le dimensione/i dell'etichetta"))
+        << girata.errori.toStdString();
+    EXPECT_TRUE(lavori_con_titolo(QStringLiteral("ZPL"), QStringLiteral("ktp0strv ") + codice, true)
+                    .empty());
+}
+
+TEST(stampa_su_etichette, un_elenco_di_50_codici_su_un_rotolo_da_50_etichette_in_ordine) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const cartella_temporanea c;
+    QStringList codici;
+    QByteArray elenco("codice\n");
+    for (int i = 1; i <= 50; ++i) {
+        codici << QStringLiteral("EL%1").arg(i, 3, 10, QChar(u'0'));
+        elenco += codici.back().toLatin1() + '\n';
+    }
+    metti_file(c.file(QStringLiteral("elenco.csv")), elenco);
+    const QString segno = unico("S");
+    const lavoro_su_etichette l =
+        stampa_su(QStringLiteral("ZPL"), segno,
+                  {QStringLiteral("--elenco"), c.file(QStringLiteral("elenco.csv")),
+                   QStringLiteral("--lunghezza-rotolo"), QStringLiteral("25.4"),
+                   QStringLiteral("--senza-angoli")});
+    ASSERT_EQ(l.esito.uscita, 0) << l.esito.errori.toStdString();
+    ASSERT_TRUE(l.lette.errore.isEmpty()) << l.lette.errore.toStdString();
+    ASSERT_EQ(l.lette.etichette.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(leggi(in_grigio(l.lette.etichette[std::size_t(i)]), lettore::code39),
+                  codici[i].toStdString())
+            << "label " << i + 1;
+}
+
+TEST(stampa_su_etichette, senza_modulo_sui_punti_il_modulo_resta_com_e) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString codice = unico("M");
+    const lavoro_su_etichette l =
+        stampa_su(QStringLiteral("ZPL"), codice,
+                  {QStringLiteral("--senza-modulo-sui-punti"), QStringLiteral("--modulo"),
+                   QStringLiteral("0.3"), QStringLiteral("--copie"), QStringLiteral("1")});
+    ASSERT_EQ(l.esito.uscita, 0) << l.esito.errori.toStdString();
+    EXPECT_FALSE(l.esito.errori.contains(u"modulo effettivo")) << l.esito.errori.toStdString();
+    ASSERT_EQ(l.lette.etichette.size(), 1u);
+    EXPECT_EQ(leggi(in_grigio(l.lette.etichette.front()), lettore::code39), codice.toStdString());
+}
+
+} // namespace
+
+namespace {
+
+// The sheet's options given win over the label printer's default media; a job file's module
+// setting wins over its default.
+TEST(stampa_su_etichette, le_opzioni_del_foglio_e_il_file_di_lavoro_vincono) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString codice = unico("O");
+    const lavoro_su_etichette l = stampa_su(
+        QStringLiteral("ZPL"), codice,
+        {QStringLiteral("--altezza-etichetta"), QStringLiteral("25"), QStringLiteral("--copie"),
+         QStringLiteral("1"), QStringLiteral("--senza-angoli")});
+    ASSERT_EQ(l.esito.uscita, 0) << l.esito.errori.toStdString();
+    ASSERT_EQ(l.lette.etichette.size(), 1u);
+    // A label of 50.8 x 25 mm is within a millimetre of the 2 x 1 in media it prints on.
+    EXPECT_EQ(l.lette.etichette.front().size(), QSize(406, 203));
+    EXPECT_EQ(leggi(in_grigio(l.lette.etichette.front()), lettore::code39), codice.toStdString());
+
+    const cartella_temporanea c;
+    const QString file = c.file(QStringLiteral("lavoro.ini"));
+    const esecuzione salvato =
+        esegui({QStringLiteral("--codice"), codice, QStringLiteral("--salva-lavoro"), file});
+    ASSERT_EQ(salvato.uscita, 0) << salvato.errori.toStdString();
+    ASSERT_TRUE(contenuto_file(file).contains("modulo-sui-punti = no"));
+    const esecuzione dal_file =
+        esegui({QStringLiteral("--lavoro"), file, QStringLiteral("--stampante"),
+                QStringLiteral("ZPL"), QStringLiteral("--righe"), QStringLiteral("1"),
+                QStringLiteral("--colonne"), QStringLiteral("1"), QStringLiteral("--procedi")});
+    EXPECT_EQ(dal_file.uscita, 0) << dal_file.errori.toStdString();
+    EXPECT_FALSE(dal_file.errori.contains(u"modulo effettivo")) << dal_file.errori.toStdString();
 }
 
 } // namespace

@@ -248,7 +248,7 @@ TEST_F(finestra, i_quadratini_delle_caselle_sono_interi) {
             << b->height();
         ++controllati;
     }
-    EXPECT_EQ(controllati, 8);
+    EXPECT_EQ(controllati, 9); // with the label printer's "Ruota di 90°"
 }
 
 TEST_F(finestra, ogni_testo_entra_nel_suo_controllo) {
