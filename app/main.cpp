@@ -1,9 +1,9 @@
 #include "riga_di_comando.h"
 
-#include "platform/applicazione.h"
-#include "platform/dialoghi.h"
-#include "platform/messaggi_qt.h"
 #include "platform/stampante_programma.h"
+#include "servizi/applicazione.h"
+#include "servizi/dialoghi.h"
+#include "servizi/messaggi_qt.h"
 #include "ui/KTF0STRV.h"
 
 #include <QApplication>

@@ -10,7 +10,6 @@
 #include "modelli/modelli.h"
 #include "modelli/pagina_modello.h"
 #include "pdf/superficie_pdf.h"
-#include "platform/applicazione.h"
 #include "platform/destinazioni.h"
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
@@ -18,6 +17,7 @@
 #include "platform/seguito_cups.h"
 #include "platform/stampante.h"
 #include "platform/stampante_programma.h"
+#include "servizi/applicazione.h"
 #include "sessione/sessione.h"
 #include "ui/dialoghi_menu.h"
 

@@ -37,7 +37,8 @@ gestore=
 if [ "${KTP_GESTORE:-}" = openbox ]; then
   openbox --sm-disable >/dev/null 2>&1 &
   gestore=$!
-  for _ in $(seq 1 100); do
+  # A loaded machine can take some seconds to start it.
+  for _ in $(seq 1 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 const std::array<QString, colonne_elenco> nomi_colonne_elenco = {
@@ -348,6 +349,25 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
         esamina_riga(esame, elenco.serie, r, regole, tipo, opzioni);
     concludi_esame(esame);
     return esame;
+}
+
+std::size_t righe_rifiutate(const esame_elenco& esame) {
+    return std::size_t(std::count_if(esame.rifiuti.begin(), esame.rifiuti.end(),
+                                     [](const QString& r) { return !r.isEmpty(); }));
+}
+
+esame_elenco solo_righe_valide(const esame_elenco& esame) {
+    esame_elenco valide;
+    for (std::size_t n = 0; n < esame.voci.size(); ++n) {
+        if (n < esame.rifiuti.size() && !esame.rifiuti[n].isEmpty()) continue;
+        valide.voci.push_back(esame.voci[n]);
+        valide.rifiuti.emplace_back();
+        valide.etichette += esame.voci[n].copie;
+    }
+    // Wrong check digits are found only in accepted rows.
+    valide.cifre_errate = esame.cifre_errate;
+    if (valide.voci.empty()) valide.primo_rifiuto = QStringLiteral("L'elenco non ha codici");
+    return valide;
 }
 
 esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_codifica& regole,

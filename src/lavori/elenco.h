@@ -60,6 +60,10 @@ struct esame_elenco {
 // The encoder library's types are encoded with the job's choices (QR level, Data Matrix size).
 esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole,
                             const opzioni_simbolo& opzioni = {});
+// The rows a list's check refused, and the list of the rows it accepted alone (as if the others
+// were not there), for a job that leaves the refused ones out.
+std::size_t righe_rifiutate(const esame_elenco& esame);
+esame_elenco solo_righe_valide(const esame_elenco& esame);
 // A source of rows: it hands each to ogni as it makes it, and gives back what it says of
 // itself (columns, warnings, or why it was refused), without rows.
 using fonte_righe = std::function<elenco_codici(const std::function<void(riga_elenco&&)>& ogni)>;

@@ -9,10 +9,10 @@
 #include "job/voci_impostazioni.h"
 #include "lavori/elenco.h"
 #include "modelli/pagina_modello.h"
-#include "platform/applicazione.h"
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "servizi/applicazione.h"
 #include "sessione/sessione.h"
 
 #include <QApplication>
@@ -1140,10 +1140,11 @@ void KTF0STRV::mnu_serie_Click() {
 
 void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
     if (modo_modale_dialoghi()(d) != QDialog::Accepted) return;
-    // "Procedi" is there only for a list read whole with every row accepted.
-    if (!d.errore().isEmpty() || !d.esame().primo_rifiuto.isEmpty() || d.esame().voci.empty())
-        return;
-    procedi_con_elenco(d.esame());
+    // "Procedi" is there only for a list read whole with every row accepted; "Stampa le N
+    // righe valide" leaves the refused ones out.
+    const esame_elenco esame = d.da_stampare();
+    if (!d.errore().isEmpty() || !esame.primo_rifiuto.isEmpty() || esame.voci.empty()) return;
+    procedi_con_elenco(esame);
 }
 
 void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {

@@ -11,9 +11,9 @@
 #include "job/lavoro.h"
 #include "lavori/file_lavoro.h"
 #include "modelli/modelli.h"
-#include "platform/convalida.h"
-#include "platform/dialoghi.h"
 #include "platform/stampante_programma.h"
+#include "servizi/convalida.h"
+#include "servizi/dialoghi.h"
 #include "sessione/sessione.h"
 
 #include <QCheckBox>

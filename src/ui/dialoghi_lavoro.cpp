@@ -1,35 +1,86 @@
 #include "dialoghi_lavoro.h"
 
+#include "common/messaggi.h"
+#include "encoding/catalogo.h"
 #include "lavori/serie.h"
 
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace {
+
+// The list's rows as the table shows them: a refused row marked in red.
+class righe_segnate : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& indice, int ruolo) const override {
+        if (ruolo == Qt::BackgroundRole && indice.siblingAtColumn(0).data(Qt::UserRole).toBool())
+            return QColor(255, 215, 215);
+        return QIdentityProxyModel::data(indice, ruolo);
+    }
+};
+
+// "Codice 39 [39]": the list's entry of the coding type.
+QString nome_del_tipo(const regole_codifica& regole) {
+    const QString codice = u'[' + regole.tipo_codifica + u']';
+    for (const QString& voce : voci_tipo_codifica)
+        if (voce.endsWith(codice)) return voce;
+    return regole.tipo_codifica;
+}
+
+QString righe_rifiutate_su(std::size_t rifiutate, std::size_t righe) {
+    return (rifiutate == 1 ? QStringLiteral("%1 riga rifiutata su %2")
+                           : QStringLiteral("%1 righe rifiutate su %2"))
+        .arg(rifiutate)
+        .arg(righe);
+}
+
+} // namespace
+
 dialogo_elenco::dialogo_elenco(QWidget* genitore) : QDialog(genitore), modello(this) {
     tabella = new QTableView(this);
-    tabella->setModel(&modello);
+    auto* segnate = new righe_segnate(this);
+    segnate->setSourceModel(&modello);
+    tabella->setModel(segnate);
     tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A cell is corrected in place (double click or F2) and the list checked again.
+    tabella->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    modello.quando_cambia = [this] {
+        // After the view has finished with its editor.
+        QMetaObject::invokeMethod(
+            this, [this] { ricontrolla(); }, Qt::QueuedConnection);
+    };
     tabella->horizontalHeader()->setStretchLastSection(true);
     tabella->verticalHeader()->hide();
+    // Rows as high as their text: thirty of them in the room of a small screen.
+    tabella->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tabella->verticalHeader()->setDefaultSectionSize(tabella->fontMetrics().height() + 4);
+
+    tipo = new QLabel(this);
 
     nota = new QLabel(this);
     nota->setWordWrap(true);
 
     auto* pulsanti = new QDialogButtonBox(this);
     procedi = pulsanti->addButton(QStringLiteral("&Procedi"), QDialogButtonBox::AcceptRole);
+    stampa_valide = pulsanti->addButton(QString(), QDialogButtonBox::ActionRole);
     annulla = pulsanti->addButton(QStringLiteral("&Annulla"), QDialogButtonBox::RejectRole);
     procedi->setEnabled(false);
+    stampa_valide->hide();
+    connect(stampa_valide, &QPushButton::clicked, this, &dialogo_elenco::stampa_righe_valide);
     connect(pulsanti, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(tipo);
     colonna->addWidget(tabella);
     colonna->addWidget(nota);
     colonna->addWidget(pulsanti);
@@ -56,13 +107,13 @@ dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget*
     etichetta->setBuddy(schema);
     genera = new QPushButton(QStringLiteral("&Genera"), this);
     // Enter in the field makes the series: it never runs the job by surprise.
-    for (QPushButton* b : {genera, procedi, annulla})
+    for (QPushButton* b : {genera, procedi, stampa_valide, annulla})
         b->setAutoDefault(false);
     connect(schema, &QLineEdit::returnPressed, genera, &QPushButton::click);
     riga->addWidget(etichetta);
     riga->addWidget(schema, 1);
     riga->addWidget(genera);
-    static_cast<QVBoxLayout*>(layout())->insertLayout(0, riga);
+    static_cast<QVBoxLayout*>(layout())->insertLayout(1, riga);
     nota->setText(QStringLiteral("Un intervallo {A-B} nel codice; ? in fondo per la cifra di "
                                  "controllo; {{ }} ?? per i caratteri stessi"));
     connect(genera, &QPushButton::clicked, this,
@@ -70,25 +121,60 @@ dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget*
     schema->setFocus(Qt::OtherFocusReason);
 }
 
+void dialogo_elenco::ricontrolla() {
+    const elenco_codici corretto = modello.elenco();
+    mostra(corretto, regole_esame);
+}
+
 void dialogo_elenco::mostra(const elenco_codici& elenco, const regole_codifica& regole) {
+    regole_esame = regole;
     errore_file = elenco.errore;
     esame_elenco esame = esamina_elenco(elenco, regole, scelte);
     const QString primo = esame.primo_rifiuto;
     const qint64 etichette = esame.etichette;
     const std::size_t righe = esame.voci.size();
+    const std::size_t rifiutate = righe_rifiutate(esame);
+    // A refusal of the rows themselves, not of the whole list (the labels' limit).
+    const bool solo_righe = rifiutate > 0 && etichette <= etichette_massime_elenco;
     modello.imposta(elenco, std::move(esame));
     tabella->resizeColumnsToContents();
+    tipo->setText(QStringLiteral("Controllate come ") + nome_del_tipo(regole));
 
     QString testo = errore_file;
-    if (testo.isEmpty())
-        testo = primo.isEmpty() ? (elenco.serie ? QStringLiteral("%1 codici, %2 etichette")
-                                                : QStringLiteral("%1 righe, %2 etichette"))
-                                      .arg(righe)
-                                      .arg(etichette)
-                                : primo;
+    if (testo.isEmpty() && primo.isEmpty())
+        testo = (elenco.serie ? QStringLiteral("%1 codici, %2 etichette")
+                              : QStringLiteral("%1 righe, %2 etichette"))
+                    .arg(righe)
+                    .arg(etichette);
+    else if (testo.isEmpty())
+        testo = (solo_righe ? righe_rifiutate_su(rifiutate, righe) + u'\n' : QString()) + primo;
     if (!elenco.avvisi.isEmpty()) testo += u'\n' + elenco.avvisi.join(u'\n');
     nota->setText(testo);
     procedi->setEnabled(errore_file.isEmpty() && primo.isEmpty() && righe > 0);
+    const std::size_t valide = righe - rifiutate;
+    stampa_valide->setVisible(errore_file.isEmpty() && solo_righe && valide > 0);
+    stampa_valide->setText(valide == 1 ? QStringLiteral("S&tampa la riga valida")
+                                       : QStringLiteral("S&tampa le %1 righe valide").arg(valide));
+}
+
+void dialogo_elenco::stampa_righe_valide() {
+    const std::size_t rifiutate = righe_rifiutate(esame());
+    const std::size_t valide = esame().voci.size() - rifiutate;
+    const QString domanda =
+        (rifiutate == 1
+             ? QStringLiteral("1 riga rifiutata resta fuori dal lavoro.")
+             : QStringLiteral("%1 righe rifiutate restano fuori dal lavoro.").arg(rifiutate)) +
+        a_capo + a_capo +
+        (valide == 1 ? QStringLiteral("Stampare la sola riga valida?")
+                     : QStringLiteral("Stampare le %1 righe valide?").arg(valide));
+    if (messaggio(domanda, stile_si_no + stile_domanda + stile_secondo_predefinito) != risposta_si)
+        return;
+    solo_valide = true;
+    accept();
+}
+
+esame_elenco dialogo_elenco::da_stampare() const {
+    return solo_valide ? solo_righe_valide(esame()) : esame();
 }
 
 avanzamento_in_finestra::avanzamento_in_finestra(QWidget* genitore) : dialogo(genitore) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "job/avanzamento.h"
-#include "lavori/modello_elenco.h"
+#include "modello_elenco.h"
 
 #include <QDialog>
 #include <QProgressDialog>
@@ -11,7 +11,8 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// "Elenco di codici…": the rows of a list file in a table, with the ones refused and why;
+// "Elenco di codici…": the rows of a list file in a table, with the ones refused and why, each
+// cell of them to correct in place;
 // "Procedi" runs the list job with the window's other settings, "Annulla" closes the dialog.
 // "Genera codici in serie…" shows the same table for a series typed in its schema field.
 class dialogo_elenco : public QDialog {
@@ -27,10 +28,15 @@ class dialogo_elenco : public QDialog {
     // Why the file could not be read; empty when it was.
     const QString& errore() const { return errore_file; }
     const esame_elenco& esame() const { return modello.esame(); }
+    // The rows the job is to print once the dialog was accepted: all of them after "Procedi",
+    // the accepted ones alone after "Stampa le N righe valide".
+    esame_elenco da_stampare() const;
 
     QTableView* tabella;
     QLabel* nota;
+    QLabel* tipo; // the coding type the rows were checked against
     QPushButton* procedi;
+    QPushButton* stampa_valide; // shown when some rows are refused and some are not
     QPushButton* annulla;
     QLineEdit* schema = nullptr; // a series' field, and its "Genera" button
     QPushButton* genera = nullptr;
@@ -40,8 +46,15 @@ class dialogo_elenco : public QDialog {
     // The rows of a list or a series, checked for the type, into the table and the note.
     void mostra(const elenco_codici& elenco, const regole_codifica& regole);
 
+    // "Stampa le N righe valide": the question that says what is left out, default No.
+    void stampa_righe_valide();
+    // The list as corrected in the table, checked again for the same type.
+    void ricontrolla();
+
     modello_elenco modello;
     QString errore_file;
+    bool solo_valide = false;
+    regole_codifica regole_esame;
     opzioni_simbolo scelte;
 };
 

@@ -244,3 +244,34 @@ TEST(simboli_2d, serie_dentro_la_stringa_gs1) {
         << cifra.errori.toStdString();
     EXPECT_FALSE(QFile::exists(c.file(QStringLiteral("no.pdf"))));
 }
+
+TEST(simboli_2d, livello_e_dimensione_nel_file_di_lavoro) {
+    cartella_temporanea c;
+    const QString ini = c.file(QStringLiteral("l.ini"));
+    ASSERT_EQ(esegui({QStringLiteral("--tipo"), QStringLiteral("DM"), QStringLiteral("--codice"),
+                      QStringLiteral("città"), QStringLiteral("--dimensione-dm"),
+                      QStringLiteral("16x48"), QStringLiteral("--livello-qr"), QStringLiteral("q"),
+                      QStringLiteral("--salva-lavoro"), ini})
+                  .uscita,
+              0);
+    const QByteArray salvato = contenuto_file(ini);
+    EXPECT_TRUE(salvato.contains("livello-qr = \"q\"")) << salvato.toStdString();
+    EXPECT_TRUE(salvato.contains("dimensione-dm = \"16x48\"")) << salvato.toStdString();
+    // Read back, the symbol is the size asked for: 16 rows of 48 modules at 300 dpi.
+    const QString pdf = c.file(QStringLiteral("l.pdf"));
+    ASSERT_EQ(esegui({QStringLiteral("--lavoro"), ini, QStringLiteral("--modulo-sui-punti"),
+                      QStringLiteral("--pdf"), pdf})
+                  .uscita,
+              0);
+    const immagine_grigia g =
+        simbolo_in_alto(rasterizza_pdf(pdf, 300), etichetta_predefinita(0, 300));
+    EXPECT_EQ(g.larghezza - 80, 48 * 5); // the module 0.39 mm on 5 dots
+    EXPECT_EQ(g.altezza - 80, 16 * 5);
+    EXPECT_EQ(leggi(g, lettore::data_matrix), "città");
+    // A value the field refuses is refused from the file too, naming file, line and key.
+    metti_file(ini, QByteArray(salvato).replace("16x48", "11x11"));
+    const esecuzione no = esegui({QStringLiteral("--lavoro"), ini, QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(no.uscita, 2);
+    EXPECT_TRUE(no.errori.contains(u"dimensione-dm: Dimensione Data Matrix non ammessa"))
+        << no.errori.toStdString();
+}

@@ -1,9 +1,9 @@
 // Lists of codes: how a file is split into rows and columns, and how the rows are checked.
 #include "lavori/elenco.h"
-#include "lavori/modello_elenco.h"
 #include "lavori/testo_file.h"
 #include "support/finti.h"
 #include "support/pdf.h"
+#include "ui/modello_elenco.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The windows show the icon the package installs: the same pictures, at every size.
-#include "platform/dialoghi.h"
 #include "platform/stampante_programma.h"
+#include "servizi/dialoghi.h"
 #include "ui/KTF0STRV.h"
 #include "ui/KTF1STRV.h"
 

@@ -1,7 +1,7 @@
 // The standard font dialog behind dialoghi_qt, answered as a user would: its boxes ticked, or OK
 // pressed without a change.
-#include "platform/dialoghi.h"
 #include "platform/stampante_programma.h"
+#include "servizi/dialoghi.h"
 #include "support/finti.h"
 #include "ui/KTF0STRV.h"
 #include "ui/dialoghi_file.h"

@@ -1,7 +1,7 @@
 // The main window with QTest key and mouse events; messages, dialogs and the preview's modal
 // show are answered by test doubles, the printer writes a PDF nobody reads.
 #include "common/numeri.h"
-#include "platform/applicazione.h"
+#include "servizi/applicazione.h"
 #include "support/finti.h"
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
@@ -243,9 +243,8 @@ TEST_F(finestra, i_quadratini_delle_caselle_sono_interi) {
         o.initFrom(b);
         o.rect = b->rect();
         const QRect r = b->style()->subElementRect(indicatore, &o, b);
-        EXPECT_TRUE(b->rect().contains(r))
-            << b->text().toStdString() << ": " << r.y() << "+" << r.height() << " in "
-            << b->height();
+        EXPECT_TRUE(b->rect().contains(r)) << b->text().toStdString() << ": " << r.y() << "+"
+                                           << r.height() << " in " << b->height();
         ++controllati;
     }
     EXPECT_EQ(controllati, 9); // with the label printer's "Ruota di 90°"
@@ -715,7 +714,10 @@ TEST_F(finestra, livello_qr_e_dimensione_dm_solo_per_i_loro_tipi) {
     const struct {
         int voce;
         bool qr, dm;
-    } casi[] = {{3, false, false}, {9, false, true}, {10, false, true}, {11, true, false},
+    } casi[] = {{3, false, false},
+                {9, false, true},
+                {10, false, true},
+                {11, true, false},
                 {12, false, false}};
     for (const auto& c : casi) {
         w->cbo_tipo->setCurrentIndex(c.voce);

@@ -6,7 +6,7 @@
 #include "ui/dialoghi_menu.h"
 #include "ui/riga_di_stato.h"
 
-#include "platform/applicazione.h"
+#include "servizi/applicazione.h"
 
 #include <gtest/gtest.h>
 

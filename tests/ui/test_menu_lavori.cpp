@@ -3,7 +3,7 @@
 // PDF file at 300 dpi.
 #include "common/messaggi.h"
 #include "job/lavoro.h"
-#include "platform/applicazione.h"
+#include "servizi/applicazione.h"
 #include "support/decodifica.h"
 #include "support/finti.h"
 #include "support/pdf.h"
@@ -609,4 +609,38 @@ TEST_F(menu_lavori, predefinite_dell_utente_fra_due_avvii) {
     EXPECT_EQ(stato(), progettate);
     w = std::make_unique<KTF0STRV>(stampa, dialoghi);
     EXPECT_EQ(stato(), progettate);
+}
+
+// "Stampa le N righe valide": after a Yes the list job prints the accepted rows alone, one
+// after the other.
+TEST_F(menu_lavori, le_righe_valide_dell_elenco_senza_le_rifiutate) {
+    const QString elenco = cartella.file(QStringLiteral("elenco.csv"));
+    metti_file(elenco, "codice;copie\nABC1;2\nAB*C;1\nABC3;1\n");
+    w->opt_stampa->setChecked(true);
+    w->codice->clear();
+    file.da_aprire = elenco;
+    modo_modale_dialoghi() = [&](QDialog& d) {
+        auto* e = dynamic_cast<dialogo_elenco*>(&d);
+        EXPECT_NE(e, nullptr);
+        if (!e) return int(QDialog::Rejected);
+        EXPECT_EQ(e->tipo->text(), u"Controllate come Codice 39 [39]");
+        EXPECT_EQ(e->stampa_valide->text(), u"S&tampa le 2 righe valide");
+        box.rispondi(risposta_si);
+        e->stampa_valide->click();
+        return d.result();
+    };
+    w->mnu_elenco->trigger();
+    ASSERT_EQ(box.chiamate.size(), 1u) << ultimo_messaggio().toStdString();
+    EXPECT_EQ(ultimo_messaggio(),
+              u"1 riga rifiutata resta fuori dal lavoro.\r\n\r\nStampare le 2 righe valide?");
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QImage pagina = rasterizza_pdf(pdf, 300);
+    const auto etichetta = [&pagina](int riga) {
+        const double mm = 300 / 25.4;
+        return pagina.copy(QRect(QPoint(int(1 * mm), int((1 + 25 * riga) * mm)),
+                                 QSize(int(72 * mm), int(23 * mm))));
+    };
+    EXPECT_EQ(leggi(in_grigio(etichetta(0)), lettore::code39), "ABC1");
+    EXPECT_EQ(leggi(in_grigio(etichetta(1)), lettore::code39), "ABC3");
+    EXPECT_EQ(w->barra_stato->lbl_esito->text(), u"Scritto nel file lavoro.pdf");
 }

@@ -1,5 +1,5 @@
 // The real message box behind messaggio.
-#include "platform/messaggi_qt.h"
+#include "servizi/messaggi_qt.h"
 
 #include <gtest/gtest.h>
 

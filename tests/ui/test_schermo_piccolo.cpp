@@ -1,7 +1,7 @@
 // The main window on a small, enlarged screen (1024 x 600 pixels at 120 or 168 dpi, scales of
 // 1.25 and 1.75, framed by the offscreen platform): it lies inside the screen's free area and
 // every control can be reached. CMake starts this suite on each of those screens.
-#include "platform/applicazione.h"
+#include "servizi/applicazione.h"
 #include "support/finti.h"
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
