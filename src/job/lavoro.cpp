@@ -170,6 +170,25 @@ void chiudi_stampa(oggetto_grafico& o) {
     o.pagina_usata(false); // the next document starts on a blank page
 }
 
+bool stampante_disponibile(ambiente_lavoro& ambiente) {
+    const QString motivo = ambiente.stampante_non_disponibile();
+    if (motivo.isEmpty()) return true;
+    messaggio(QStringLiteral("Stampante non disponibile") + a_capo + motivo, stile_esclamativo);
+    return false;
+}
+
+bool documento_consegnato(ambiente_lavoro& ambiente) {
+    const QString motivo = ambiente.errore_stampa();
+    if (!motivo.isEmpty()) {
+        messaggio(QStringLiteral("Stampante non disponibile") + a_capo + motivo, stile_esclamativo);
+        return false;
+    }
+    if (const QString ferma = ambiente.stampante_ferma(); !ferma.isEmpty())
+        messaggio(QStringLiteral("Stampante ferma: il lavoro resta in coda") + a_capo + ferma,
+                  stile_esclamativo);
+    return true;
+}
+
 esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
                       const std::vector<voce_elenco>* elenco, avanzamento_lavoro* avanzamento) {
     stato_lavoro s;
@@ -186,14 +205,9 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     }
     // Where the job goes is the surroundings' to say: the document, or the preview picture.
     const bool su_anteprima = ambiente.su_anteprima();
-    if (!su_anteprima) {
-        const QString motivo = ambiente.stampante_non_disponibile();
-        if (!motivo.isEmpty()) {
-            messaggio(QStringLiteral("Stampante non disponibile") + a_capo + motivo,
-                      stile_esclamativo);
-            ambiente.fuoco_su_codice();
-            return esito_lavoro::stampante_assente;
-        }
+    if (!su_anteprima && !stampante_disponibile(ambiente)) {
+        ambiente.fuoco_su_codice();
+        return esito_lavoro::stampante_assente;
     }
 
     finestra_anteprima* anteprima = nullptr;
@@ -233,18 +247,7 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     }
     esito_lavoro esito = fine == fine_ciclo::completo ? esito_lavoro::completato
                                                       : esito_lavoro::dimensioni_rifiutate;
-    if (!su_anteprima) {
-        const QString motivo = ambiente.errore_stampa();
-        const QString ferma = motivo.isEmpty() ? ambiente.stampante_ferma() : QString();
-        if (!motivo.isEmpty()) {
-            messaggio(QStringLiteral("Stampante non disponibile") + a_capo + motivo,
-                      stile_esclamativo);
-            esito = esito_lavoro::stampante_assente;
-        } else if (!ferma.isEmpty()) {
-            messaggio(QStringLiteral("Stampante ferma: il lavoro resta in coda") + a_capo + ferma,
-                      stile_esclamativo);
-        }
-    }
+    if (!su_anteprima && !documento_consegnato(ambiente)) esito = esito_lavoro::stampante_assente;
     if (anteprima) anteprima->mostra_modale();
     o.ScaleMode(S0);
     ambiente.fuoco_su_codice();

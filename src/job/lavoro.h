@@ -26,6 +26,14 @@ esito_lavoro ok_Click(impostazioni_etichette& impostazioni, ambiente_lavoro& amb
                       const std::vector<voce_elenco>* elenco = nullptr,
                       avanzamento_lavoro* avanzamento = nullptr);
 
+// Before a document goes to a printer: true when it can take one; otherwise "Stampante non
+// disponibile" with the reason is shown.
+bool stampante_disponibile(ambiente_lavoro& ambiente);
+// After the document was handed over: true when it was taken (a stopped queue that holds it is
+// said, "Stampante ferma: il lavoro resta in coda"); otherwise "Stampante non disponibile" with
+// the reason is shown.
+bool documento_consegnato(ambiente_lavoro& ambiente);
+
 // The module on whole dots of a device of that resolution: how many dots, and the width in
 // mm that makes (at least one dot); and the text that shows it ("modulo effettivo 0,169 mm =
 // 2 punti a 300 dpi").

@@ -154,25 +154,45 @@ documento_destinazione destinazione_pdf::come_documento() {
 }
 
 QString destinazione_pdf::prepara() {
+    pdf.reset();
+    preso = false;
     uscita.emplace(file);
     if (!uscita->apri()) return testo_non_scrivibile(file, uscita->errore());
-    pdf = std::make_unique<superficie_pdf>(*uscita, pagina_punti, dpi);
-    pdf->Font(font);
-    pdf->informazioni(titolo, QStringLiteral("ktp0strv"));
     return {};
+}
+
+oggetto_grafico& destinazione_pdf::documento() {
+    if (!pdf) {
+        pdf = std::make_unique<superficie_pdf>(*uscita, pagina_punti, dpi);
+        pdf->Font(font);
+        pdf->informazioni(titolo, QStringLiteral("ktp0strv"));
+    }
+    return *pdf;
+}
+
+bool destinazione_pdf::prendi_documento(const QByteArray& documento_fatto, int pagine) {
+    (void)pagine;
+    pdf.reset();
+    uscita->write(documento_fatto);
+    preso = true;
+    return true;
 }
 
 QString destinazione_pdf::consegna() {
     // A fault of the file itself is the file's to report, in its own words, after the job.
-    return uscita->fallito() ? QString() : pdf->errore();
+    if (preso || uscita->fallito()) return {};
+    return pdf ? pdf->errore() : QString();
 }
 
 QString destinazione_pdf::conferma() {
-    if (!pdf->disegnato())
-        return testo_non_scrivibile(file, QStringLiteral("nessuna pagina prodotta"));
-    if (!uscita->fallito() && !(pdf->fine() && pdf->scrittore().chiuso()))
-        return testo_non_scrivibile(
-            file, pdf->errore().isEmpty() ? QStringLiteral("documento incompleto") : pdf->errore());
+    if (!preso) {
+        if (!pdf || !pdf->disegnato())
+            return testo_non_scrivibile(file, QStringLiteral("nessuna pagina prodotta"));
+        if (!uscita->fallito() && !(pdf->fine() && pdf->scrittore().chiuso()))
+            return testo_non_scrivibile(file, pdf->errore().isEmpty()
+                                                  ? QStringLiteral("documento incompleto")
+                                                  : pdf->errore());
+    }
     if (!uscita->conferma()) return testo_non_scrivibile(file, uscita->errore());
     return {};
 }

@@ -76,6 +76,14 @@ class destinazione_lavoro {
     virtual QString ferma() { return {}; }
     // After a completed job: the file made whole; the message when it could not be, else empty.
     virtual QString conferma() { return {}; }
+    // A finished PDF of pagine pages, the preflight's read-back one, to hand over (consegna,
+    // then conferma) in place of a document the job draws: the bytes read are the bytes that
+    // go out. False for a destination that takes none (a picture), which then runs the job.
+    virtual bool prendi_documento(const QByteArray& pdf, int pagine) {
+        (void)pdf;
+        (void)pagine;
+        return false;
+    }
 
     // The document the destination makes, as the preflight makes it again to read it back:
     // the same settings give the same bytes. A picture's is the PDF of its page.
@@ -120,6 +128,10 @@ class destinazione_stampante : public destinazione_lavoro {
     oggetto_grafico& documento() override { return stampa.nuovo_documento(); }
     QString consegna() override { return stampa.consegna(); }
     QString ferma() override { return stampa.avviso(); }
+    bool prendi_documento(const QByteArray& pdf, int pagine) override {
+        stampa.prendi_documento(pdf, pagine);
+        return true;
+    }
     documento_destinazione come_documento() override;
     stampante_programma* stampante() override { return &stampa; }
     // The values given for this job in place of the stored ones.
@@ -201,9 +213,11 @@ class destinazione_pdf : public destinazione_lavoro {
     double risoluzione() override { return dpi_punti; }
     correzione_stampante correzione() override { return correzione_pdf; }
     QString prepara() override;
-    oggetto_grafico& documento() override { return *pdf; }
+    // Made on the open file when the job first asks for it.
+    oggetto_grafico& documento() override;
     QString consegna() override;
     QString conferma() override;
+    bool prendi_documento(const QByteArray& pdf, int pagine) override;
     documento_destinazione come_documento() override;
     // The document's title.
     QString titolo;
@@ -216,6 +230,7 @@ class destinazione_pdf : public destinazione_lavoro {
     correzione_stampante correzione_pdf;
     std::optional<file_in_scrittura> uscita;
     std::unique_ptr<superficie_pdf> pdf;
+    bool preso = false; // the file holds a document taken whole
 };
 
 // The job's surroundings for one destination: what the job asks of where it goes, the

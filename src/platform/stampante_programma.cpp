@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -105,6 +106,7 @@ QPointF stampante_programma::inizio_dei_punti_carta() const {
 superficie_pdf& stampante_programma::nuovo_documento() {
     pdf.reset();
     dati.clear();
+    pagine_prese = -1;
     nota.clear();
     ultimo = {};
     documento = std::make_unique<QBuffer>(&dati);
@@ -119,14 +121,29 @@ superficie_pdf& stampante_programma::nuovo_documento() {
     return *pdf;
 }
 
+void stampante_programma::prendi_documento(QByteArray documento_fatto, int pagine) {
+    pdf.reset();
+    documento.reset();
+    dati = std::move(documento_fatto);
+    pagine_prese = pagine;
+}
+
 QString stampante_programma::consegna() {
     nota.clear();
     ultimo = {};
-    if (!pdf || !pdf->disegnato()) return {}; // nothing was drawn: nothing to print
     const QString nome = printer.printerName();
+    if (pagine_prese >= 0) {
+        const int pagine = std::exchange(pagine_prese, -1);
+        return invia(nome, pagine);
+    }
+    if (!pdf || !pdf->disegnato()) return {}; // nothing was drawn: nothing to print
     if (!pdf->fine()) return nome + a_capo + pdf->errore();
     if (!pdf->scrittore().chiuso()) return nome + a_capo + QStringLiteral("documento incompleto");
     documento->close();
+    return invia(nome, pdf->scrittore().conta().pagine);
+}
+
+QString stampante_programma::invia(const QString& nome, int pagine) {
     if (printer.outputFormat() == QPrinter::PdfFormat) return nel_file();
     QBuffer lettura(&dati);
     lettura.open(QIODevice::ReadOnly);
@@ -139,7 +156,7 @@ QString stampante_programma::consegna() {
         invia_a_cups(nome, printer.docName(), lettura, QStringLiteral("application/pdf"), opzioni);
     dati.clear();
     if (esito.esito != esito_cups::stato::non_disponibile)
-        ultimo = {esito.stampante, esito.lavoro, pdf->scrittore().conta().pagine};
+        ultimo = {esito.stampante, esito.lavoro, pagine};
     switch (esito.esito) {
     case esito_cups::stato::accettato:
         return {};

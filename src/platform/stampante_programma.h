@@ -54,6 +54,9 @@ class stampante_programma {
     // The target of the next job: a fresh document on the printer's paper, at its resolution,
     // in the font of bersaglio.
     superficie_pdf& nuovo_documento();
+    // A document made and read back elsewhere (the preflight's, on this printer's paper and
+    // dots) to hand over in place of one drawn on nuovo_documento's target.
+    void prendi_documento(QByteArray pdf, int pagine);
     // Hands the finished document to CUPS. Empty when CUPS took all of it (or there was
     // nothing to print); otherwise the printer's name and the scheduler's own message.
     QString consegna();
@@ -84,11 +87,14 @@ class stampante_programma {
   private:
     // The print dialog's "print to file": the document goes to that file instead.
     QString nel_file();
+    // The document in dati to CUPS, or to the print dialog's file.
+    QString invia(const QString& nome, int pagine);
 
     QString richiesta;
     QByteArray dati;
     std::unique_ptr<QBuffer> documento;
     std::unique_ptr<superficie_pdf> pdf;
+    int pagine_prese = -1; // the pages of a document taken whole; -1: none taken
     QString nota;
     lavoro_consegnato ultimo;
     mutable QString risoluzione_di; // the printer whose resolution is known

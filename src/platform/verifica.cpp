@@ -188,7 +188,7 @@ std::vector<etichetta_nel_documento> etichette_del_documento(const impostazioni_
 
 // The document as the destination makes it; false when the job refused (its message shown).
 bool fai_documento(impostazioni_etichette& imp, const documento_destinazione& d,
-                   const std::vector<voce_elenco>* elenco, QByteArray& dati,
+                   const std::vector<voce_elenco>* elenco, QByteArray& dati, int& pagine,
                    std::vector<contenuto>& c, std::vector<etichetta_nel_documento>& etichette) {
     QBuffer uscita(&dati);
     uscita.open(QIODevice::WriteOnly);
@@ -202,6 +202,7 @@ bool fai_documento(impostazioni_etichette& imp, const documento_destinazione& d,
     ambiente_destinazione amb(dest);
     const impostazioni_etichette prima = imp;
     if (ok_Click(imp, amb, elenco) != esito_lavoro::completato) return false;
+    pagine = documento.scrittore().conta().pagine;
     // The description as the job cut it to the label.
     c = contenuti(imp, elenco);
     etichette = etichette_del_documento(prima, d, c, documento);
@@ -267,7 +268,8 @@ esito_verifica verifica_foglio(impostazioni_etichette imp, const documento_desti
     if (!riga_del_codice(imp.regole.tipo_codifica)) return v;
     std::vector<contenuto> c;
     std::vector<etichetta_nel_documento> etichette;
-    if (!fai_documento(imp, d, elenco, v.documento, c, etichette) || etichette.empty()) return v;
+    if (!fai_documento(imp, d, elenco, v.documento, v.pagine, c, etichette) || etichette.empty())
+        return v;
     v.completato = true;
     const lettura_documento l = leggi_etichette_pdf(v.documento, dpi, etichette, d.girata);
     if (!l.errore.isEmpty()) {

@@ -24,6 +24,7 @@ struct esito_verifica {
     bool avvertenze = false; // they read, but some only just: resoconto says why
     QString resoconto;       // "3 etichette su 3 leggibili a 300 dpi", or what is wrong
     QByteArray documento;    // the document that was read
+    int pagine = 0;          // its pages
 };
 
 // With elenco, the list job: its rows' labels one after another, as the job draws them.

@@ -77,14 +77,38 @@ bool esamina_fonte(const fonte_elenco& fonte, const impostazioni_etichette& imp,
     return true;
 }
 
-// The preflight: the destination's document made again, read back at dpi; false, with its
-// message, when a label does not read.
-bool verifica(const impostazioni_etichette& imp, destinazione_lavoro& d, double dpi,
-              const std::vector<voce_elenco>* voci) {
-    const esito_verifica e = verifica_foglio(imp, d.come_documento(), dpi, voci);
-    if (!e.completato) return false; // the job's own message was shown
-    messaggio(e.resoconto, e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo);
-    return e.leggibili;
+// The preflight: the destination's document made in memory, read back at dpi; its message
+// said. e.leggibili false when a label does not read, e.completato false when the job refused.
+esito_verifica verifica(const impostazioni_etichette& imp, destinazione_lavoro& d, double dpi,
+                        const std::vector<voce_elenco>* voci) {
+    esito_verifica e = verifica_foglio(imp, d.come_documento(), dpi, voci);
+    if (e.completato)
+        messaggio(e.resoconto,
+                  e.leggibili && !e.avvertenze ? stile_informativo : stile_esclamativo);
+    return e;
+}
+
+// The document the preflight read, handed to its destination as it is: the bytes checked are
+// the bytes that go out. nullopt when the destination takes no finished document (a picture).
+std::optional<esito_lavoro> documento_letto_alla_destinazione(richiesta_lavoro& r,
+                                                              ambiente_sessione& amb,
+                                                              const esito_verifica& letto) {
+    destinazione_lavoro& d = *r.destinazione;
+    if (d.su_anteprima()) return std::nullopt;
+    if (const QString motivo = d.prepara(); !motivo.isEmpty()) {
+        avviso(motivo);
+        return esito_lavoro::stampante_assente;
+    }
+    ambiente_destinazione ambiente(d, [&amb] { amb.fuoco(nullptr); });
+    if (!stampante_disponibile(ambiente)) return esito_lavoro::stampante_assente;
+    if (!d.prendi_documento(letto.documento, letto.pagine)) return std::nullopt;
+    if (!documento_consegnato(ambiente)) return esito_lavoro::stampante_assente;
+    if (const QString motivo = d.conferma(); !motivo.isEmpty()) {
+        avviso(motivo);
+        return esito_lavoro::stampante_assente;
+    }
+    ambiente.fuoco_su_codice();
+    return esito_lavoro::completato;
 }
 
 // The job to its destination: opened, drawn and handed over, then made whole.
@@ -184,11 +208,12 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
     if (elenco && !cifre_di_controllo_accettate(*elenco)) return esito;
     const std::vector<voce_elenco>* voci = elenco ? &elenco->voci : nullptr;
 
+    std::optional<esito_verifica> letto;
     if (r.verifica) {
         const double dpi = r.dpi_verifica > 0 ? r.dpi_verifica : r.destinazione->risoluzione();
-        const bool letta = verifica(imp, *r.destinazione, dpi, voci);
-        if (!letta || r.solo_verifica) {
-            esito.riuscito = letta;
+        letto = verifica(imp, *r.destinazione, dpi, voci);
+        if (!letto->leggibili || r.solo_verifica) {
+            esito.riuscito = letto->leggibili;
             return esito;
         }
         // The preflight's questions are not asked again: the same answers hold.
@@ -200,7 +225,8 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
         if (dpi > 0)
             messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi), stile_informativo);
     }
-    esito.lavoro = lavoro_alla_destinazione(r, amb, voci);
+    if (letto) esito.lavoro = documento_letto_alla_destinazione(r, amb, *letto);
+    if (!esito.lavoro) esito.lavoro = lavoro_alla_destinazione(r, amb, voci);
     esito.riuscito = *esito.lavoro == esito_lavoro::completato;
     return esito;
 }

@@ -396,3 +396,33 @@ TEST(stampa_riga, modulo_sui_punti_della_coda) {
         EXPECT_EQ(leggi(in_grigio(pagina), lettore::code39), codice.toStdString());
     }
 }
+
+// With --verifica the printer gets the document the preflight read, whole: the held job is
+// the same document, byte for byte, as the one the job alone sends.
+TEST(stampa_riga, la_stampante_riceve_il_documento_letto) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString spool =
+        QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/spool/");
+    const QString codice = QStringLiteral("V%1").arg(QCoreApplication::applicationPid() % 100000, 5,
+                                                     10, QLatin1Char('0'));
+    const QString coda = QStringLiteral("PUNTI_300");
+    const auto tenuto = [&](const QStringList& altri) {
+        const risultato r = stampa_con(
+            QStringList{QStringLiteral("--stampante"), coda, QStringLiteral("--codice"), codice} +
+                altri,
+            ambiente_riga());
+        EXPECT_EQ(r.uscita, 0) << r.errori.toStdString();
+        const auto tenuti = lavori_con_titolo(coda, QStringLiteral("ktp0strv ") + codice, false);
+        if (tenuti.size() != 1) return QByteArray();
+        QFile f(spool + QStringLiteral("d%1-001").arg(tenuti.front().id, 5, 10, QLatin1Char('0')));
+        const QByteArray dati = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        QProcess::execute(QStringLiteral("cancel"),
+                          {coda + u'-' + QString::number(tenuti.front().id)});
+        return dati;
+    };
+    const QByteArray letto = tenuto({QStringLiteral("--verifica")});
+    const QByteArray solo = tenuto({});
+    ASSERT_FALSE(letto.isEmpty());
+    EXPECT_TRUE(letto.startsWith("%PDF-"));
+    EXPECT_EQ(letto, solo);
+}
