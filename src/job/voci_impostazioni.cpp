@@ -356,9 +356,16 @@ impostazioni_lavoro lavoro_predefinito() {
     for (const voce_impostazione& v : voci_impostazioni)
         if (v.predefinito) applica_valore(v, QString::fromUtf8(v.predefinito), l, 0);
     // A default is no choice: the destination's own default may still apply.
-    for (const voce_impostazione& v : voci_impostazioni)
-        if (v.scelto) l.etichette.*v.scelto = false;
+    senza_scelte(l);
     return l;
+}
+
+void senza_scelte(impostazioni_lavoro& imp) {
+    for (const voce_impostazione& v : voci_impostazioni)
+        if (v.scelto) {
+            applica_valore(v, QString::fromUtf8(v.predefinito), imp, 0);
+            imp.etichette.*v.scelto = false;
+        }
 }
 
 impostazioni_etichette impostazioni_predefinite() {

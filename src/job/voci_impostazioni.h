@@ -122,6 +122,9 @@ const voce_impostazione* voce_della_chiave(QStringView sezione, QStringView chia
 // the settings; the reason when it has not that form, or is longer than limite (0: any).
 QString applica_valore(const voce_impostazione& voce, const QString& valore,
                        impostazioni_lavoro& imp, int limite);
+// The settings whose default depends on the destination back to no choice: their default
+// value, not given, so the destination's default applies again.
+void senza_scelte(impostazioni_lavoro& imp);
 // The setting's value as a job file writes it.
 QString testo_valore(const voce_impostazione& voce, const impostazioni_lavoro& imp);
 

@@ -101,6 +101,12 @@ bool righe_del_file(const QString& testo, std::vector<riga_file>& righe, QString
     return true;
 }
 
+// A setting whose default depends on the destination is written only when it was chosen, so
+// that a job opened again still takes the destination's default.
+bool scritta(const voce_impostazione& v, const impostazioni_lavoro& imp) {
+    return !v.scelto || imp.etichette.*v.scelto;
+}
+
 } // namespace
 
 bool lettura_lavoro::letta(QStringView chiave) const {
@@ -168,6 +174,8 @@ lettura_lavoro leggi_lavoro(const QString& percorso, const QByteArray& contenuto
     }
 
     impostazioni_lavoro nuove = imp;
+    // A choice the file does not hold was not made: the destination's default applies.
+    senza_scelte(nuove);
     avvisi_di_un_tipo sconosciute(QStringLiteral("un'altra chiave sconosciuta"),
                                   QStringLiteral("chiavi sconosciute"));
     for (const riga_file& r : righe) {
@@ -212,7 +220,7 @@ QByteArray testo_lavoro(const impostazioni_lavoro& imp) {
     for (const QString& sezione : sezioni) {
         t += QStringLiteral("\n[") + sezione + QStringLiteral("]\n");
         for (const voce_impostazione& v : voci_impostazioni)
-            if (sezione == nome_di(v.sezione)) {
+            if (sezione == nome_di(v.sezione) && scritta(v, imp)) {
                 const QString valore = testo_valore(v, imp);
                 const bool virgolette = v.forma == genere_impostazione::testo;
                 t += nome_di(v.chiave) + QStringLiteral(" = ") +

@@ -1,5 +1,6 @@
 // Job files: written and read again under both locales, and the files refused.
 #include "common/numeri.h"
+#include "job/voci_impostazioni.h"
 #include "lavori/file_lavoro.h"
 #include "support/finti.h"
 
@@ -33,7 +34,9 @@ void uguali(const impostazioni_lavoro& a, const impostazioni_lavoro& b) {
          {&impostazioni_etichette::chk_angoli_etichetta, &impostazioni_etichette::chk_stampa_cc,
           &impostazioni_etichette::opt_cc_sotto, &impostazioni_etichette::opt_cc_entro,
           &impostazioni_etichette::chk_stampa_codifica, &impostazioni_etichette::opt_stampa,
-          &impostazioni_etichette::opt_video, &impostazioni_etichette::modulo_sui_punti})
+          &impostazioni_etichette::opt_video, &impostazioni_etichette::modulo_sui_punti,
+          &impostazioni_etichette::modulo_scelto, &impostazioni_etichette::ruota,
+          &impostazioni_etichette::ruota_scelta})
         EXPECT_EQ(x.*f, y.*f);
     EXPECT_EQ(x.regole.tipo_codifica, y.regole.tipo_codifica);
     EXPECT_EQ(a.stampante, b.stampante);
@@ -56,6 +59,7 @@ impostazioni_lavoro un_lavoro() {
     e.opt_cc_entro = false;
     e.chk_angoli_etichetta = false;
     e.modulo_sui_punti = true;
+    e.modulo_scelto = true;
     e.opt_stampa = true;
     e.opt_video = false;
     e.prima_etichetta = QStringLiteral("7");
@@ -87,6 +91,55 @@ TEST(file_lavoro, scritto_e_riletto) {
             QString::fromUtf8(testo).split(u'\n').indexOf(QStringLiteral("copie = 3")) + 1;
         EXPECT_EQ(l.dove(u"copie"), QStringLiteral("l.ini, riga ") + QString::number(riga) +
                                         QStringLiteral(", copie"));
+        EXPECT_EQ(testo_lavoro(letto), testo);
+    }
+}
+
+// A setting whose default is the destination's (a label printer turns the label, puts the
+// module on its dots) is saved only when chosen: a job saved without choosing opens again to
+// the destination's default, even over a choice made before it is opened.
+TEST(file_lavoro, le_scelte_salvate_solo_se_date) {
+    const struct {
+        const char* opzione; // the option given before saving; nullptr: none
+        const char* valore;  // as the command line gives it: "sì", or "no" for its --senza-
+        const char* riga;    // the line the file holds; nullptr: no line of either key
+        bool ruota, ruota_scelta, modulo, modulo_scelto; // as opened again
+    } casi[] = {
+        {nullptr, nullptr, nullptr, false, false, false, false},
+        {"ruota", "sì", "\nruota = sì\n", true, true, false, false},
+        {"ruota", "no", "\nruota = no\n", false, true, false, false},
+        {"modulo-sui-punti", "sì", "\nmodulo-sui-punti = sì\n", false, false, true, true},
+        {"modulo-sui-punti", "no", "\nmodulo-sui-punti = no\n", false, false, false, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.riga ? c.riga : "nessuna scelta");
+        impostazioni_lavoro salvato = lavoro_predefinito();
+        if (c.opzione) {
+            const voce_impostazione* v = nullptr;
+            for (const voce_impostazione& voce : voci_impostazioni)
+                if (voce.opzione && QLatin1String(voce.opzione) == QLatin1String(c.opzione))
+                    v = &voce;
+            ASSERT_NE(v, nullptr);
+            ASSERT_EQ(applica_valore(*v, QString::fromUtf8(c.valore), salvato, 0), u"");
+        }
+        const QByteArray testo = testo_lavoro(salvato);
+        for (const char* chiave : {"\nruota = ", "\nmodulo-sui-punti = "})
+            EXPECT_EQ(testo.contains(chiave), c.riga && QByteArray(c.riga).startsWith(chiave))
+                << testo.toStdString();
+        if (c.riga) {
+            EXPECT_TRUE(testo.contains(c.riga)) << testo.toStdString();
+        }
+
+        // Opened over the opposite choices, as a window where they were clicked.
+        impostazioni_lavoro letto = lavoro_predefinito();
+        letto.etichette.ruota = !c.ruota;
+        letto.etichette.modulo_sui_punti = !c.modulo;
+        letto.etichette.ruota_scelta = letto.etichette.modulo_scelto = true;
+        ASSERT_EQ(leggi_lavoro(QStringLiteral("l.ini"), testo, letto).errore, u"");
+        EXPECT_EQ(letto.etichette.ruota, c.ruota);
+        EXPECT_EQ(letto.etichette.ruota_scelta, c.ruota_scelta);
+        EXPECT_EQ(letto.etichette.modulo_sui_punti, c.modulo);
+        EXPECT_EQ(letto.etichette.modulo_scelto, c.modulo_scelto);
         EXPECT_EQ(testo_lavoro(letto), testo);
     }
 }

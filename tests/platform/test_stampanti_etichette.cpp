@@ -404,7 +404,7 @@ TEST(stampa_su_etichette, senza_modulo_sui_punti_il_modulo_resta_com_e) {
 namespace {
 
 // The sheet's options given win over the label printer's default media; a job file's module
-// setting wins over its default.
+// setting, chosen when it was saved, wins over its default.
 TEST(stampa_su_etichette, le_opzioni_del_foglio_e_il_file_di_lavoro_vincono) {
     SALTA_SENZA_CUPS_PRIVATO();
     const QString codice = unico("O");
@@ -421,7 +421,8 @@ TEST(stampa_su_etichette, le_opzioni_del_foglio_e_il_file_di_lavoro_vincono) {
     const cartella_temporanea c;
     const QString file = c.file(QStringLiteral("lavoro.ini"));
     const esecuzione salvato =
-        esegui({QStringLiteral("--codice"), codice, QStringLiteral("--salva-lavoro"), file});
+        esegui({QStringLiteral("--codice"), codice, QStringLiteral("--senza-modulo-sui-punti"),
+                QStringLiteral("--salva-lavoro"), file});
     ASSERT_EQ(salvato.uscita, 0) << salvato.errori.toStdString();
     ASSERT_TRUE(contenuto_file(file).contains("modulo-sui-punti = no"));
     const esecuzione dal_file =
