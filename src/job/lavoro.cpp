@@ -302,7 +302,11 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     if (!su_anteprima && !documento_consegnato(ambiente)) esito = esito_lavoro::stampante_assente;
     if (anteprima && elenco && fine == fine_ciclo::completo)
         offri_fogli(*anteprima, ambiente, imp, s, *elenco);
-    if (anteprima) anteprima->mostra_modale();
+    if (anteprima) {
+        anteprima->mostra_modale();
+        // The sheets are drawn from the job's state, which ends here.
+        anteprima->fogli(1, {});
+    }
     o.ScaleMode(S0);
     ambiente.fuoco_su_codice();
     return esito;
