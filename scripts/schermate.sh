@@ -3,7 +3,8 @@
 # opens the template dialog (Alt+M, a filter typed) and the correction dialog (Alt+R), ticks the
 # module on the printer's dots (Alt+T), opens the job-file menu (Alt+I) and the list dialog
 # on a list file (Alt+D D, the file typed in the file dialog), presses
-# Alt+K, waits for the preview, clicks the picture, closes the main window and answers the
+# Alt+K, waits for the preview, clicks the picture, shows the second sheet of a list of 45 codes
+# in the preview (Ctrl+Page Down), closes the main window and answers the
 # closing message. With the tests' private scheduler (CUPS_SERVER) it also prints once and shows
 # the job in the status line. Screenshots of the main window, the dialogs, the menu, the
 # status line, the preview and the closing message go to the folder given (default:
@@ -214,6 +215,31 @@ schermata "$anteprima" "$uscita/anteprima.png"
 # The picture starts 255 twips (17 pixels at 96 dpi) from the window's top and left edges.
 xdotool mousemove --window "$anteprima" 200 200 click 1
 attendi_chiusura "$anteprima"
+
+# A list of 45 codes in the preview: three sheets of the default 20 labels; Ctrl+Page Down
+# shows the second, "Foglio 2 di 3" in the title.
+xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+lungo="$uscita/elenco_lungo.csv"
+{ echo 'codice;descrizione;copie'; for i in $(seq -w 1 45); do echo "C$i;Riga $i;1"; done; } >"$lungo"
+xdotool key alt+d
+sleep 0.3
+xdotool key d
+scelta=$(attendi_finestra '^Scegli un elenco di codici$')
+sleep 0.5
+xdotool type --delay 20 "$lungo"
+xdotool key Return
+elenco_finestra=$(attendi_finestra '^Elenco di codici$')
+sleep 0.5
+xdotool key alt+p
+fogli=$(attendi_finestra 'Foglio 1 di 3$')
+xdotool windowactivate --sync "$fogli" 2>/dev/null || true
+xdotool key ctrl+Next
+attendi_finestra 'Foglio 2 di 3$' >/dev/null
+sleep 0.5
+schermata "$fogli" "$uscita/anteprima_foglio2.png"
+[ -z "$gestore" ] || nello_schermo "$fogli" "preview of the second sheet"
+xdotool mousemove --window "$fogli" 200 200 click 1
+attendi_chiusura "$fogli"
 
 xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
 xdotool key alt+less

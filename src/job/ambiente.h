@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the label job needs from the program around it: the printer, the preview window and the
 // focus. The windowed program, the command line and the tests each give their own.
 
@@ -19,6 +21,12 @@ class finestra_anteprima {
     virtual void dimensiona_pic(double larghezza, double altezza) = 0;
     // Shows the finished picture modally; returns when the user has closed it.
     virtual void mostra_modale() = 0;
+    // A list's preview of more than one sheet, before it is shown: how many sheets, and how
+    // to draw sheet n (from 1) anew on the picture. A picture with no window shows the first.
+    virtual void fogli(qint64 quanti, std::function<void(qint64)> disegna) {
+        (void)quanti;
+        (void)disegna;
+    }
 };
 
 class ambiente_lavoro {

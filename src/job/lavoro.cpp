@@ -74,33 +74,18 @@ qint64 fogli_per(double n, double prima, const impostazioni_etichette& imp) {
     return qint64(std::ceil((prima - 1 + n) / per_foglio));
 }
 
-// Places and draws every label: the same code n times, or a list's codes one after another.
-fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s,
-                           const correzione_stampante& correzione, voci_lavoro* voci,
-                           avanzamento_lavoro* avanzamento) {
-    s.N = voci ? double(voci->etichette()) : numero(imp.copie);
-    if (s.N == 0) return fine_ciclo::completo;
-    if (voci) voci->al_piu_largo(s);
-    misura_simbolo(o, imp, s);
-    if (!dimensioni_accettate(imp, s)) return fine_ciclo::dimensioni_rifiutate;
-    misura_testi(o, imp, s);
-
-    s.d = o.ScaleX(1, unita_millimetri, unita_pixel);
-    // The first sheet starts at its first free label; the later ones at their first.
+// The labels from the first free one on, sheet after sheet: on the document every sheet; on a
+// picture, which holds one sheet, only sheet solo_foglio, the labels before it passed over.
+fine_ciclo disponi_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s,
+                             const correzione_stampante& correzione, voci_lavoro* voci,
+                             avanzamento_lavoro* avanzamento, qint64 solo_foglio) {
     const double prima = std::max(1.0, numero(imp.prima_etichetta));
     const double colonne = std::max(1.0, numero(imp.et_o));
     double c = std::fmod(prima - 1, colonne) + 1;
     double r = std::floor((prima - 1) / colonne) + 1;
     const double pixel_mm = o.ScaleX(1, unita_millimetri, unita_pixel);
     const double pixel_mm_y = o.ScaleY(1, unita_millimetri, unita_pixel);
-    // A list's later sheets, all of other codes, would say nothing drawn over the preview's one.
-    const bool solo_primo_foglio = voci && !o.e_stampante();
     qint64 fogli = 1;
-    if (avanzamento) {
-        const double per_foglio = std::max(1.0, numero(imp.et_v) * numero(imp.et_o));
-        const double n = solo_primo_foglio ? std::clamp(per_foglio - (prima - 1), 0.0, s.N) : s.N;
-        avanzamento->inizio(qint64(n), fogli_per(n, prima, imp));
-    }
     // The sheet's fields, read once: nothing changes them while the job runs. Each place is
     // worked out in millimetres and rounded only at the end, so no error builds up along the
     // sheet.
@@ -113,14 +98,20 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
             c = 1;
             ++r;
             if (r > righe_foglio) {
-                if (solo_primo_foglio) break;
-                nuova_pagina(o);
-                o.ScaleMode(unita_pixel);
-                o.CurrentX(0);
-                o.CurrentY(0);
+                if (solo_foglio > 0 && fogli >= solo_foglio) break;
+                if (solo_foglio == 0) {
+                    nuova_pagina(o);
+                    o.ScaleMode(unita_pixel);
+                    o.CurrentX(0);
+                    o.CurrentY(0);
+                }
                 c = r = 1;
                 ++fogli;
             }
+        }
+        if (fogli < solo_foglio) {
+            ++c;
+            continue;
         }
         if (voci) voci->per_etichetta(qint64(k), o, s);
         const double Y =
@@ -134,6 +125,67 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
         if (avanzamento && !avanzamento->avanza(fogli, qint64(k))) return fine_ciclo::annullato;
     }
     return fine_ciclo::completo;
+}
+
+// The measures of the job's widest symbol and of its texts, before the labels.
+void misura_simbolo_del_lavoro(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s,
+                               voci_lavoro* voci) {
+    if (voci) voci->al_piu_largo(s);
+    misura_simbolo(o, imp, s);
+}
+
+// Places and draws every label: the same code n times, or a list's codes one after another.
+fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s,
+                           const correzione_stampante& correzione, voci_lavoro* voci,
+                           avanzamento_lavoro* avanzamento) {
+    s.N = voci ? double(voci->etichette()) : numero(imp.copie);
+    if (s.N == 0) return fine_ciclo::completo;
+    misura_simbolo_del_lavoro(o, imp, s, voci);
+    if (!dimensioni_accettate(imp, s)) return fine_ciclo::dimensioni_rifiutate;
+    misura_testi(o, imp, s);
+
+    s.d = o.ScaleX(1, unita_millimetri, unita_pixel);
+    // A list's later sheets, all of other codes, are the preview's to draw when it shows them;
+    // labels of one code beyond the sheet are drawn again over it, as they always were.
+    const qint64 solo_foglio = voci && !o.e_stampante() ? 1 : 0;
+    if (avanzamento) {
+        const double prima = std::max(1.0, numero(imp.prima_etichetta));
+        const double per_foglio = std::max(1.0, numero(imp.et_v) * numero(imp.et_o));
+        const double n = solo_foglio ? std::clamp(per_foglio - (prima - 1), 0.0, s.N) : s.N;
+        avanzamento->inizio(qint64(n), fogli_per(n, prima, imp));
+    }
+    return disponi_etichette(o, imp, s, correzione, voci, avanzamento, solo_foglio);
+}
+
+// The preview's picture made blank, ready for a job's labels in the target's pixels.
+void inizia_figura(finestra_anteprima& finestra, ambiente_lavoro& ambiente) {
+    prepara_anteprima(finestra, ambiente);
+    oggetto_grafico& o = finestra.pic();
+    o.ScaleMode(unita_pixel);
+    o.DrawWidth(1);
+    o.CurrentX(0);
+    o.CurrentY(0);
+}
+
+// The sheets of a list's preview beyond its first: each drawn anew when the window shows it,
+// so that only one sheet's picture is ever held. The job's state lives while the window does.
+void offri_fogli(finestra_anteprima& finestra, ambiente_lavoro& ambiente,
+                 impostazioni_etichette& imp, stato_lavoro& s,
+                 const std::vector<voce_elenco>& elenco) {
+    const double prima = std::max(1.0, numero(imp.prima_etichetta));
+    const qint64 fogli = fogli_per(s.N, prima, imp);
+    if (fogli < 2) return;
+    const correzione_stampante correzione = ambiente.correzione_anteprima();
+    finestra.fogli(fogli, [&finestra, &ambiente, &imp, &s, &elenco, correzione](qint64 foglio) {
+        inizia_figura(finestra, ambiente);
+        oggetto_grafico& o = finestra.pic();
+        const auto F = o.Font().Size;
+        voci_lavoro voci(elenco, imp);
+        misura_simbolo_del_lavoro(o, imp, s, &voci);
+        misura_testi(o, imp, s);
+        disponi_etichette(o, imp, s, correzione, &voci, nullptr, foglio);
+        o.FontSize(F);
+    });
 }
 
 } // namespace
@@ -248,6 +300,8 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     esito_lavoro esito = fine == fine_ciclo::completo ? esito_lavoro::completato
                                                       : esito_lavoro::dimensioni_rifiutate;
     if (!su_anteprima && !documento_consegnato(ambiente)) esito = esito_lavoro::stampante_assente;
+    if (anteprima && elenco && fine == fine_ciclo::completo)
+        offri_fogli(*anteprima, ambiente, imp, s, *elenco);
     if (anteprima) anteprima->mostra_modale();
     o.ScaleMode(S0);
     ambiente.fuoco_su_codice();

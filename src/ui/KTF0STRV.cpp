@@ -225,13 +225,35 @@ struct riga_controllo {
     int aspetto;
 };
 
-// The sheet of the designed controls (7365 x 6060 twips) with the new row below it.
+// The sheet of the designed controls (7365 x 6060 twips) with the new rows below them, one
+// line apart; a hidden row leaves no gap.
 constexpr int larghezza_progetto = 7365;
 constexpr int alto_nuova_riga = 6135;
-constexpr int alto_seconda_riga = 6480;
-constexpr int alto_terza_riga = 6825;
-constexpr int alto_quarta_riga = 7170;
-constexpr int altezza_con_nuova_riga = 7515;
+constexpr int passo_riga = 345;
+constexpr int righe_nuove = 4;
+constexpr int alto_seconda_riga = alto_nuova_riga + passo_riga;
+constexpr int alto_terza_riga = alto_nuova_riga + 2 * passo_riga;
+constexpr int alto_quarta_riga = alto_nuova_riga + 3 * passo_riga;
+
+// The new row a control's designed top lies in; -1 for the designed controls above them.
+int riga_nuova(int alto) {
+    return alto < alto_nuova_riga
+               ? -1
+               : std::min((alto - alto_nuova_riga) / passo_riga, righe_nuove - 1);
+}
+
+// A control's top on the sheet (twips): a new row's goes up by the hidden rows above it.
+int alto_disposto(int alto, const std::vector<bool>& mostrate) {
+    const int riga = riga_nuova(alto);
+    if (riga < 0) return alto;
+    const auto nascoste = std::count(mostrate.begin(), mostrate.begin() + riga, false);
+    return alto - int(nascoste) * passo_riga;
+}
+
+// The sheet's height (twips): the designed controls and the new rows shown.
+int altezza_foglio(const std::vector<bool>& mostrate) {
+    return alto_nuova_riga + int(std::count(mostrate.begin(), mostrate.end(), true)) * passo_riga;
+}
 
 // One command of the menu: the bar's menu it goes in (none: an entry of the bar itself), its
 // caption with its access key, its shortcut, its handler and the member that keeps it.
@@ -342,7 +364,10 @@ void KTF0STRV::crea_controlli() {
         {ok, nullptr, "O&K Procedi", 5265, 5490, 1455, 555, 33, a_sinistra},
         {fine, nullptr, "&< Fine", 6795, 5490, 555, 555, 34, leggero},
 
-        // The row below the designed controls, after them in the Tab order.
+        // The rows below the designed controls, after them in the Tab order, one purpose a
+        // line: the first free label; the module on the printer's dots; the 2D symbol's choice
+        // (QR Code and Data Matrix only); a label printer's stock (the turn, and a roll's length
+        // in the designed controls' column of fields).
         {lbl_prima_etichetta, nullptr, "&Prima etichetta libera sul primo foglio", 45,
          alto_nuova_riga + 45, 3120, 195, 0, centrata},
         {prima_etichetta, nullptr, "", 3195, alto_nuova_riga, 600, 285, 35, centrata},
@@ -357,11 +382,10 @@ void KTF0STRV::crea_controlli() {
          alto_terza_riga + 45, 3120, 195, 0, centrata},
         {dimensione_dm, nullptr, "", 3195, alto_terza_riga, 600, 285, 38, centrata},
         {lbl_info_simbolo, nullptr, "", 3870, alto_terza_riga + 45, 3480, 195, 0, a_sinistra},
-        {lbl_lunghezza_rotolo, nullptr, "Lung&hezza delle etichette del rotolo (mm)", 45,
-         alto_quarta_riga + 45, 3120, 195, 0, centrata},
-        {lunghezza_rotolo, nullptr, "", 3195, alto_quarta_riga, 600, 285, 39, centrata},
-        {chk_ruota, nullptr, "Ruota di &90°", 3870, alto_quarta_riga + 45, 3480, 195, 40,
-         a_sinistra},
+        {chk_ruota, nullptr, "Ruota di &90°", 45, alto_quarta_riga + 45, 3120, 195, 39, a_sinistra},
+        {lbl_lunghezza_rotolo, nullptr, "Lung&hezza delle etichette del rotolo (mm)", 3195,
+         alto_quarta_riga + 45, 3480, 195, 0, centrata},
+        {lunghezza_rotolo, nullptr, "", 6705, alto_quarta_riga, 600, 285, 40, centrata},
     };
 
     std::vector<std::pair<int, QWidget*>> ordine;
@@ -488,14 +512,31 @@ double KTF0STRV::scala_che_basta() const {
     return 3;
 }
 
-void KTF0STRV::disponi() {
+std::vector<bool> KTF0STRV::righe_mostrate() const {
+    std::vector<bool> mostrate(righe_nuove, false);
+    for (const posizione& p : posizioni)
+        if (const int r = riga_nuova(p.alto);
+            r >= 0 && p.w->parentWidget() == contenuto && p.w->isVisibleTo(contenuto))
+            mostrate[std::size_t(r)] = true;
+    return mostrate;
+}
+
+void KTF0STRV::ridisponi_righe_nuove() {
+    if (disposta) disponi(false);
+}
+
+void KTF0STRV::disponi(bool al_posto_progettato) {
+    disposta = true;
     const double px = fattore * dpi_schermo_x() / twip_per_pollice;
     const double py = fattore * dpi_schermo_y() / twip_per_pollice;
     const auto a_pixel = [](double v) { return int(std::lround(v)); };
     // The designed controls lie below the menu bar, as they were below the window's top.
     const int menu = barra_menu->sizeHint().height();
+    const std::vector<bool> mostrate = righe_mostrate();
     for (const posizione& p : posizioni) {
-        int alto = a_pixel(p.alto * py) + (p.w->parentWidget() == contenuto ? menu : 0);
+        const bool sul_foglio = p.w->parentWidget() == contenuto;
+        int alto = sul_foglio ? a_pixel(alto_disposto(p.alto, mostrate) * py) + menu
+                              : a_pixel(p.alto * py);
         int altezza = a_pixel(p.altezza * py);
         // A square lower than its control's designed height grows it about its middle, so the
         // square is whole.
@@ -506,12 +547,12 @@ void KTF0STRV::disponi() {
         p.w->setGeometry(a_pixel(p.sinistra * px), alto, a_pixel(p.larghezza * px), altezza);
     }
     contenuto->resize(a_pixel(larghezza_progetto * px),
-                      a_pixel(altezza_con_nuova_riga * py) + menu);
+                      a_pixel(altezza_foglio(mostrate) * py) + menu);
     barra_menu->setGeometry(0, 0, contenuto->width(), menu);
-    adatta_allo_schermo();
+    adatta_allo_schermo(al_posto_progettato);
 }
 
-void KTF0STRV::adatta_allo_schermo() {
+void KTF0STRV::adatta_allo_schermo(bool al_posto_progettato) {
     const QScreen* schermo = screen();
     const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1024, 768);
     // The frame is known once the window manager has put it around the window; before, none.
@@ -539,8 +580,10 @@ void KTF0STRV::adatta_allo_schermo() {
     // A pixel in hand: at a fractional scale a logical pixel rounds to a device pixel more or
     // less, and a window manager may put the frame a pixel off the place asked for.
     const QSize fuori = dimensione.grownBy(cornice) + QSize(1, 1);
-    QPoint angolo(int(std::lround(2445 * dpi_schermo_x() / twip_per_pollice)),
-                  int(std::lround(2175 * dpi_schermo_y() / twip_per_pollice)));
+    QPoint angolo = al_posto_progettato
+                        ? QPoint(int(std::lround(2445 * dpi_schermo_x() / twip_per_pollice)),
+                                 int(std::lround(2175 * dpi_schermo_y() / twip_per_pollice)))
+                        : pos();
     angolo.setX(std::clamp(angolo.x(), area.left(),
                            std::max(area.left(), area.right() + 1 - fuori.width())));
     angolo.setY(std::clamp(angolo.y(), area.top(),
@@ -656,9 +699,11 @@ void KTF0STRV::mostra_scelte_simbolo() {
     livello_qr->setVisible(qr);
     lbl_dimensione_dm->setVisible(dm);
     dimensione_dm->setVisible(dm);
+    lbl_info_simbolo->setVisible(qr || dm);
     lbl_info_simbolo->setText(qr   ? QStringLiteral("L, M, Q o H; vuoto: automatico")
                               : dm ? QStringLiteral("come 24x24; vuoto: automatico")
                                    : QString());
+    ridisponi_righe_nuove();
 }
 
 void KTF0STRV::limita_codice() {
@@ -873,6 +918,7 @@ void KTF0STRV::aggiorna_rotolo() {
     const bool rotolo = d.errore.isEmpty() && d.etichette() && d.rotolo();
     lbl_lunghezza_rotolo->setVisible(rotolo);
     lunghezza_rotolo->setVisible(rotolo);
+    ridisponi_righe_nuove();
 }
 
 void KTF0STRV::btn_printer_Click() {

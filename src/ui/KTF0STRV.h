@@ -173,8 +173,14 @@ class KTF0STRV : public QWidget {
     bool campi_accettati(const impostazioni_etichette& i, bool senza_codice,
                          bool senza_copie) const;
     void mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta);
-    void disponi();
-    void adatta_allo_schermo();
+    // Every control in place, the new rows packed; al_posto_progettato: the window goes to its
+    // designed place too, otherwise it stays where it is (inside the screen).
+    void disponi(bool al_posto_progettato = true);
+    void adatta_allo_schermo(bool al_posto_progettato = true);
+    // The new rows again, after one of them was shown or hidden.
+    void ridisponi_righe_nuove();
+    // Which of the new rows have a control shown (or to be shown with the window).
+    std::vector<bool> righe_mostrate() const;
     double scala_che_basta() const;
     void collega();
     void ricava_tipo_codifica(const QString& des_tipo);
@@ -201,6 +207,7 @@ class KTF0STRV : public QWidget {
     regole_codifica regole_tipo;
     bool attivato = false;
     double fattore = 1;
+    bool disposta = false; // the controls have been put in place once
     QScrollArea* scorrimento;
     QWidget* contenuto;
     bool adattata_con_cornice = false;

@@ -4,6 +4,7 @@
 #include "platform/schermo.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -69,6 +70,24 @@ KTF1STRV::KTF1STRV(QWidget* genitore)
     connect(barra_orizzontale, &QScrollBar::sliderMoved, this, [this] { adegua_o(); });
     connect(barra_verticale, &QScrollBar::valueChanged, this, [this] { adegua_v(); });
     connect(barra_verticale, &QScrollBar::sliderMoved, this, [this] { adegua_v(); });
+    // The sheets' bar, shown only for a preview of more than one sheet. Its buttons leave the
+    // keys to the window, and Enter never presses them.
+    barra_dei_fogli = new QWidget(this);
+    precedente = new QPushButton(QStringLiteral("Foglio &precedente"), barra_dei_fogli);
+    successivo = new QPushButton(QStringLiteral("Foglio s&uccessivo"), barra_dei_fogli);
+    auto* fila = new QHBoxLayout(barra_dei_fogli);
+    fila->setContentsMargins(2, 1, 2, 1);
+    for (QPushButton* b : {precedente, successivo}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        fila->addWidget(b);
+    }
+    fila->addStretch();
+    barra_dei_fogli->hide();
+    connect(precedente, &QPushButton::clicked, this,
+            [this] { vai_al_foglio(foglio_mostrato - 1); });
+    connect(successivo, &QPushButton::clicked, this,
+            [this] { vai_al_foglio(foglio_mostrato + 1); });
     // Design place and size, replaced by the job before the window is shown.
     setGeometry(pixel_x(2640), pixel_y(2640), pixel_x(4275), pixel_y(2520));
     superficie->setGeometry(pixel_x(45), pixel_y(45), pixel_x(2130), pixel_y(1500));
@@ -112,9 +131,51 @@ double KTF1STRV::ScaleHeight() const {
     return height() / figura.dpi_y() * twip_per_pollice;
 }
 
+void KTF1STRV::fogli(qint64 quanti, std::function<void(qint64)> disegna) {
+    fogli_totali = std::max<qint64>(1, quanti);
+    foglio_mostrato = 1;
+    disegna_foglio = std::move(disegna);
+}
+
+QString KTF1STRV::titolo(const QString& proprio) const {
+    if (fogli_totali < 2) return proprio;
+    return proprio + QStringLiteral(" - Foglio ") + QString::number(foglio_mostrato) +
+           QStringLiteral(" di ") + QString::number(fogli_totali);
+}
+
+disposizione_anteprima KTF1STRV::disposizione() const {
+    // The sheets' bar takes its height from the room the picture has.
+    const double barra =
+        fogli_totali < 2 ? 0
+                         : barra_dei_fogli->sizeHint().height() / figura.dpi_y() * twip_per_pollice;
+    return disponi_anteprima(ScaleWidth(), ScaleHeight() - barra, figura.Width(), figura.Height());
+}
+
+void KTF1STRV::metti_barra_fogli() {
+    const bool fogli_piu = fogli_totali > 1;
+    barra_dei_fogli->setVisible(fogli_piu);
+    if (!fogli_piu) return;
+    const int alta = barra_dei_fogli->sizeHint().height();
+    barra_dei_fogli->setGeometry(0, height() - alta, width(), alta);
+    barra_dei_fogli->setAutoFillBackground(true);
+    barra_dei_fogli->raise();
+    precedente->setEnabled(foglio_mostrato > 1);
+    successivo->setEnabled(foglio_mostrato < fogli_totali);
+}
+
+void KTF1STRV::vai_al_foglio(qint64 n) {
+    n = std::clamp<qint64>(n, 1, fogli_totali);
+    if (n == foglio_mostrato || !disegna_foglio) return;
+    foglio_mostrato = n;
+    disegna_foglio(n);
+    superficie->update();
+    setWindowTitle(titolo(disposizione().Caption));
+    metti_barra_fogli();
+}
+
 void KTF1STRV::disponi(const disposizione_anteprima& d) {
     move(pixel_x(d.Left), pixel_y(d.Top));
-    setWindowTitle(d.Caption);
+    setWindowTitle(titolo(d.Caption));
     superficie->setToolTip(d.ToolTipText);
     metti_barre(d, true);
     disposta = true;
@@ -138,14 +199,13 @@ void KTF1STRV::metti_barre(const disposizione_anteprima& d, bool da_capo) {
     superficie->move(pixel_x(d.pic_Left), pixel_y(d.pic_Top));
     adegua_o();
     adegua_v();
+    metti_barra_fogli();
 }
 
 void KTF1STRV::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     // Maximized, or resized by the user: the bars follow the inner size.
-    if (disposta)
-        metti_barre(disponi_anteprima(ScaleWidth(), ScaleHeight(), figura.Width(), figura.Height()),
-                    false);
+    if (disposta) metti_barre(disposizione(), false);
 }
 
 void KTF1STRV::keyPressEvent(QKeyEvent* e) {
@@ -167,10 +227,16 @@ void KTF1STRV::keyPressEvent(QKeyEvent* e) {
         muovi(barra_orizzontale, a::SliderSingleStepAdd);
         break;
     case Qt::Key_PageUp:
-        muovi(barra_verticale, a::SliderPageStepSub);
+        if (e->modifiers() & Qt::ControlModifier)
+            vai_al_foglio(foglio_mostrato - 1);
+        else
+            muovi(barra_verticale, a::SliderPageStepSub);
         break;
     case Qt::Key_PageDown:
-        muovi(barra_verticale, a::SliderPageStepAdd);
+        if (e->modifiers() & Qt::ControlModifier)
+            vai_al_foglio(foglio_mostrato + 1);
+        else
+            muovi(barra_verticale, a::SliderPageStepAdd);
         break;
     case Qt::Key_Home:
         muovi(barra_verticale, a::SliderToMinimum);
@@ -217,6 +283,6 @@ void KTF1STRV::pic_Click() {
 void KTF1STRV::mostra_modale() {
     // As large as the screen allows, the picture at its place and the bars as it needs them.
     dimensiona(larghezza_schermo_twip(), altezza_schermo_twip());
-    disponi(disponi_anteprima(ScaleWidth(), ScaleHeight(), figura.Width(), figura.Height()));
+    disponi(disposizione());
     modo_modale()(*this);
 }

@@ -228,6 +228,17 @@ TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
     KTF0STRV w(stampa, dialoghi);
     // A printer that takes a roll shows the roll's length; the status line says what it is.
     EXPECT_FALSE(w.lunghezza_rotolo->isHidden());
+    // On the turn's line, the line after the module's (the 2D symbol's is hidden), and the
+    // sheet ends with it.
+    const auto mezzo = [](const QWidget* x) { return x->y() + x->height() / 2.0; };
+    const double riga = mezzo(w.chk_ruota);
+    EXPECT_NEAR(mezzo(w.lunghezza_rotolo), riga, 1);
+    EXPECT_NEAR(mezzo(w.lbl_lunghezza_rotolo), riga, 1);
+    EXPECT_FALSE(w.lbl_lunghezza_rotolo->geometry().intersects(w.lunghezza_rotolo->geometry()));
+    EXPECT_FALSE(w.lbl_lunghezza_rotolo->geometry().intersects(w.chk_ruota->geometry()));
+    const double py = w.frm_etichette->height() / 2085.0;
+    EXPECT_NEAR(riga - mezzo(w.chk_modulo_punti), 345 * py, 1);
+    EXPECT_NEAR(w.frm_etichette->parentWidget()->height() - riga, (345 - 142.5) * py, 2);
     EXPECT_TRUE(w.barra_stato->lbl_stampante->text().startsWith(
         u"Stampante ZPL, 203 dpi, stampante di etichette · "))
         << w.barra_stato->lbl_stampante->text().toStdString();

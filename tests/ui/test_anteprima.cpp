@@ -6,6 +6,7 @@
 #include "support/ambiente_finto.h"
 #include "support/finti.h"
 #include "support/pdf.h"
+#include "support/zbar.h"
 #include "ui/KTF1STRV.h"
 #include "ui/ambiente_qt.h"
 
@@ -294,4 +295,142 @@ TEST(disponi_anteprima, barre_e_passi) {
     EXPECT_FALSE(piccola.barra_o.Visible);
     EXPECT_FALSE(piccola.barra_v.Visible);
     EXPECT_EQ(piccola.pic_Left, 255);
+}
+
+namespace {
+
+// A list of n rows, codes C01, C02, ... from the first.
+std::vector<voce_elenco> elenco_di(int prima, int ultima) {
+    std::vector<voce_elenco> elenco;
+    for (int i = prima; i <= ultima; ++i)
+        elenco.emplace_back(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')));
+    return elenco;
+}
+
+// A preview job of a list (or of identical labels, elenco nullptr) on the default sheet and an
+// A4 page, with what the test does once the window is shown.
+void elenco_nella_finestra(impostazioni_etichette& imp, const std::vector<voce_elenco>* elenco,
+                           const std::function<void(KTF1STRV&)>& prova) {
+    stampante_programma stampa;
+    cartella_temporanea cartella;
+    prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
+    anteprima_qt video(stampa, nullptr);
+    ambiente_destinazione amb(video);
+    bool mostrata = false;
+    KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
+        mostrata = true;
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        prova(f);
+        f.close();
+    };
+    EXPECT_EQ(ok_Click(imp, amb, elenco), esito_lavoro::completato);
+    EXPECT_TRUE(mostrata);
+    KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
+}
+
+const QString titolo_di_oggi = QStringLiteral("KTP0STRV - Orzan Strivio 1.0.0 (13-09-2003)");
+
+QString titolo_del_foglio(int n, int m) {
+    return titolo_di_oggi + QStringLiteral(" - Foglio ") + QString::number(n) +
+           QStringLiteral(" di ") + QString::number(m);
+}
+
+// The codes zbar reads on the picture, in the order of its labels along the sheet.
+QStringList codici_letti(const QImage& figura) {
+    QStringList codici = leggi_con_zbar(figura);
+    codici.sort();
+    return codici;
+}
+
+} // namespace
+
+TEST_F(anteprima, i_fogli_di_un_elenco_uno_alla_volta) {
+    // 45 rows on the default sheet of 2 x 10 labels: sheets of 20, 20 and 5.
+    const std::vector<voce_elenco> elenco = elenco_di(1, 45);
+    QImage secondo_dai_tasti, secondo_dal_bottone;
+    elenco_nella_finestra(imp, &elenco, [&](KTF1STRV& f) {
+        EXPECT_EQ(f.windowTitle(), titolo_del_foglio(1, 3));
+        ASSERT_TRUE(f.barra_fogli()->isVisible());
+        EXPECT_EQ(f.foglio_precedente()->text(), u"Foglio &precedente");
+        EXPECT_EQ(f.foglio_successivo()->text(), u"Foglio s&uccessivo");
+        EXPECT_FALSE(f.foglio_precedente()->isEnabled());
+        // zbar reads the right-hand column, whose bars the text does not cut at this resolution.
+        EXPECT_EQ(codici_letti(f.immagine().immagine()).join(u' '),
+                  u"C02 C04 C06 C08 C10 C12 C14 C16 C18 C20");
+        // The bar sits along the bottom edge, the vertical scroll bar ends above it.
+        EXPECT_EQ(f.barra_fogli()->geometry().bottom(), f.height() - 1);
+        EXPECT_LT(f.barra_v()->geometry().bottom(), f.barra_fogli()->y());
+        f.barra_v()->setValue(1000);
+
+        const struct {
+            Qt::Key tasto;
+            int foglio;
+        } tasti[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3},
+                     {Qt::Key_PageUp, 2},   {Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 1}};
+        for (const auto& t : tasti) {
+            QTest::keyClick(&f, t.tasto, Qt::ControlModifier);
+            EXPECT_EQ(f.foglio(), t.foglio) << t.tasto;
+            EXPECT_EQ(f.windowTitle(), titolo_del_foglio(t.foglio, 3));
+            EXPECT_EQ(f.foglio_precedente()->isEnabled(), t.foglio > 1);
+            EXPECT_EQ(f.foglio_successivo()->isEnabled(), t.foglio < 3);
+            if (t.foglio == 2) secondo_dai_tasti = f.immagine().immagine().copy();
+        }
+        // Another sheet keeps the place the picture was scrolled to; Page Down alone still
+        // scrolls.
+        EXPECT_EQ(f.barra_v()->value(), 1000);
+        QTest::keyClick(&f, Qt::Key_PageDown);
+        EXPECT_EQ(f.foglio(), 1);
+        EXPECT_EQ(f.barra_v()->value(), 1000 + f.barra_v()->pageStep());
+
+        const struct {
+            QPushButton* bottone;
+            int foglio;
+        } clic[] = {
+            {f.foglio_successivo(), 2}, {f.foglio_successivo(), 3}, {f.foglio_precedente(), 2}};
+        for (const auto& c : clic) {
+            QTest::mouseClick(c.bottone, Qt::LeftButton);
+            EXPECT_EQ(f.foglio(), c.foglio);
+            EXPECT_EQ(f.windowTitle(), titolo_del_foglio(c.foglio, 3));
+        }
+        secondo_dal_bottone = f.immagine().immagine().copy();
+        EXPECT_EQ(codici_letti(secondo_dal_bottone).join(u' '),
+                  u"C22 C24 C26 C28 C30 C32 C34 C36 C38 C40");
+        // The access letters move too, and the window still closes with a click on the picture.
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.setFocus();
+        // A button's access letter clicks it after a moment.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.foglio() == 1; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.foglio() == 2; }));
+        QTest::mouseClick(f.pic_widget(), Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_FALSE(f.isVisible());
+    });
+    // The second sheet is the first sheet of the list that starts at its 21st row.
+    ASSERT_FALSE(secondo_dai_tasti.isNull());
+    EXPECT_EQ(secondo_dai_tasti, secondo_dal_bottone);
+    const std::vector<voce_elenco> dal_ventunesimo = elenco_di(21, 40);
+    elenco_nella_finestra(imp, &dal_ventunesimo, [&](KTF1STRV& f) {
+        EXPECT_EQ(f.windowTitle(), titolo_di_oggi); // one sheet: as a job of one code
+        EXPECT_FALSE(f.barra_fogli()->isVisible());
+        EXPECT_EQ(f.immagine().immagine(), secondo_dal_bottone);
+    });
+    // The job's own code is left as it was.
+    EXPECT_EQ(imp.codice, u"AB12");
+}
+
+TEST_F(anteprima, etichette_uguali_un_foglio_solo) {
+    // 45 labels of one code: the one sheet as always, no bar, the title as it was.
+    imp.copie = QStringLiteral("45");
+    elenco_nella_finestra(imp, nullptr, [](KTF1STRV& f) {
+        EXPECT_EQ(f.windowTitle(), titolo_di_oggi);
+        EXPECT_FALSE(f.barra_fogli()->isVisible());
+        EXPECT_EQ(f.numero_fogli(), 1);
+        EXPECT_EQ(f.barra_v()->geometry().bottom(), f.height() - 1);
+        QTest::keyClick(&f, Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(f.foglio(), 1);
+        EXPECT_EQ(f.windowTitle(), titolo_di_oggi);
+    });
 }

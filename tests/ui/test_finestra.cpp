@@ -755,3 +755,50 @@ TEST_F(finestra, livello_qr_e_dimensione_dm_solo_per_i_loro_tipi) {
     EXPECT_EQ(o.righe_dm, 24);
     EXPECT_EQ(o.colonne_dm, 24);
 }
+
+// The rows below the designed controls: the rows shown lie one line below the other from the
+// designed controls down, a hidden row leaving no gap, no control over another, the sheet
+// ending with the last row shown; Tab goes through them top to bottom after "< Fine".
+TEST_F(finestra, righe_nuove_una_sotto_l_altra_senza_vuoti) {
+    const struct {
+        int voce; // the type chosen: Code 39 (the default), a Data Matrix, QR Code
+        std::vector<QWidget*> tab;
+    } casi[] = {{3, {w->prima_etichetta, w->chk_modulo_punti, w->chk_ruota}},
+                {9, {w->prima_etichetta, w->chk_modulo_punti, w->dimensione_dm, w->chk_ruota}},
+                {11, {w->prima_etichetta, w->chk_modulo_punti, w->livello_qr, w->chk_ruota}}};
+    QWidget* foglio = w->frm_etichette->parentWidget();
+    const int menu = w->barra_menu->height();
+    const double py = w->frm_etichette->height() / 2085.0;
+    for (const auto& c : casi) {
+        w->cbo_tipo->setCurrentIndex(c.voce);
+        SCOPED_TRACE(w->cbo_tipo->currentText().toStdString());
+        std::vector<QWidget*> nuovi;
+        for (QWidget* x : foglio->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (x != w->barra_menu && x->isVisible() && x->y() > w->ok->geometry().bottom())
+                nuovi.push_back(x);
+        // The rows by their middles (every control of a row has the same one).
+        std::vector<double> righe;
+        for (const QWidget* x : nuovi) {
+            const double mezzo = x->y() + x->height() / 2.0;
+            if (std::none_of(righe.begin(), righe.end(),
+                             [&](double r) { return std::abs(r - mezzo) <= 1; }))
+                righe.push_back(mezzo);
+            for (const QWidget* y : nuovi)
+                EXPECT_TRUE(x == y || !x->geometry().intersects(y->geometry()))
+                    << x->metaObject()->className() << " " << y->metaObject()->className();
+        }
+        std::sort(righe.begin(), righe.end());
+        ASSERT_EQ(righe.size(), c.tab.size() /* one focus stop a row */);
+        for (std::size_t i = 0; i < righe.size(); ++i)
+            EXPECT_NEAR(righe[i] - menu, (6135 + 142.5 + 345.0 * double(i)) * py, 2) << i;
+        EXPECT_NEAR(foglio->height() - menu, (6135 + 345.0 * double(righe.size())) * py, 2);
+        EXPECT_EQ(w->size(), foglio->size() + QSize(0, w->barra_stato->height()));
+        QWidget* x = w->fine;
+        for (QWidget* atteso : c.tab) {
+            do
+                x = x->nextInFocusChain();
+            while (!(x->focusPolicy() & Qt::TabFocus) || !x->isVisible());
+            EXPECT_EQ(x, atteso);
+        }
+    }
+}

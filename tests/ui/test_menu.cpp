@@ -186,12 +186,14 @@ TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
     // The new rows below them (the first free label, the module on dots, the QR level or Data
     // Matrix size, a label printer's roll and turn), and the sheet grown by the bar and the rows.
     EXPECT_GE(w->prima_etichetta->y(), w->ok->y() + w->ok->height());
-    // (py comes from the frame's height in whole pixels: over 7515 twips it may be 2 pixels out.)
-    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 7515 * py, 2);
+    // (py comes from the frame's height in whole pixels: over 7170 twips it may be 2 pixels out.)
+    // With the default type and no label printer, three rows: the 2D symbol's and the roll's
+    // fields are hidden and take no room.
+    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 7170 * py, 2);
     EXPECT_EQ(w->lbl_prima_etichetta->buddy(), w->prima_etichetta);
     // A label printer's row: the roll's length (its own access key) and the turn.
     EXPECT_EQ(w->lbl_lunghezza_rotolo->buddy(), w->lunghezza_rotolo);
-    EXPECT_GE(w->chk_ruota->y(), w->livello_qr->y() + w->livello_qr->height());
+    EXPECT_GE(w->chk_ruota->y(), w->chk_modulo_punti->y() + w->chk_modulo_punti->height());
     EXPECT_EQ(w->chk_ruota->text(), u"Ruota di &90°");
     EXPECT_EQ(w->lbl_info_prima->text(), u"da 1 a 20, contando lungo le righe");
 
