@@ -23,7 +23,7 @@ struct formato_ai {
 };
 
 using c = controllo_ai;
-// The AIs of everyday labels (GS1 General Specifications, section 3), as data. An AI not here is
+// The AIs of everyday labels (as GS1 defines them), as data. An AI not here is
 // left to the encoder's own table.
 constexpr std::array<formato_ai, 42> formati = {{
     {u"00", true, 18, 18, c::cifra},    {u"01", true, 14, 14, c::cifra},

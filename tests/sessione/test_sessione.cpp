@@ -18,10 +18,10 @@ class pdf_che_nota : public destinazione_pdf {
         ++disegni;
         return destinazione_pdf::documento();
     }
-    bool prendi_documento(const QByteArray& pdf, int pagine) override {
-        preso = pdf;
+    bool prendi_documento(const QByteArray& fatto, int pagine) override {
+        preso = fatto;
         pagine_prese = pagine;
-        return destinazione_pdf::prendi_documento(pdf, pagine);
+        return destinazione_pdf::prendi_documento(fatto, pagine);
     }
     int disegni = 0;
     QByteArray preso;
@@ -75,7 +75,7 @@ esecuzione esegui(const QString& file, const QString& copie, bool verifica) {
 // second time; and it is the very document the job alone would have written.
 TEST(sessione, il_documento_letto_e_quello_che_esce) {
     QTemporaryDir cartella;
-    for (const QString copie : {QStringLiteral("3"), QStringLiteral("45")}) {
+    for (const QString& copie : {QStringLiteral("3"), QStringLiteral("45")}) {
         SCOPED_TRACE(copie.toStdString());
         const QString letto =
             cartella.filePath(QStringLiteral("letto-") + copie + QStringLiteral(".pdf"));
