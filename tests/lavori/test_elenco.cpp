@@ -1,4 +1,5 @@
 // Lists of codes: how a file is split into rows and columns, and how the rows are checked.
+#include "elenco_di_prova.h"
 #include "lavori/elenco.h"
 #include "lavori/testo_file.h"
 #include "support/finti.h"
@@ -8,30 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-
-// Readable QStrings in the failures.
-inline void PrintTo(const QString& s, std::ostream* o) {
-    *o << '"' << s.toStdString() << '"';
-}
-
-namespace {
-
-regole_codifica regole_di(const char* tipo) {
-    for (const QString& v : voci_tipo_codifica)
-        if (v.endsWith(QStringLiteral("[") + QString::fromLatin1(tipo) + u']'))
-            return ricava_tipo_codifica(v);
-    ADD_FAILURE() << tipo;
-    return {};
-}
-
-QStringList codici(const elenco_codici& e) {
-    QStringList c;
-    for (const riga_elenco& r : e.righe)
-        c << r.cella(colonna_elenco::codice);
-    return c;
-}
-
-} // namespace
 
 TEST(elenco, separatori_virgolette_e_righe) {
     const struct {

@@ -1,31 +1,8 @@
 // Codes in series: how a schema becomes codes, and how the codes meet the list's checks.
+#include "elenco_di_prova.h"
 #include "lavori/serie.h"
 
 #include <gtest/gtest.h>
-
-// Readable QStrings in the failures.
-inline void PrintTo(const QString& s, std::ostream* o) {
-    *o << '"' << s.toStdString() << '"';
-}
-
-namespace {
-
-regole_codifica regole_di(const char* tipo) {
-    for (const QString& v : voci_tipo_codifica)
-        if (v.endsWith(QStringLiteral("[") + QString::fromLatin1(tipo) + u']'))
-            return ricava_tipo_codifica(v);
-    ADD_FAILURE() << tipo;
-    return {};
-}
-
-QStringList codici(const elenco_codici& e) {
-    QStringList c;
-    for (const riga_elenco& r : e.righe)
-        c << r.cella(colonna_elenco::codice);
-    return c;
-}
-
-} // namespace
 
 TEST(serie, codici_generati) {
     // Check digits worked out by hand: EAN (weights 3 and 1 from the right, to the next ten),
