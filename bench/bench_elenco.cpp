@@ -4,6 +4,7 @@
 #include "common/messaggi.h"
 #include "job/lavoro.h"
 #include "lavori/elenco.h"
+#include "memoria.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
 #include "platform/stampante.h"
@@ -21,19 +22,6 @@ class sempre_si : public finestra_messaggi {
   public:
     int mostra(const QString&, int, const QString&) override { return risposta_si; }
 };
-
-// The peak resident memory since the last reset, in KiB; the reset itself.
-long picco_kib() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
-}
-void azzera_picco() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 impostazioni_etichette lavoro_pieno() {
     impostazioni_etichette imp = impostazioni_predefinite();

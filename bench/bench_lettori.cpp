@@ -4,6 +4,7 @@
 #include "correzione/correzione.h"
 #include "lavori/elenco.h"
 #include "lavori/file_lavoro.h"
+#include "memoria.h"
 #include "modelli/catalogo_mo.h"
 #include "modelli/modelli.h"
 
@@ -18,18 +19,6 @@
 namespace {
 
 constexpr int mega = 1 << 20;
-
-long picco_kib() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
-}
-void azzera_picco() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 // Runs leggi over and over, with the peak memory and the input's size.
 template <class F> void misura(benchmark::State& stato, qint64 byte, F&& leggi) {

@@ -160,9 +160,10 @@ TEST_F(anteprima, una_pagina_piccola_nasconde_le_barre) {
 
 namespace {
 
-// A preview job of the default sheet on an A4 page, with what the test does once the window
-// is shown.
-void con_la_finestra(impostazioni_etichette& imp, const std::function<void(KTF1STRV&)>& prova) {
+// A preview job of a list (or of identical labels, elenco nullptr) on the default sheet and an
+// A4 page, with what the test does once the window is shown.
+void elenco_nella_finestra(impostazioni_etichette& imp, const std::vector<voce_elenco>* elenco,
+                           const std::function<void(KTF1STRV&)>& prova) {
     stampante_programma stampa;
     cartella_temporanea cartella;
     prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
@@ -176,9 +177,14 @@ void con_la_finestra(impostazioni_etichette& imp, const std::function<void(KTF1S
         prova(f);
         f.close();
     };
-    EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
+    EXPECT_EQ(ok_Click(imp, amb, elenco), esito_lavoro::completato);
     EXPECT_TRUE(mostrata);
     KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
+}
+
+// The same for a job of identical labels.
+void con_la_finestra(impostazioni_etichette& imp, const std::function<void(KTF1STRV&)>& prova) {
+    elenco_nella_finestra(imp, nullptr, prova);
 }
 
 } // namespace
@@ -305,28 +311,6 @@ std::vector<voce_elenco> elenco_di(int prima, int ultima) {
     for (int i = prima; i <= ultima; ++i)
         elenco.emplace_back(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')));
     return elenco;
-}
-
-// A preview job of a list (or of identical labels, elenco nullptr) on the default sheet and an
-// A4 page, with what the test does once the window is shown.
-void elenco_nella_finestra(impostazioni_etichette& imp, const std::vector<voce_elenco>* elenco,
-                           const std::function<void(KTF1STRV&)>& prova) {
-    stampante_programma stampa;
-    cartella_temporanea cartella;
-    prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
-    anteprima_qt video(stampa, nullptr);
-    ambiente_destinazione amb(video);
-    bool mostrata = false;
-    KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
-        mostrata = true;
-        f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
-        prova(f);
-        f.close();
-    };
-    EXPECT_EQ(ok_Click(imp, amb, elenco), esito_lavoro::completato);
-    EXPECT_TRUE(mostrata);
-    KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
 }
 
 const QString titolo_di_oggi = QStringLiteral("KTP0STRV - Orzan Strivio 1.0.0 (13-09-2003)");
