@@ -10,37 +10,75 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <set>
 
 namespace {
 
+// The longest number scrivi_numero writes.
+constexpr int cifre_massime = 64;
+
 // A number as PDF writes it: fixed point, at most `decimali` decimals, no trailing zeros,
-// whatever the locale.
-void aggiungi(QByteArray& b, double v, int decimali = 4) {
+// whatever the locale; at p, which has room for cifre_massime characters. Gives the end.
+char* scrivi_numero(char* p, double v, int decimali = 4) {
     if (!std::isfinite(v)) v = 0;
+    // Whole pixels, most numbers of a page, as they are: v times the power is exact here.
+    if (decimali <= 4 && std::abs(v) < 1e11 && v == std::trunc(v))
+        return std::to_chars(p, p + cifre_massime, (long long)v).ptr;
     static constexpr double potenze[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     decimali = std::clamp(decimali, 0, 10);
     const double potenza = potenze[decimali];
     double r = std::round(v * potenza) / potenza;
     if (r == 0) r = 0; // no "-0"
-    char testo[64];
-    if (std::abs(r) < 1e15 && r == std::floor(r)) {
-        const auto [fine, e] = std::to_chars(testo, testo + sizeof testo, (long long)r);
-        b.append(testo, int(fine - testo));
-        return;
-    }
-    auto [fine, e] =
-        std::to_chars(testo, testo + sizeof testo, r, std::chars_format::fixed, decimali);
+    if (std::abs(r) < 1e15 && r == std::floor(r))
+        return std::to_chars(p, p + cifre_massime, (long long)r).ptr;
+    auto [fine, e] = std::to_chars(p, p + cifre_massime, r, std::chars_format::fixed, decimali);
     if (e != std::errc()) {
-        b.append('0');
-        return;
+        *p = '0';
+        return p + 1;
     }
-    while (fine > testo && fine[-1] == '0')
+    while (fine > p && fine[-1] == '0')
         --fine;
-    if (fine > testo && fine[-1] == '.') --fine;
-    b.append(testo, int(fine - testo));
+    if (fine > p && fine[-1] == '.') --fine;
+    return fine;
 }
+
+void aggiungi(QByteArray& b, double v, int decimali = 4) {
+    char testo[cifre_massime];
+    b.append(testo, scrivi_numero(testo, v, decimali) - testo);
+}
+
+// An operator's text put together on the stack and appended at once: a list job's pages are
+// millions of short pieces.
+class riga_pdf {
+  public:
+    riga_pdf& operator<<(double v) {
+        p = scrivi_numero(p, v);
+        return *this;
+    }
+    riga_pdf& operator<<(int v) {
+        p = std::to_chars(p, p + cifre_massime, v).ptr;
+        return *this;
+    }
+    riga_pdf& operator<<(char c) {
+        *p++ = c;
+        return *this;
+    }
+    template <std::size_t n> riga_pdf& operator<<(const char (&testo)[n]) {
+        static_assert(n <= cifre_massime);
+        std::memcpy(p, testo, n - 1);
+        p += n - 1;
+        return *this;
+    }
+    // Room for at least this many more pieces, each a number or a literal.
+    static constexpr int pezzi = 12;
+    void in(QByteArray& b) const { b.append(testo, p - testo); }
+
+  private:
+    char testo[pezzi * cifre_massime];
+    char* p = testo;
+};
 
 // A value as aggiungi writes it with four decimals.
 double in_decimi_di_millesimo(double v) {
@@ -62,8 +100,11 @@ void riferimento(QByteArray& b, int numero) {
 
 void esadecimale(QByteArray& b, std::uint32_t v, int cifre) {
     static constexpr char cifra[] = "0123456789ABCDEF";
-    for (int i = cifre - 1; i >= 0; --i)
-        b.append(cifra[(v >> (4 * i)) & 0xF]);
+    char testo[8];
+    cifre = std::clamp(cifre, 0, 8);
+    for (int i = 0; i < cifre; ++i)
+        testo[i] = cifra[(v >> (4 * (cifre - 1 - i))) & 0xF];
+    b.append(testo, cifre);
 }
 
 QByteArray impronta(const QByteArray& a, const QByteArray& b = {}) {
@@ -377,15 +418,9 @@ void scrittore_pdf::chiudi_corsa(flusso& f) {
     if (!c.attiva) return;
     chiudi_catena(f);
     QByteArray& b = f.byte;
-    b.append("BT /F");
-    aggiungi(b, c.faccia);
-    b.append(' ');
-    aggiungi(b, c.corpo);
-    b.append(" Tf 1 0 0 -1 ");
-    aggiungi(b, c.x);
-    b.append(' ');
-    aggiungi(b, c.y);
-    b.append(" Tm[");
+    riga_pdf r;
+    r << "BT /F" << c.faccia << ' ' << c.corpo << " Tf 1 0 0 -1 " << c.x << ' ' << c.y << " Tm[";
+    r.in(b);
     b.append(c.tj);
     if (c.esadecimale_aperta) b.append('>');
     b.append("]TJ ET\n");
@@ -487,18 +522,10 @@ void scrittore_pdf::rettangolo(double x, double y, double l, double a, colore_pd
     const double dy = in_decimi_di_millesimo(y - f.catena_y);
     f.catena_x += dx;
     f.catena_y += dy;
-    if (dx != 0 || dy != 0) {
-        b.append("1 0 0 1 ");
-        aggiungi(b, dx);
-        b.append(' ');
-        aggiungi(b, dy);
-        b.append(" cm ");
-    }
-    b.append("0 0 ");
-    aggiungi(b, l);
-    b.append(' ');
-    aggiungi(b, a);
-    b.append(" re f\n");
+    riga_pdf r;
+    if (dx != 0 || dy != 0) r << "1 0 0 1 " << dx << ' ' << dy << " cm ";
+    r << "0 0 " << l << ' ' << a << " re f\n";
+    r.in(b);
     estendi(f, x, y, x + l, y + a);
 }
 
@@ -709,14 +736,9 @@ void scrittore_pdf::disegna_gruppo(int id, double x, double y) {
     chiudi_corsa(f);
     chiudi_catena(f);
     f.moduli.insert(id);
-    QByteArray& b = f.byte;
-    b.append("q 1 0 0 1 ");
-    aggiungi(b, x);
-    b.append(' ');
-    aggiungi(b, y);
-    b.append(" cm/X");
-    aggiungi(b, id);
-    b.append(" Do Q\n");
+    riga_pdf posa;
+    posa << "q 1 0 0 1 " << x << ' ' << y << " cm/X" << id << " Do Q\n";
+    posa.in(f.byte);
     const auto& r = riquadri_moduli[std::size_t(id)];
     estendi(f, x + r[0], y + r[1], x + r[2], y + r[3]);
 }
