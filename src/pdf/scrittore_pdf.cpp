@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -173,6 +177,82 @@ struct scrittore_pdf::compressore {
     }
     compressore(const compressore&) = delete;
     compressore& operator=(const compressore&) = delete;
+    // The data deflated; empty when that fails.
+    QByteArray comprimi(const QByteArray& dati) {
+        if (!pronto || deflateReset(&z) != Z_OK) return {};
+        QByteArray compresso(qsizetype(deflateBound(&z, uLong(dati.size()))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.constData()));
+        z.avail_in = uInt(dati.size());
+        z.next_out = reinterpret_cast<Bytef*>(compresso.data());
+        z.avail_out = uInt(compresso.size());
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) return {};
+        compresso.resize(qsizetype(z.total_out));
+        return compresso;
+    }
+};
+
+// A finished page's content with its digest and its deflated bytes, made on a thread of the
+// writer's own while the next page is drawn: on a list of different codes they are a good
+// part of the work. The page goes out in its turn, before anything else is numbered or
+// written, so the file is the same byte for byte.
+struct scrittore_pdf::pagina_di_fondo {
+    QByteArray contenuto, chiave, compresso;
+    QByteArray risorse;    // the page's resource dictionary
+    QByteArray dizionario; // the page's dictionary up to its resources' reference
+};
+
+class scrittore_pdf::filo_di_fondo {
+  public:
+    filo_di_fondo() : filo([this] { ciclo(); }) {}
+    ~filo_di_fondo() {
+        {
+            const std::lock_guard<std::mutex> l(guardia);
+            basta = true;
+        }
+        cambiato.notify_all();
+        filo.join();
+    }
+    filo_di_fondo(const filo_di_fondo&) = delete;
+    filo_di_fondo& operator=(const filo_di_fondo&) = delete;
+
+    // One page at a time: the one given before must have been taken back.
+    void affida(std::unique_ptr<pagina_di_fondo> p) {
+        {
+            const std::lock_guard<std::mutex> l(guardia);
+            in_lavoro = std::move(p);
+            fatta = false;
+        }
+        cambiato.notify_all();
+    }
+    std::unique_ptr<pagina_di_fondo> riprendi() {
+        std::unique_lock<std::mutex> l(guardia);
+        cambiato.wait(l, [this] { return fatta; });
+        fatta = false;
+        return std::move(in_lavoro);
+    }
+
+  private:
+    void ciclo() {
+        std::unique_lock<std::mutex> l(guardia);
+        for (;;) {
+            cambiato.wait(l, [this] { return basta || (in_lavoro && !fatta); });
+            if (basta) return;
+            pagina_di_fondo& p = *in_lavoro;
+            l.unlock();
+            elabora(p, zlib);
+            l.lock();
+            fatta = true;
+            cambiato.notify_all();
+        }
+    }
+
+    compressore zlib;
+    std::mutex guardia;
+    std::condition_variable cambiato;
+    std::unique_ptr<pagina_di_fondo> in_lavoro;
+    bool fatta = false;
+    bool basta = false;
+    std::thread filo; // last: it starts once the rest is there
 };
 
 struct scrittore_pdf::corsa_glifi {
@@ -237,6 +317,7 @@ constexpr qsizetype byte_per_flusso = 65536;
 } // namespace
 
 void scrittore_pdf::scrivi(const char* dati, qint64 n) {
+    completa_pagina();
     if (!errore_.isEmpty() || n == 0) return;
     tampone.append(dati, qsizetype(n));
     scritti += n;
@@ -258,6 +339,7 @@ void scrittore_pdf::svuota_tampone() {
 }
 
 int scrittore_pdf::nuovo_oggetto() {
+    completa_pagina();
     posizioni.push_back({});
     return int(posizioni.size() - 1);
 }
@@ -271,6 +353,7 @@ void scrittore_pdf::inizia_oggetto(int numero) {
 }
 
 void scrittore_pdf::scrivi_oggetto(int numero, const QByteArray& corpo) {
+    completa_pagina();
     if (!errore_.isEmpty()) return;
     aggiungi(oggetti_indice, numero);
     oggetti_indice.append(' ');
@@ -298,21 +381,13 @@ void scrittore_pdf::svuota_oggetti() {
     oggetti_in_attesa.clear();
 }
 
-QByteArray scrittore_pdf::comprimi(const QByteArray& dati) {
-    if (!zlib->pronto || deflateReset(&zlib->z) != Z_OK) return {};
-    QByteArray compresso(qsizetype(deflateBound(&zlib->z, uLong(dati.size()))), Qt::Uninitialized);
-    zlib->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.constData()));
-    zlib->z.avail_in = uInt(dati.size());
-    zlib->z.next_out = reinterpret_cast<Bytef*>(compresso.data());
-    zlib->z.avail_out = uInt(compresso.size());
-    if (deflate(&zlib->z, Z_FINISH) != Z_STREAM_END) return {};
-    compresso.resize(qsizetype(zlib->z.total_out));
-    return compresso;
-}
-
 void scrittore_pdf::scrivi_flusso(int numero, const QByteArray& dizionario,
                                   const QByteArray& dati) {
-    const QByteArray compresso = comprimi(dati);
+    scrivi_flusso(numero, dizionario, dati, zlib->comprimi(dati));
+}
+
+void scrittore_pdf::scrivi_flusso(int numero, const QByteArray& dizionario, const QByteArray& dati,
+                                  const QByteArray& compresso) {
     const bool compressi = !compresso.isEmpty() && compresso.size() + 20 < dati.size();
     const QByteArray& corpo = compressi ? compresso : dati;
     QByteArray d("<<");
@@ -358,8 +433,7 @@ QByteArray scrittore_pdf::risorse(const flusso& f) const {
     return r;
 }
 
-int scrittore_pdf::oggetto_risorse(const flusso& f) {
-    const QByteArray r = risorse(f);
+int scrittore_pdf::oggetto_risorse(const QByteArray& r) {
     const QByteArray chiave = impronta(r);
     if (const int n = condiviso(risorse_scritte, chiave)) return n;
     const int n = nuovo_oggetto();
@@ -465,35 +539,63 @@ void scrittore_pdf::fine_pagina() {
     flusso& f = *pagina;
     chiudi_corsa(f);
     chiudi_catena(f);
+    completa_pagina(); // the one before, if it still waits
     const double punto = 72.0 / punti_per_pollice;
+    auto p = std::make_unique<pagina_di_fondo>();
     // Pixels, y downwards, to points: one transformation for the whole page.
-    QByteArray contenuto = trasformazione_pagina(punto);
-    contenuto.append(f.byte);
+    p->contenuto = trasformazione_pagina(punto);
+    p->contenuto.append(f.byte);
+    p->risorse = risorse(f);
+    // Points to three decimals, as the page's millimetres give them.
+    p->dizionario = "<</Type/Page/Parent 2 0 R/MediaBox[0 0 ";
+    aggiungi(p->dizionario, (pagine_girate ? altezza_pagina : larghezza_pagina) * punto, 3);
+    p->dizionario.append(' ');
+    aggiungi(p->dizionario, (pagine_girate ? larghezza_pagina : altezza_pagina) * punto, 3);
+    p->dizionario.append("]/Resources ");
+    pagina.reset();
+    ++numeri.pagine;
+    if (!sfondo) {
+        try {
+            sfondo = std::make_unique<filo_di_fondo>();
+        } catch (const std::system_error&) {
+            // No thread to be had: the page is made here and now.
+            elabora(*p, *zlib);
+            scrivi_pagina(*p);
+            return;
+        }
+    }
+    sfondo->affida(std::move(p));
+    in_attesa = true;
+}
 
-    const QByteArray chiave = impronta(contenuto);
-    int n_contenuto = condiviso(contenuti_scritti, chiave);
+void scrittore_pdf::completa_pagina() {
+    if (!in_attesa) return;
+    in_attesa = false;
+    scrivi_pagina(*sfondo->riprendi());
+}
+
+void scrittore_pdf::elabora(pagina_di_fondo& p, compressore& z) {
+    p.chiave = impronta(p.contenuto);
+    p.compresso = z.comprimi(p.contenuto);
+}
+
+void scrittore_pdf::scrivi_pagina(const pagina_di_fondo& p) {
+    int n_contenuto = condiviso(contenuti_scritti, p.chiave);
     if (n_contenuto == 0) {
         n_contenuto = nuovo_oggetto();
-        scrivi_flusso(n_contenuto, {}, contenuto);
-        contenuti_scritti.emplace(chiave, n_contenuto);
+        scrivi_flusso(n_contenuto, {}, p.contenuto, p.compresso);
+        contenuti_scritti.emplace(p.chiave, n_contenuto);
         ++numeri.contenuti;
     }
-    const int n_risorse = oggetto_risorse(f);
+    const int n_risorse = oggetto_risorse(p.risorse);
     const int n = nuovo_oggetto();
-    // Points to three decimals, as the page's millimetres give them.
-    QByteArray p("<</Type/Page/Parent 2 0 R/MediaBox[0 0 ");
-    aggiungi(p, (pagine_girate ? altezza_pagina : larghezza_pagina) * punto, 3);
-    p.append(' ');
-    aggiungi(p, (pagine_girate ? larghezza_pagina : altezza_pagina) * punto, 3);
-    p.append("]/Resources ");
-    riferimento(p, n_risorse);
-    p.append("/Contents ");
-    riferimento(p, n_contenuto);
-    p.append(">>");
-    scrivi_oggetto(n, p);
+    QByteArray d = p.dizionario;
+    riferimento(d, n_risorse);
+    d.append("/Contents ");
+    riferimento(d, n_contenuto);
+    d.append(">>");
+    scrivi_oggetto(n, d);
     pagine.push_back(n);
-    ++numeri.pagine;
-    pagina.reset();
 }
 
 void scrittore_pdf::rettangolo(double x, double y, double l, double a, colore_pdf colore) {
@@ -911,11 +1013,13 @@ void scrittore_pdf::chiudi() {
     // A group left open is dropped: it was never placed.
     profondita = 0;
     fine_pagina();
+    completa_pagina();
     if (pagine.empty() && fine()) {
         const bool senza_misure = !(larghezza_pagina > 0 && altezza_pagina > 0);
         inizia_pagina(senza_misure ? 8.2677 * punti_per_pollice : larghezza_pagina,
                       senza_misure ? 11.6929 * punti_per_pollice : altezza_pagina);
         fine_pagina();
+        completa_pagina();
     }
     for (std::size_t k = 0; k < oggetti_facce.size(); ++k)
         if (oggetti_facce[k] != 0 && fine()) scrivi_faccia(int(k));
