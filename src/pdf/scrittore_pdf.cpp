@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -191,68 +192,97 @@ struct scrittore_pdf::compressore {
     }
 };
 
-// A finished page's content with its digest and its deflated bytes, made on a thread of the
-// writer's own while the next page is drawn: on a list of different codes they are a good
-// part of the work. The page goes out in its turn, before anything else is numbered or
+// A finished page's content with its digest and its deflated bytes, made on threads of the
+// writer's own while the next pages are drawn: on a list of different codes they are a good
+// part of the work. The pages go out in their order, before anything else is numbered or
 // written, so the file is the same byte for byte.
 struct scrittore_pdf::pagina_di_fondo {
     QByteArray contenuto, chiave, compresso;
     QByteArray risorse;    // the page's resource dictionary
     QByteArray dizionario; // the page's dictionary up to its resources' reference
+    bool presa = false;    // a thread works on it
+    bool fatta = false;
 };
 
 class scrittore_pdf::filo_di_fondo {
   public:
-    filo_di_fondo() : filo([this] { ciclo(); }) {}
-    ~filo_di_fondo() {
-        {
-            const std::lock_guard<std::mutex> l(guardia);
-            basta = true;
+    // A few threads, fewer on a small machine; the pages waiting are at most twice as many.
+    filo_di_fondo() {
+        const unsigned processori = std::thread::hardware_concurrency();
+        const unsigned n = std::clamp(processori > 1 ? processori - 1 : 1u, 1u, 2u);
+        massimo = 2 * n;
+        try {
+            for (unsigned i = 0; i < n; ++i)
+                fili.emplace_back([this] { ciclo(); });
+        } catch (...) {
+            ferma();
+            throw;
         }
-        cambiato.notify_all();
-        filo.join();
     }
+    ~filo_di_fondo() { ferma(); }
     filo_di_fondo(const filo_di_fondo&) = delete;
     filo_di_fondo& operator=(const filo_di_fondo&) = delete;
 
-    // One page at a time: the one given before must have been taken back.
     void affida(std::unique_ptr<pagina_di_fondo> p) {
         {
             const std::lock_guard<std::mutex> l(guardia);
-            in_lavoro = std::move(p);
-            fatta = false;
+            coda.push_back(std::move(p));
         }
         cambiato.notify_all();
     }
+    bool vuota() const { return coda.empty(); } // only the writer's thread changes its length
+    bool piena() const { return coda.size() >= massimo; }
+    // The oldest page given, once it is done.
     std::unique_ptr<pagina_di_fondo> riprendi() {
         std::unique_lock<std::mutex> l(guardia);
-        cambiato.wait(l, [this] { return fatta; });
-        fatta = false;
-        return std::move(in_lavoro);
+        cambiato.wait(l, [this] { return coda.front()->fatta; });
+        std::unique_ptr<pagina_di_fondo> p = std::move(coda.front());
+        coda.pop_front();
+        return p;
     }
 
   private:
     void ciclo() {
         std::unique_lock<std::mutex> l(guardia);
         for (;;) {
-            cambiato.wait(l, [this] { return basta || (in_lavoro && !fatta); });
+            pagina_di_fondo* p = nullptr;
+            cambiato.wait(l, [&] {
+                const auto libera =
+                    std::find_if(coda.begin(), coda.end(), [](const auto& q) { return !q->presa; });
+                if (libera != coda.end()) p = libera->get();
+                return basta || p;
+            });
             if (basta) return;
-            pagina_di_fondo& p = *in_lavoro;
+            p->presa = true;
             l.unlock();
-            elabora(p, zlib);
+            elabora(*p, zlib_del_filo());
             l.lock();
-            fatta = true;
+            p->fatta = true;
             cambiato.notify_all();
         }
     }
+    // Each thread its own deflate stream.
+    static compressore& zlib_del_filo() {
+        thread_local compressore z;
+        return z;
+    }
+    void ferma() {
+        {
+            const std::lock_guard<std::mutex> l(guardia);
+            basta = true;
+        }
+        cambiato.notify_all();
+        for (std::thread& f : fili)
+            f.join();
+        fili.clear();
+    }
 
-    compressore zlib;
     std::mutex guardia;
     std::condition_variable cambiato;
-    std::unique_ptr<pagina_di_fondo> in_lavoro;
-    bool fatta = false;
+    std::deque<std::unique_ptr<pagina_di_fondo>> coda; // in the pages' order
+    std::size_t massimo = 2;
     bool basta = false;
-    std::thread filo; // last: it starts once the rest is there
+    std::vector<std::thread> fili;
 };
 
 struct scrittore_pdf::corsa_glifi {
@@ -317,7 +347,7 @@ constexpr qsizetype byte_per_flusso = 65536;
 } // namespace
 
 void scrittore_pdf::scrivi(const char* dati, qint64 n) {
-    completa_pagina();
+    completa_pagine();
     if (!errore_.isEmpty() || n == 0) return;
     tampone.append(dati, qsizetype(n));
     scritti += n;
@@ -339,7 +369,7 @@ void scrittore_pdf::svuota_tampone() {
 }
 
 int scrittore_pdf::nuovo_oggetto() {
-    completa_pagina();
+    completa_pagine();
     posizioni.push_back({});
     return int(posizioni.size() - 1);
 }
@@ -353,7 +383,7 @@ void scrittore_pdf::inizia_oggetto(int numero) {
 }
 
 void scrittore_pdf::scrivi_oggetto(int numero, const QByteArray& corpo) {
-    completa_pagina();
+    completa_pagine();
     if (!errore_.isEmpty()) return;
     aggiungi(oggetti_indice, numero);
     oggetti_indice.append(' ');
@@ -539,7 +569,6 @@ void scrittore_pdf::fine_pagina() {
     flusso& f = *pagina;
     chiudi_corsa(f);
     chiudi_catena(f);
-    completa_pagina(); // the one before, if it still waits
     const double punto = 72.0 / punti_per_pollice;
     auto p = std::make_unique<pagina_di_fondo>();
     // Pixels, y downwards, to points: one transformation for the whole page.
@@ -564,14 +593,18 @@ void scrittore_pdf::fine_pagina() {
             return;
         }
     }
+    // The oldest out first when enough wait, so that drawing runs ahead of them by little.
+    if (sfondo->piena()) completa_pagine(1);
     sfondo->affida(std::move(p));
-    in_attesa = true;
 }
 
-void scrittore_pdf::completa_pagina() {
-    if (!in_attesa) return;
-    in_attesa = false;
-    scrivi_pagina(*sfondo->riprendi());
+void scrittore_pdf::completa_pagine(std::size_t quante) {
+    // What a page writes numbers and writes nothing of the pages after it.
+    if (!sfondo || scrivendo) return;
+    scrivendo = true;
+    for (std::size_t i = 0; i < quante && !sfondo->vuota(); ++i)
+        scrivi_pagina(*sfondo->riprendi());
+    scrivendo = false;
 }
 
 void scrittore_pdf::elabora(pagina_di_fondo& p, compressore& z) {
@@ -1013,13 +1046,13 @@ void scrittore_pdf::chiudi() {
     // A group left open is dropped: it was never placed.
     profondita = 0;
     fine_pagina();
-    completa_pagina();
+    completa_pagine();
     if (pagine.empty() && fine()) {
         const bool senza_misure = !(larghezza_pagina > 0 && altezza_pagina > 0);
         inizia_pagina(senza_misure ? 8.2677 * punti_per_pollice : larghezza_pagina,
                       senza_misure ? 11.6929 * punti_per_pollice : altezza_pagina);
         fine_pagina();
-        completa_pagina();
+        completa_pagine();
     }
     for (std::size_t k = 0; k < oggetti_facce.size(); ++k)
         if (oggetti_facce[k] != 0 && fine()) scrivi_faccia(int(k));

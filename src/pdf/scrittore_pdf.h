@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -41,9 +42,9 @@ struct misure_testo {
 // at the end as a subset (HarfBuzz) of the glyphs used, with their widths and a ToUnicode map.
 //
 // Every write is checked; the first failure is kept (fine() false, errore() its reason) and
-// nothing more is written after it. A finished page is digested and compressed on a thread of
-// the writer's own while the next one is drawn, and goes out before anything else is numbered
-// or written. The bytes go out through a buffer of 64 KiB; the objects
+// nothing more is written after it. Finished pages are digested and compressed on threads of
+// the writer's own while the next ones are drawn, and go out in order before anything else is
+// numbered or written. The bytes go out through a buffer of 64 KiB; the objects
 // that are not streams go out in compressed object streams, located by a cross-reference
 // stream (PDF 1.5).
 class scrittore_pdf {
@@ -152,8 +153,8 @@ class scrittore_pdf {
                        const QByteArray& compresso);
     int condiviso(std::unordered_map<QByteArray, int>& gia, const QByteArray& chiave);
     int oggetto_risorse(const QByteArray& risorse);
-    // The page handed to the thread, written out when it is back (nothing when none waits).
-    void completa_pagina();
+    // The pages handed to the threads, written out in order as they come back.
+    void completa_pagine(std::size_t quante = SIZE_MAX);
     static void elabora(pagina_di_fondo& p, compressore& z);
     void scrivi_pagina(const pagina_di_fondo& p);
     QByteArray risorse(const flusso& f) const;
@@ -190,7 +191,7 @@ class scrittore_pdf {
     std::vector<int> oggetti_in_attesa;
     std::unique_ptr<compressore> zlib;
     std::unique_ptr<filo_di_fondo> sfondo; // started with the first page ended
-    bool in_attesa = false;                // a page is with it
+    bool scrivendo = false;                // the pages given to it are going out
     std::vector<int> pagine;
     std::unique_ptr<flusso> pagina;
     std::unique_ptr<flusso> gruppo;
