@@ -228,14 +228,16 @@ class scrittore_pdf::filo_di_fondo {
             const std::lock_guard<std::mutex> l(guardia);
             coda.push_back(std::move(p));
         }
-        cambiato.notify_all();
+        da_fare.notify_one();
     }
     bool vuota() const { return coda.empty(); } // only the writer's thread changes its length
     bool piena() const { return coda.size() >= massimo; }
     // The oldest page given, once it is done.
     std::unique_ptr<pagina_di_fondo> riprendi() {
         std::unique_lock<std::mutex> l(guardia);
-        cambiato.wait(l, [this] { return coda.front()->fatta; });
+        in_attesa = true;
+        finita.wait(l, [this] { return coda.front()->fatta; });
+        in_attesa = false;
         std::unique_ptr<pagina_di_fondo> p = std::move(coda.front());
         coda.pop_front();
         return p;
@@ -246,7 +248,7 @@ class scrittore_pdf::filo_di_fondo {
         std::unique_lock<std::mutex> l(guardia);
         for (;;) {
             pagina_di_fondo* p = nullptr;
-            cambiato.wait(l, [&] {
+            da_fare.wait(l, [&] {
                 const auto libera =
                     std::find_if(coda.begin(), coda.end(), [](const auto& q) { return !q->presa; });
                 if (libera != coda.end()) p = libera->get();
@@ -258,7 +260,8 @@ class scrittore_pdf::filo_di_fondo {
             elabora(*p, zlib_del_filo());
             l.lock();
             p->fatta = true;
-            cambiato.notify_all();
+            // Woken only when it waits: most pages are done long before they are asked for.
+            if (in_attesa) finita.notify_one();
         }
     }
     // Each thread its own deflate stream.
@@ -271,14 +274,16 @@ class scrittore_pdf::filo_di_fondo {
             const std::lock_guard<std::mutex> l(guardia);
             basta = true;
         }
-        cambiato.notify_all();
+        da_fare.notify_all();
         for (std::thread& f : fili)
             f.join();
         fili.clear();
     }
 
     std::mutex guardia;
-    std::condition_variable cambiato;
+    std::condition_variable da_fare;                   // the threads wait for a page
+    std::condition_variable finita;                    // the writer waits for the oldest
+    bool in_attesa = false;                            // the writer waits
     std::deque<std::unique_ptr<pagina_di_fondo>> coda; // in the pages' order
     std::size_t massimo = 2;
     bool basta = false;
