@@ -16,6 +16,8 @@
 # "Sì" and "No") is answered No, and the empty preview that follows is closed. These
 # screenshots show the whole screen and go to the subfolders 1024x600/ and
 # 1024x600-scala-1.25/; every window, with its frame, must lie inside the screen.
+# With the private scheduler, the labels sent to its ZPL and DYMO queues also go to etichette/
+# as pictures decoded from the drivers' bytes.
 # Exits non-zero when a step does not happen.
 #
 #   scripts/schermate.sh [folder] [path to ktp0strv]
@@ -25,6 +27,33 @@ uscita=${1:-"$radice/out/schermate"}
 programma=${2:-"$radice/build/app/ktp0strv"}
 mkdir -p "$uscita"
 
+# With the tests' private scheduler: what its label printers were sent, as pictures. One
+# 2 x 1 in label through the ZPL driver (203 dpi) and a DYMO 99012 label through the DYMO
+# driver (300 dpi, turned to fit), each decoded from the driver's bytes into PNG files, with a
+# line giving what it reads and its bars and spaces in the printer's dots (etichette.txt).
+etichette_stampate() {
+  local cartella=$1 uscite figura
+  [ -n "${CUPS_SERVER:-}" ] && [ "${CUPS_SERVER#/}" != "$CUPS_SERVER" ] &&
+    [ "$CUPS_SERVER" != /run/cups/cups.sock ] || return 0
+  uscite="$(dirname "$CUPS_SERVER")/uscita"
+  figura="$(dirname "$programma")/../tests/etichette_in_figura"
+  [ -d "$uscite/ZPL" ] && [ -d "$uscite/DYMO" ] && [ -x "$figura" ] || return 0
+  mkdir -p "$cartella"
+  : >"$cartella/etichette.txt"
+  local coda formato opzioni prima nuovo
+  for coda in ZPL DYMO; do
+    formato=zpl opzioni=()
+    [ "$coda" = DYMO ] && formato=dymo opzioni=(--modello "Dymo 99012")
+    prima=$(ls "$uscite/$coda")
+    QT_QPA_PLATFORM=offscreen "$programma" --stampante "$coda" "${opzioni[@]}" --codice ABC123 \
+      --copie 1 --stampa --attendi-stampa 2>>"$cartella/etichette.txt"
+    nuovo=$(comm -13 <(echo "$prima") <(ls "$uscite/$coda") | head -1)
+    [ -n "$nuovo" ] || { echo "schermate.sh: no capture from the $coda queue" >&2; exit 1; }
+    "$figura" "$formato" "$uscite/$coda/$nuovo" "$cartella/$formato" >>"$cartella/etichette.txt"
+  done
+  cat "$cartella/etichette.txt"
+}
+
 if [ -z "${DISPLAY:-}" ] || [ "${KTP_XVFB_INTERNO:-}" != 1 ]; then
   export KTP_XVFB_INTERNO=1
   KTP_GESTORE= xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$uscita" "$programma"
@@ -32,6 +61,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${KTP_XVFB_INTERNO:-}" != 1 ]; then
   KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" "$uscita/1024x600" "$programma"
   QT_SCALE_FACTOR=1.25 KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" \
     "$uscita/1024x600-scala-1.25" "$programma"
+  etichette_stampate "$uscita/etichette"
   exit 0
 fi
 
