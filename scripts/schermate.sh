@@ -27,14 +27,19 @@ uscita=${1:-"$radice/out/schermate"}
 programma=${2:-"$radice/build/app/ktp0strv"}
 mkdir -p "$uscita"
 
+# Only with a private scheduler named by CUPS_SERVER, never on the system's printers.
+scheduler_privato() {
+  [ -n "${CUPS_SERVER:-}" ] && [ "${CUPS_SERVER#/}" != "$CUPS_SERVER" ] &&
+    [ "$CUPS_SERVER" != /run/cups/cups.sock ]
+}
+
 # With the tests' private scheduler: what its label printers were sent, as pictures. One
 # 2 x 1 in label through the ZPL driver (203 dpi) and a DYMO 99012 label through the DYMO
 # driver (300 dpi, turned to fit), each decoded from the driver's bytes into PNG files, with a
 # line giving what it reads and its bars and spaces in the printer's dots (etichette.txt).
 etichette_stampate() {
   local cartella=$1 uscite figura
-  [ -n "${CUPS_SERVER:-}" ] && [ "${CUPS_SERVER#/}" != "$CUPS_SERVER" ] &&
-    [ "$CUPS_SERVER" != /run/cups/cups.sock ] || return 0
+  scheduler_privato || return 0
   uscite="$(dirname "$CUPS_SERVER")/uscita"
   figura="$(dirname "$programma")/../tests/etichette_in_figura"
   [ -d "$uscite/ZPL" ] && [ -d "$uscite/DYMO" ] && [ -x "$figura" ] || return 0
@@ -171,12 +176,6 @@ chiudi() { # [file]
   fi
   wait $pid
 }
-# Only with a private scheduler named by CUPS_SERVER, never on the system's printers.
-scheduler_privato() {
-  [ -n "${CUPS_SERVER:-}" ] && [ "${CUPS_SERVER#/}" != "$CUPS_SERVER" ] &&
-    [ "$CUPS_SERVER" != /run/cups/cups.sock ]
-}
-
 avvia
 if [ -n "$gestore" ]; then
   nello_schermo "$principale" "main window"
