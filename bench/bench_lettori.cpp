@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -94,6 +95,34 @@ void catalogo_voci_sovrapposte(benchmark::State& stato) {
         d += parole_le({std::uint32_t(mega), 0});
     misura(stato, d.size(), [&] { benchmark::DoNotOptimize(leggi_catalogo_mo(d).size()); });
 }
+// A well-formed catalogue of 1 MB: distinct entries, each read once.
+void catalogo_un_mega_di_voci(benchmark::State& stato) {
+    const std::uint32_t voci = mega / 62; // 16 bytes of tables and 46 of texts each
+    QByteArray testi;
+    std::vector<std::uint32_t> originali, traduzioni;
+    const std::uint32_t inizio_testi = 28 + 16 * voci;
+    for (std::uint32_t i = 0; i < voci; ++i) {
+        for (const char* forma : {"Voce numero %08u", "Traduzione della voce %08u"}) {
+            const QByteArray t =
+                QByteArray(forma).replace("%08u", QByteArray::number(i).rightJustified(8, '0'));
+            auto& tabella = *forma == 'V' ? originali : traduzioni;
+            tabella.push_back(std::uint32_t(t.size()));
+            tabella.push_back(inizio_testi + std::uint32_t(testi.size()));
+            testi += t + '\0';
+        }
+    }
+    QByteArray d = parole_le({0x950412de, 0, voci, 28, 28 + 8 * voci, 0, 0});
+    for (const std::uint32_t w : originali)
+        d += parole_le({w});
+    for (const std::uint32_t w : traduzioni)
+        d += parole_le({w});
+    d += testi;
+    if (leggi_catalogo_mo(d).size() != qsizetype(voci)) {
+        stato.SkipWithError("the catalogue was not read whole");
+        return;
+    }
+    misura(stato, d.size(), [&] { benchmark::DoNotOptimize(leggi_catalogo_mo(d).size()); });
+}
 // The real Italian catalogue of glabels, when installed.
 void catalogo_installato(benchmark::State& stato) {
     QFile f(cartelle_predefinite().traduzioni);
@@ -158,6 +187,7 @@ BENCHMARK(elenco_windows_1252)->Unit(benchmark::kMillisecond);
 BENCHMARK(lavoro_chiavi_sconosciute)->Unit(benchmark::kMillisecond);
 BENCHMARK(lavoro_sezioni_e_commenti)->Unit(benchmark::kMillisecond);
 BENCHMARK(catalogo_voci_sovrapposte)->Unit(benchmark::kMillisecond);
+BENCHMARK(catalogo_un_mega_di_voci)->Unit(benchmark::kMillisecond);
 BENCHMARK(catalogo_installato)->Unit(benchmark::kMillisecond);
 BENCHMARK(modelli_un_file_grande)->Unit(benchmark::kMillisecond);
 BENCHMARK(correzioni_molte_stampanti)->Unit(benchmark::kMillisecond);

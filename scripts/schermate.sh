@@ -6,15 +6,18 @@
 # Alt+K, waits for the preview, clicks the picture, shows the second sheet of a list of 45 codes
 # in the preview (Ctrl+Page Down), closes the main window and answers the
 # closing message. With the tests' private scheduler (CUPS_SERVER) it also prints once and shows
-# the job in the status line. Screenshots of the main window, the dialogs, the menu, the
-# status line, the preview and the closing message go to the folder given (default:
-# out/schermate).
+# the job in the status line, then starts the program again on its DYMO label printer, chooses
+# the DYMO 99012 template and shows the preview of the label turned as it prints. Screenshots of
+# the main window, the dialogs, the menu, the status line, the previews and the closing message
+# go to the folder given (default: out/schermate).
 #
 # Then the same again on a 1024x600 screen under a window manager (openbox), whose frames take
 # room, at Qt's scale 1 and 1.25: first a code too wide for the label, whose question (buttons
 # "Sì" and "No") is answered No, and the empty preview that follows is closed. These
 # screenshots show the whole screen and go to the subfolders 1024x600/ and
 # 1024x600-scala-1.25/; every window, with its frame, must lie inside the screen.
+# With the private scheduler, the labels sent to its ZPL and DYMO queues also go to etichette/
+# as pictures decoded from the drivers' bytes.
 # Exits non-zero when a step does not happen.
 #
 #   scripts/schermate.sh [folder] [path to ktp0strv]
@@ -24,6 +27,38 @@ uscita=${1:-"$radice/out/schermate"}
 programma=${2:-"$radice/build/app/ktp0strv"}
 mkdir -p "$uscita"
 
+# Only with a private scheduler named by CUPS_SERVER, never on the system's printers.
+scheduler_privato() {
+  [ -n "${CUPS_SERVER:-}" ] && [ "${CUPS_SERVER#/}" != "$CUPS_SERVER" ] &&
+    [ "$CUPS_SERVER" != /run/cups/cups.sock ]
+}
+
+# With the tests' private scheduler: what its label printers were sent, as pictures. One
+# 2 x 1 in label through the ZPL driver (203 dpi) and a DYMO 99012 label through the DYMO
+# driver (300 dpi, turned to fit), each decoded from the driver's bytes into PNG files, with a
+# line giving what it reads and its bars and spaces in the printer's dots (etichette.txt).
+etichette_stampate() {
+  local cartella=$1 uscite figura
+  scheduler_privato || return 0
+  uscite="$(dirname "$CUPS_SERVER")/uscita"
+  figura="$(dirname "$programma")/../tests/etichette_in_figura"
+  [ -d "$uscite/ZPL" ] && [ -d "$uscite/DYMO" ] && [ -x "$figura" ] || return 0
+  mkdir -p "$cartella"
+  : >"$cartella/etichette.txt"
+  local coda formato opzioni prima nuovo
+  for coda in ZPL DYMO; do
+    formato=zpl opzioni=()
+    [ "$coda" = DYMO ] && formato=dymo opzioni=(--modello "Dymo 99012")
+    prima=$(ls "$uscite/$coda")
+    QT_QPA_PLATFORM=offscreen "$programma" --stampante "$coda" "${opzioni[@]}" --codice ABC123 \
+      --copie 1 --stampa --attendi-stampa 2>>"$cartella/etichette.txt"
+    nuovo=$(comm -13 <(echo "$prima") <(ls "$uscite/$coda") | head -1)
+    [ -n "$nuovo" ] || { echo "schermate.sh: no capture from the $coda queue" >&2; exit 1; }
+    "$figura" "$formato" "$uscite/$coda/$nuovo" "$cartella/$formato" >>"$cartella/etichette.txt"
+  done
+  cat "$cartella/etichette.txt"
+}
+
 if [ -z "${DISPLAY:-}" ] || [ "${KTP_XVFB_INTERNO:-}" != 1 ]; then
   export KTP_XVFB_INTERNO=1
   KTP_GESTORE= xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$uscita" "$programma"
@@ -31,6 +66,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${KTP_XVFB_INTERNO:-}" != 1 ]; then
   KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" "$uscita/1024x600" "$programma"
   QT_SCALE_FACTOR=1.25 KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" \
     "$uscita/1024x600-scala-1.25" "$programma"
+  etichette_stampate "$uscita/etichette"
   exit 0
 fi
 
@@ -101,18 +137,46 @@ attendi_chiusura() { # window id
 }
 
 export QT_QPA_PLATFORM=xcb
-"$programma" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true; [ -z "$gestore" ] || kill $gestore 2>/dev/null || true' EXIT
+pid=
+trap '[ -z "$pid" ] || kill $pid 2>/dev/null || true; [ -z "$gestore" ] || kill $gestore 2>/dev/null || true' EXIT
 
 # Under a window manager the screenshots show the whole screen, frames included.
 schermata() { # window id, file
   if [ -n "$gestore" ]; then import -window root "$2"; else import -window "$1" "$2"; fi
 }
-
-principale=$(attendi_finestra '13-09-2003')
-sleep 0.5
-xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+attiva_principale() {
+  xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+}
+# The program started (the environment given before it), its main window active.
+avvia() { # [VAR=value ...]
+  env "$@" "$programma" &
+  pid=$!
+  principale=$(attendi_finestra '13-09-2003')
+  sleep 0.5
+  attiva_principale
+}
+# The main window closed, the closing message (its screenshot to the file given, if any)
+# answered; fails when the program does not end.
+chiudi() { # [file]
+  attiva_principale
+  xdotool key alt+less
+  messaggio=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
+  sleep 0.3
+  [ -z "${1:-}" ] || schermata "$messaggio" "$1"
+  xdotool key --window "$messaggio" Return 2>/dev/null || true
+  xdotool windowactivate --sync "$messaggio" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq 1 50); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 $pid 2>/dev/null; then
+    echo "schermate.sh: the program did not end after the closing message" >&2
+    exit 1
+  fi
+  wait $pid
+}
+avvia
 if [ -n "$gestore" ]; then
   nello_schermo "$principale" "main window"
   # Too wide for the label: the question, answered No (its default button).
@@ -130,7 +194,7 @@ if [ -n "$gestore" ]; then
   sleep 0.5
   xdotool mousemove --window "$vuota" 200 200 click 1
   attendi_chiusura "$vuota"
-  xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+  attiva_principale
   xdotool key ctrl+a BackSpace
 fi
 xdotool type --delay 50 'abc123'
@@ -148,7 +212,7 @@ schermata "$modelli" "$uscita/modelli.png"
 [ -z "$gestore" ] || nello_schermo "$modelli" "template dialog"
 xdotool key Escape
 attendi_chiusura "$modelli"
-xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+attiva_principale
 xdotool key alt+r
 correzione=$(attendi_finestra '^Correzione della stampante$')
 sleep 0.5
@@ -156,7 +220,7 @@ schermata "$correzione" "$uscita/correzione.png"
 [ -z "$gestore" ] || nello_schermo "$correzione" "correction dialog"
 xdotool key Escape
 attendi_chiusura "$correzione"
-xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+attiva_principale
 
 # The new row with the module on the printer's dots ticked (then unticked again), and the
 # job-file menu open (its popup is a window of its own: the whole screen is taken).
@@ -170,7 +234,7 @@ import -window root "$uscita/menu_impostazioni.png"
 xdotool key Escape
 sleep 0.2
 xdotool key Escape
-xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+attiva_principale
 
 # The list dialog on a list with a refused row: the file typed in the file dialog, the list
 # closed with Escape.
@@ -190,14 +254,12 @@ schermata "$elenco_finestra" "$uscita/elenco.png"
 xdotool key Escape
 attendi_chiusura "$elenco_finestra"
 attendi_chiusura "$scelta"
-xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+attiva_principale
 
-# A print job on the queue of the tests' own scheduler, followed in the status line; only with
-# a private scheduler named by CUPS_SERVER, never on the system's printers. The destination
-# is reached by keyboard: from the copies, Tab to the chosen option button, an arrow to the
-# other.
-if [ -n "${CUPS_SERVER:-}" ] && [ "${CUPS_SERVER#/}" != "$CUPS_SERVER" ] &&
-   [ "$CUPS_SERVER" != /run/cups/cups.sock ]; then
+# A print job on the queue of the tests' own scheduler, followed in the status line. The
+# destination is reached by keyboard: from the copies, Tab to the chosen option button, an
+# arrow to the other.
+if scheduler_privato; then
   xdotool key alt+c Tab Tab Tab Right
   sleep 0.3
   xdotool key alt+k
@@ -218,7 +280,7 @@ attendi_chiusura "$anteprima"
 
 # A list of 45 codes in the preview: three sheets of the default 20 labels; Ctrl+Page Down
 # shows the second, "Foglio 2 di 3" in the title.
-xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+attiva_principale
 lungo="$uscita/elenco_lungo.csv"
 { echo 'codice;descrizione;copie'; for i in $(seq -w 1 45); do echo "C$i;Riga $i;1"; done; } >"$lungo"
 xdotool key alt+d
@@ -241,23 +303,32 @@ schermata "$fogli" "$uscita/anteprima_foglio2.png"
 xdotool mousemove --window "$fogli" 200 200 click 1
 attendi_chiusura "$fogli"
 
-xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
-xdotool key alt+less
-messaggio=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
-sleep 0.3
-schermata "$messaggio" "$uscita/chiusura.png"
-xdotool key --window "$messaggio" Return 2>/dev/null || true
-xdotool windowactivate --sync "$messaggio" 2>/dev/null || true
-xdotool key Return
-for _ in $(seq 1 50); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then
-  echo "schermate.sh: the program did not end after the closing message" >&2
-  exit 1
+chiudi "$uscita/chiusura.png"
+
+# The tests' DYMO label printer as the default printer (CUPS takes it from PRINTER), the
+# DYMO 99012 template (36 x 89 mm, fed short edge first): the preview shows the label as it
+# prints, its content turned a quarter.
+if scheduler_privato; then
+  avvia PRINTER=DYMO
+  xdotool key alt+m
+  modelli=$(attendi_finestra '^Modelli di fogli di etichette$')
+  sleep 0.3
+  xdotool type --delay 30 'dymo 99012'
+  sleep 0.5
+  xdotool key Return
+  attendi_chiusura "$modelli"
+  attiva_principale
+  xdotool type --delay 50 'abc123'
+  xdotool key alt+k
+  girata=$(attendi_anteprima)
+  sleep 0.5
+  schermata "$girata" "$uscita/anteprima_girata.png"
+  [ -z "$gestore" ] || nello_schermo "$girata" "preview of the turned label"
+  # Inside the picture, which starts 255 twips from the top and left edges.
+  xdotool mousemove --window "$girata" 60 100 click 1
+  attendi_chiusura "$girata"
+  chiudi
 fi
 trap - EXIT
-wait $pid
 [ -z "$gestore" ] || kill $gestore 2>/dev/null || true
 echo "screenshots in $uscita"

@@ -21,9 +21,13 @@ correzione_stampante destinazione_stampante::correzione() {
     return correggi ? correggi(conservata) : conservata;
 }
 
+double destinazione_anteprima::risoluzione() {
+    return stampa.carta_di_etichette() ? stampa.risoluzione() : 0;
+}
+
 finestra_anteprima& destinazione_anteprima::carica_anteprima() {
     // The window closed by the last preview is discarded with its picture.
-    finestra = crea();
+    finestra = crea(stampa.etichetta_girata());
     return *finestra;
 }
 

@@ -51,7 +51,8 @@ class destinazione_lavoro {
     virtual ~destinazione_lavoro() = default;
 
     // The dots per inch the labels are drawn and snapped at, and the preflight reads them at;
-    // 0 for a preview, whose picture has its own.
+    // 0 for a preview, whose picture has its own (a label printer's preview: the printer's,
+    // whose dots the bars are put on).
     virtual double risoluzione() = 0;
     // Where the device puts things against where they should go.
     virtual correzione_stampante correzione() { return {}; }
@@ -88,8 +89,9 @@ class destinazione_lavoro {
     // The document the destination makes, as the preflight makes it again to read it back:
     // the same settings give the same bytes. A picture's is the PDF of its page.
     virtual documento_destinazione come_documento() = 0;
-    // The printer a document for paper goes to, whose stock may be a label printer's; nullptr
-    // for a file or a picture.
+    // The printer whose paper the document is on, and whose stock may be a label printer's:
+    // the one a document for paper goes to, or the one the window's preview shows the page
+    // of; nullptr for a file or a picture of a page given.
     virtual stampante_programma* stampante() { return nullptr; }
 };
 
@@ -142,18 +144,20 @@ class destinazione_stampante : public destinazione_lavoro {
 };
 
 // The window's preview: a picture of the printer's page in the printer's font, shown by the
-// window the maker makes.
+// window the maker makes. On a label printer's stock the page is its label, shown turned as
+// it prints when it lies turned (girata), its bars on the printer's dots.
 class destinazione_anteprima : public destinazione_lavoro {
   public:
-    using crea_anteprima = std::function<std::unique_ptr<finestra_anteprima>()>;
+    using crea_anteprima = std::function<std::unique_ptr<finestra_anteprima>(bool girata)>;
     destinazione_anteprima(stampante_programma& s, crea_anteprima c)
         : stampa(s), crea(std::move(c)) {}
-    double risoluzione() override { return 0; }
+    double risoluzione() override;
     bool su_anteprima() const override { return true; }
     oggetto_grafico& documento() override { return stampa.nuovo_documento(); }
     finestra_anteprima& carica_anteprima() override;
     // The printer's document, as the window's read-back reads it.
     documento_destinazione come_documento() override;
+    stampante_programma* stampante() override { return &stampa; }
     // The preview window of the last job, while it is loaded.
     finestra_anteprima* anteprima() const { return finestra.get(); }
 

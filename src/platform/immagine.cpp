@@ -1,5 +1,7 @@
 #include "immagine.h"
 
+#include <QTransform>
+
 #include <cmath>
 
 namespace {
@@ -24,6 +26,7 @@ void immagine_qt::ridimensiona(int larghezza, int altezza) {
     figura.fill(Qt::white);
     figura.setDotsPerMeterX(int(std::round(dpi_x() / 0.0254)));
     figura.setDotsPerMeterY(int(std::round(dpi_y() / 0.0254)));
+    da_girare = true;
 }
 
 void immagine_qt::Width(double twip) {
@@ -38,10 +41,25 @@ QPainter* immagine_qt::pittore() {
         if (!pittore_qt.begin(&figura)) return nullptr;
         pittore_qt.setRenderHint(QPainter::Antialiasing, false);
     }
+    da_girare = true;
     return &pittore_qt;
+}
+
+void immagine_qt::gira(bool g) {
+    girata = g;
+    da_girare = true;
+}
+
+QSizeF immagine_qt::twip_mostrati() const {
+    const QSizeF pagina(Width(), Height());
+    return girata ? pagina.transposed() : pagina;
 }
 
 const QImage& immagine_qt::immagine() {
     if (pittore_qt.isActive()) pittore_qt.end();
-    return figura;
+    if (!girata) return figura;
+    // A whole quarter, pixel for pixel, as the document lies turned on its paper.
+    if (da_girare) mostrata = figura.transformed(QTransform().rotate(-90));
+    da_girare = false;
+    return mostrata;
 }

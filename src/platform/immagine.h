@@ -22,7 +22,14 @@ class immagine_qt : public superficie_qpainter {
     using superficie_qpainter::Height;
     using superficie_qpainter::Width;
 
-    // What has been drawn so far.
+    // The page lies turned a quarter anticlockwise on the picture, as a label fed short edge
+    // first lies on a label printer's paper: the job draws on the page as ever, the picture
+    // shows it as the printer prints it.
+    void gira(bool girata);
+    // The picture's size as shown, in twips: the page's, across when it lies turned.
+    QSizeF twip_mostrati() const;
+
+    // What has been drawn so far, as shown.
     const QImage& immagine();
     double dpi_x() const override { return risoluzione_x; }
     double dpi_y() const override { return risoluzione_y; }
@@ -39,4 +46,7 @@ class immagine_qt : public superficie_qpainter {
     double risoluzione_y;
     QImage figura;
     QPainter pittore_qt;
+    bool girata = false;
+    QImage mostrata;        // figura turned, when the page lies turned
+    bool da_girare = false; // figura drawn on since mostrata was made
 };

@@ -78,7 +78,8 @@ struct esito_sessione {
     std::optional<esito_lavoro> lavoro; // how the job ended, when it ran
 };
 
-// A label printer's stock as the sheet, when the request's printer is a label printer: the
+// A label printer's stock as the sheet, when the request's printer is a label printer, for
+// every destination on its paper (the print, its preflight, the window's preview): the
 // module on its dots unless the settings chose; with no template and no sheet given
 // (foglio_dato false), one label of the queue's default media, said in a message; a sheet of
 // one label a page on the queue's nearest media (or a roll cut to its length), turned when

@@ -148,7 +148,9 @@ disposizione_anteprima KTF1STRV::disposizione() const {
     const double barra =
         fogli_totali < 2 ? 0
                          : barra_dei_fogli->sizeHint().height() / figura.dpi_y() * twip_per_pollice;
-    return disponi_anteprima(ScaleWidth(), ScaleHeight() - barra, figura.Width(), figura.Height());
+    const QSizeF mostrata = figura.twip_mostrati();
+    return disponi_anteprima(ScaleWidth(), ScaleHeight() - barra, mostrata.width(),
+                             mostrata.height());
 }
 
 void KTF1STRV::metti_barra_fogli() {

@@ -1,6 +1,10 @@
 // Label jobs printed for real on the CUPS PDF queue.
+#include "encoding/barre.h"
+#include "encoding/codifica.h"
 #include "job/lavoro.h"
+#include "modelli/modelli.h"
 #include "platform/invio_cups.h"
+#include "platform/schermo.h"
 #include "platform/stampante_programma.h"
 #include "support/angoli.h"
 #include "support/cups.h"
@@ -9,6 +13,7 @@
 #include "support/finti.h"
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
+#include "ui/KTF1STRV.h"
 #include "ui/ambiente_qt.h"
 #include "ui/dialoghi_menu.h"
 
@@ -20,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTransform>
 
 #include <functional>
 
@@ -270,4 +276,172 @@ TEST(stampa_lavoro, la_lunghezza_del_rotolo_solo_per_un_rotolo) {
     EXPECT_TRUE(w.lunghezza_rotolo->isHidden());
     EXPECT_TRUE(w.lbl_lunghezza_rotolo->isHidden());
     EXPECT_FALSE(w.chk_ruota->isHidden());
+}
+
+namespace {
+
+// What the window's preview showed: its picture, and the picture box's size.
+struct anteprima_vista {
+    QImage figura;
+    QSize riquadro;
+    int mostrate = 0;
+};
+
+// The preview shown by a job, in place of the modal window.
+class anteprima_guardata {
+  public:
+    anteprima_guardata() {
+        KTF1STRV::modo_modale() = [this](KTF1STRV& f) {
+            ++vista.mostrate;
+            vista.figura = f.immagine().immagine().copy();
+            vista.riquadro = f.pic_widget()->size();
+        };
+    }
+    ~anteprima_guardata() {
+        KTF1STRV::modo_modale() = [](KTF1STRV& f) { f.exec(); };
+    }
+    anteprima_guardata(const anteprima_guardata&) = delete;
+    anteprima_guardata& operator=(const anteprima_guardata&) = delete;
+    anteprima_vista vista;
+};
+
+anteprima_vista anteprima_della_finestra(KTF0STRV& w) {
+    anteprima_guardata g;
+    w.opt_video->setChecked(true);
+    w.ok_Click();
+    return g.vista;
+}
+
+// The picture the job draws on the preview of a fresh printer's page, with nothing around the
+// job: the preview as it always was.
+QImage figura_del_solo_lavoro(const QString& coda, impostazioni_etichette imp) {
+    stampante_programma stampa;
+    stampa.usa_stampante(coda);
+    anteprima_qt video(stampa, nullptr);
+    ambiente_destinazione amb(video);
+    anteprima_guardata g;
+    EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
+    EXPECT_EQ(g.vista.mostrate, 1);
+    return g.vista.figura;
+}
+
+// The preview of a job on a label printer, as the print comes out.
+struct caso_anteprima {
+    const char* coda;
+    const char* modello;   // the template chosen; nullptr: none
+    QSizeF mm;             // the picture, as shown
+    bool girata;           // the label's content turned a quarter, as it prints
+    int dpi;               // the printer's, whose dots the module is on
+    const char* messaggio; // the one message of the job; nullptr: none
+};
+
+class anteprima_su_etichette : public ::testing::TestWithParam<caso_anteprima> {};
+
+} // namespace
+
+TEST_P(anteprima_su_etichette, l_anteprima_mostra_l_etichetta_come_si_stampa) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const caso_anteprima& c = GetParam();
+    con_locale locale(locale_virgola());
+    messaggi_registrati box;
+    stampante_programma stampa;
+    stampa.usa_stampante(QString::fromLatin1(c.coda));
+    nessun_dialogo dialoghi;
+    KTF0STRV w(stampa, dialoghi);
+    if (c.modello) {
+        const archivio_modelli archivio = archivio_modelli::leggi();
+        ASSERT_TRUE(archivio.letto()) << archivio.errore().toStdString();
+        const modello_etichette* m = archivio.trova(QString::fromLatin1(c.modello));
+        ASSERT_NE(m, nullptr);
+        ASSERT_TRUE(w.usa_modello(*m));
+    }
+    const QString codice = QStringLiteral("W123");
+    w.codice->setText(codice);
+    w.copie->setText(QStringLiteral("3"));
+    const anteprima_vista v = anteprima_della_finestra(w);
+    ASSERT_EQ(v.mostrate, 1);
+    // One label: its copies are pages of the print, drawn over each other in the picture.
+    EXPECT_EQ(w.et_v->text(), u"1");
+    EXPECT_EQ(w.et_o->text(), u"1");
+    EXPECT_EQ(v.riquadro, v.figura.size());
+    const double dpi_figura = v.figura.dotsPerMeterX() * 0.0254;
+    EXPECT_NEAR(v.figura.width(), c.mm.width() / 25.4 * dpi_figura, 1);
+    EXPECT_NEAR(v.figura.height(), c.mm.height() / 25.4 * dpi_figura, 1);
+    if (c.messaggio) {
+        ASSERT_EQ(box.chiamate.size(), 1u);
+        EXPECT_EQ(box.chiamate[0].testo, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(w.l_e->text(), QLocale().toString(c.mm.width()));
+        EXPECT_EQ(w.a_e->text(), QLocale().toString(c.mm.height()));
+    } else {
+        EXPECT_TRUE(box.chiamate.empty()) << box.chiamate[0].testo.toStdString();
+    }
+
+    // Read as it lies on the label: turned back when it lies turned, and not read otherwise
+    // (the reader does not try turning).
+    const QImage letta = c.girata ? v.figura.transformed(QTransform().rotate(90)) : v.figura;
+    EXPECT_EQ(leggi(in_grigio(letta), lettore::code39), codice.toStdString());
+    if (c.girata) {
+        EXPECT_EQ(leggi(in_grigio(v.figura), lettore::code39), "");
+    }
+    // The symbol as wide as its modules on the printer's dots (the default 0.39 mm to the
+    // nearest dot), in the picture's pixels.
+    int pixel = 0;
+    for (const int e : elementi_della_riga(letta, riga_delle_barre(letta)))
+        pixel += e;
+    int moduli = 0;
+    for (const QChar s : codifica(riga_di(tipo_codifica::codice_39), codice).strisce)
+        moduli += moduli_striscia(s);
+    const double modulo_mm = std::lround(0.39 * c.dpi / 25.4) * 25.4 / c.dpi;
+    EXPECT_NEAR(pixel, moduli * modulo_mm / 25.4 * dpi_figura, 2) << moduli << " modules";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    code, anteprima_su_etichette,
+    ::testing::Values(
+        // No template: one label of the queue's default media, 2 x 1 in.
+        caso_anteprima{"ZPL",
+                       nullptr,
+                       {50.8, 25.4},
+                       false,
+                       203,
+                       "Stampante di etichette ZPL: un'etichetta per pagina di "
+                       "custom_2x1in_2x1in (50,8 × 25,4 mm)"},
+        // DYMO 99012, 36 x 89 mm fed short edge first: the bars turned along it by default.
+        caso_anteprima{
+            "DYMO", "Dymo 99012", {101 / 72.0 * 25.4, 252 / 72.0 * 25.4}, true, 300, nullptr}),
+    [](const ::testing::TestParamInfo<caso_anteprima>& i) { return std::string(i.param.coda); });
+
+// On a sheet printer the preview is the job's picture of the printer's page, as it always was:
+// no message, the sheet fields left; also after a label printer's preview.
+TEST(stampa_lavoro, su_una_stampante_di_fogli_l_anteprima_resta_com_era) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    con_locale locale(locale_virgola());
+    messaggi_registrati box;
+    stampante_programma stampa;
+    stampa.usa_stampante(QStringLiteral("PDF"));
+    nessun_dialogo dialoghi;
+    KTF0STRV w(stampa, dialoghi);
+    w.codice->setText(QStringLiteral("W123"));
+    const impostazioni_etichette prima = w.impostazioni();
+    const QImage attesa = figura_del_solo_lavoro(QStringLiteral("PDF"), prima);
+    ASSERT_FALSE(attesa.isNull());
+    const anteprima_vista v = anteprima_della_finestra(w);
+    EXPECT_EQ(v.figura, attesa);
+    EXPECT_TRUE(box.chiamate.empty());
+    using i = impostazioni_etichette;
+    const std::pair<QString i::*, const QLineEdit*> foglio[] = {
+        {&i::et_v, w.et_v},   {&i::et_o, w.et_o},     {&i::l_e, w.l_e},
+        {&i::a_e, w.a_e},     {&i::d_alto, w.d_alto}, {&i::d_sinistra, w.d_sinistra},
+        {&i::d_e_v, w.d_e_v}, {&i::d_e_o, w.d_e_o},   {&i::larghezza_barre, w.larghezza_barre}};
+    for (const auto& [campo, casella] : foglio)
+        EXPECT_EQ(casella->text(), prima.*campo);
+
+    stampa.usa_stampante(QStringLiteral("ZPL"));
+    // 2 x 1 in at the screen's resolution.
+    const int pollice = int(std::lround(dpi_schermo_x()));
+    EXPECT_EQ(anteprima_della_finestra(w).figura.size(), QSize(2 * pollice, pollice));
+    stampa.usa_stampante(QStringLiteral("PDF"));
+    const QImage di_nuovo = figura_del_solo_lavoro(QStringLiteral("PDF"), w.impostazioni());
+    EXPECT_EQ(anteprima_della_finestra(w).figura, di_nuovo);
+    EXPECT_EQ(di_nuovo.size(), attesa.size());
 }

@@ -459,3 +459,32 @@ TEST(stampante, le_misure_del_testo_seguono_il_font_e_il_dispositivo) {
     EXPECT_NEAR(o.TextHeight(t), 2 * h10, 2); // twice the pixels at twice the resolution
     EXPECT_NEAR(o.TextWidth(t), 2 * w10, 4);
 }
+
+// A page lying turned on the picture (a label fed short edge first): the job draws on the page
+// as ever, the picture shows it turned a quarter anticlockwise, pixel for pixel, with whatever
+// is drawn after it was last shown.
+TEST(figura, la_pagina_girata_si_mostra_di_traverso) {
+    figura f(200, 100);
+    f.o.gira(true);
+    f.o.Width(200 * 15.0); // a new size keeps the turn
+    EXPECT_DOUBLE_EQ(f.o.ScaleWidth(), 200);
+    EXPECT_DOUBLE_EQ(f.o.ScaleHeight(), 100);
+    EXPECT_EQ(f.o.twip_mostrati(), QSizeF(100 * 15.0, 200 * 15.0));
+    f.o.LineBF(10, 20, 40, 25, nero); // pixels 10..39 across, 20..24 down the page
+    ASSERT_EQ(f.o.immagine().size(), QSize(100, 200));
+    // The page's top edge along the picture's left; its left edge along the picture's bottom.
+    for (int y = 155; y < 195; ++y)
+        EXPECT_EQ(f.riga(y, 15, 30), y >= 160 && y < 190 ? ".....#####....." : std::string(15, '.'))
+            << y;
+    f.o.LineBF(0, 0, 1, 1, nero);
+    EXPECT_TRUE(f.nero_in(0, 199));
+    EXPECT_FALSE(f.nero_in(0, 0));
+
+    // Not turned, the same page as it was drawn.
+    figura diritta(200, 100);
+    diritta.o.LineBF(10, 20, 40, 25, nero);
+    EXPECT_EQ(diritta.o.immagine().size(), QSize(200, 100));
+    EXPECT_EQ(diritta.o.twip_mostrati(), QSizeF(200 * 15.0, 100 * 15.0));
+    EXPECT_EQ(diritta.riga(22, 5, 45),
+              std::string(5, '.') + std::string(30, '#') + std::string(5, '.'));
+}
