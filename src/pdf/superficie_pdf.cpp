@@ -88,8 +88,14 @@ void superficie_pdf::Print(const QString& testo, forma_print forma) {
     // A font of no size draws nothing and takes no room.
     if (font.Size > 0 && !testo.isEmpty()) {
         pagina_usata(true);
-        esegui({operazione::tipo::testo, al_pixel(in_pixel_x(corrente_x)),
-                al_pixel(in_pixel_y(corrente_y)), 0, 0, 0, colore_testo, testo, font_corrente()});
+        const int x = al_pixel(in_pixel_x(corrente_x)), y = al_pixel(in_pixel_y(corrente_y));
+        if (profondita > 0) {
+            esegui({operazione::tipo::testo, x, y, 0, 0, 0, colore_testo, testo, font_corrente()});
+        } else {
+            // Straight to the page, as a box is: a list's code texts, character by character.
+            qualcosa = true;
+            pdf.testo(x, y, testo, font_corrente(), colore_testo, ancora_testo::alto);
+        }
     }
     dopo_print(testo, forma);
 }
