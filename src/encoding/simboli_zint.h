@@ -24,3 +24,6 @@ risultato_codifica codifica_gs1_128(QStringView codice, const opzioni_simbolo& o
 int livello_qr_da_testo(QStringView testo);
 // "RxC" (rows by columns, "x" or "X") as one of the standard's sizes; false for any other text.
 bool dimensione_dm_da_testo(QStringView testo, int& righe, int& colonne);
+// A Data Matrix size's number in libzint's numbering (from 1); 0 for a size the standard does
+// not have.
+int numero_dimensione_dm(int righe, int colonne);

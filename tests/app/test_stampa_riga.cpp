@@ -4,6 +4,7 @@
 #include "support/angoli.h"
 #include "support/cups.h"
 #include "support/decodifica.h"
+#include "support/eseguibile.h"
 #include "support/pdf.h"
 
 #include <gtest/gtest.h>
@@ -425,4 +426,25 @@ TEST(stampa_riga, la_stampante_riceve_il_documento_letto) {
     ASSERT_FALSE(letto.isEmpty());
     EXPECT_TRUE(letto.startsWith("%PDF-"));
     EXPECT_EQ(letto, solo);
+}
+
+// Without the module that holds libcups a print job is refused with the module named, and
+// nothing reaches the queue.
+TEST(stampa_riga, senza_il_modulo_di_cups_nulla_va_in_coda) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    ASSERT_TRUE(coda_pronta(QStringLiteral("PDF")).isEmpty());
+    cartella_temporanea c;
+    const QString copia = copia_del_programma(
+        c.cartella(), {QStringLiteral("ktp0strv-zint.so"), QStringLiteral("ktp0strv-lettura.so")});
+    const QString codice =
+        QStringLiteral("M") + QString::number(QCoreApplication::applicationPid());
+    const esecuzione e = esegui_programma(
+        copia, {QStringLiteral("--codice"), codice, QStringLiteral("--stampante"),
+                QStringLiteral("PDF")},
+        ambiente_riga());
+    EXPECT_EQ(e.uscita, 1);
+    EXPECT_TRUE(e.errori.startsWith(u"Stampante non disponibile\nPDF\n")) << e.errori.toStdString();
+    EXPECT_TRUE(e.errori.contains(QStringLiteral("ktp0strv-cups.so"))) << e.errori.toStdString();
+    EXPECT_TRUE(
+        lavori_con_titolo(QStringLiteral("PDF"), QStringLiteral("ktp0strv ") + codice, true).empty());
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -159,7 +160,9 @@ TEST(pacchetto, nome_versione_e_dipendenze) {
     EXPECT_EQ(campo("Version"), versione);
     // Computed from the executable's libraries, not written by hand.
     const std::string dipende = campo("Depends");
-    for (const char* libreria : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6printsupport6"})
+    // The modules' libraries too.
+    for (const char* libreria : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6printsupport6",
+                                 "libcups2", "libzint", "libpoppler-cpp", "libzxing"})
         EXPECT_NE(dipende.find(libreria), std::string::npos) << dipende;
     EXPECT_EQ(campo("Recommends"),
               "cups-client, cups, glabels-data, qt6-translations-l10n, fonts-liberation");
@@ -203,6 +206,28 @@ TEST(pacchetto, lavoro_pdf_dell_eseguibile) {
     const QString pdf = altrove.file(QStringLiteral("etichette.pdf"));
     EXPECT_EQ(pagine_pdf(pdf), 1);
     EXPECT_EQ(leggi(in_grigio(rasterizza_pdf(pdf, 300)), lettore::code39), "ABC123");
+}
+
+// The jobs that need a module find the package's own, in its private folder.
+TEST(pacchetto, moduli_del_pacchetto) {
+    const QString moduli = radice + QStringLiteral("/usr/" KTP_CARTELLA_MODULI);
+    for (const char* m : {"ktp0strv-cups.so", "ktp0strv-lettura.so", "ktp0strv-zint.so"})
+        EXPECT_TRUE(QFileInfo(moduli + u'/' + QString::fromUtf8(m)).isFile()) << m;
+    cartella_temporanea altrove;
+    const esecuzione qr = esegui(eseguibile,
+                                 {QStringLiteral("--tipo"), QStringLiteral("QR"),
+                                  QStringLiteral("--codice"), QStringLiteral("ciao"),
+                                  QStringLiteral("--procedi"), QStringLiteral("--verifica"),
+                                  QStringLiteral("--pdf"), QStringLiteral("qr.pdf")},
+                                 altrove.cartella());
+    EXPECT_EQ(qr.uscita, 0) << qr.errori.toStdString();
+    EXPECT_TRUE(qr.errori.contains(QStringLiteral("leggibil"))) << qr.errori.toStdString();
+    EXPECT_EQ(pagine_pdf(altrove.file(QStringLiteral("qr.pdf"))), 1);
+    const esecuzione code = esegui(eseguibile, {QStringLiteral("--stampanti")}, altrove.cartella(),
+                                   {QStringLiteral("CUPS_SERVER=") +
+                                    altrove.file(QStringLiteral("nessuno.sock"))});
+    EXPECT_FALSE(code.errori.contains(QStringLiteral("ktp0strv-cups.so")))
+        << code.errori.toStdString();
 }
 
 TEST(pacchetto, voce_del_menu) {

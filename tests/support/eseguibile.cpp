@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 QProcessEnvironment ambiente_di_esecuzione() {
@@ -24,4 +27,15 @@ esecuzione esegui_programma(const QString& eseguibile, const QStringList& argome
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError()),
             QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+QString copia_del_programma(const QString& cartella, const QStringList& moduli) {
+    const QString sua = cartella + QStringLiteral("/bin");
+    EXPECT_TRUE(QDir().mkpath(sua));
+    const QString copia = sua + QStringLiteral("/ktp0strv");
+    EXPECT_TRUE(QFile::copy(QStringLiteral(KTP_ESEGUIBILE), copia));
+    const QString costruiti = QFileInfo(QStringLiteral(KTP_ESEGUIBILE)).absolutePath();
+    for (const QString& m : moduli)
+        EXPECT_TRUE(QFile::copy(costruiti + u'/' + m, sua + u'/' + m)) << m.toStdString();
+    return copia;
 }

@@ -20,3 +20,6 @@ esecuzione esegui(const QStringList& argomenti,
 // The same with another copy of the program.
 esecuzione esegui_programma(const QString& eseguibile, const QStringList& argomenti,
                             const QProcessEnvironment& ambiente = ambiente_di_esecuzione());
+// A copy of the built program in a folder of its own below cartella, with only the modules
+// named ("ktp0strv-cups.so") beside it: the others are missing. Gives the copy's path.
+QString copia_del_programma(const QString& cartella, const QStringList& moduli);

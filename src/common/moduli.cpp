@@ -1,0 +1,49 @@
+#include "moduli.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+#ifndef KTP_MODULI_INSTALLATI
+#define KTP_MODULI_INSTALLATI "../lib/ktp0strv"
+#endif
+
+QStringList cartelle_dei_moduli() {
+    // The executable's own path, whatever the current folder or a link it was started through.
+    const QString proprio = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString cartella = QFileInfo(proprio).absolutePath();
+    return {cartella,
+            QDir::cleanPath(cartella + u'/' + QLatin1String(KTP_MODULI_INSTALLATI))};
+}
+
+modulo_programma carica_modulo(const char* file, int versione) {
+    modulo_programma m;
+    const QString nome = QString::fromUtf8(file);
+    QString percorso;
+    const QStringList cartelle = cartelle_dei_moduli();
+    for (const QString& c : cartelle)
+        if (QFileInfo::exists(c + u'/' + nome)) {
+            percorso = c + u'/' + nome;
+            break;
+        }
+    if (percorso.isEmpty()) {
+        m.errore = QStringLiteral("Modulo %1 del programma mancante (cercato in %2)")
+                       .arg(nome, cartelle.join(QStringLiteral(", ")));
+        return m;
+    }
+    // Kept for the whole process: its functions are in use until the end.
+    void* aperto = dlopen(QFile::encodeName(percorso).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!aperto) {
+        m.errore = QStringLiteral("Modulo %1 del programma danneggiato: %2")
+                       .arg(percorso, QString::fromLocal8Bit(dlerror()));
+        return m;
+    }
+    using chiedi_tavola = const void* (*)(int);
+    const auto chiedi = reinterpret_cast<chiedi_tavola>(dlsym(aperto, "ktp_tavola_modulo"));
+    m.tavola = chiedi ? chiedi(versione) : nullptr;
+    if (!m.tavola)
+        m.errore = QStringLiteral("Modulo %1 del programma non adatto a questa versione")
+                       .arg(percorso);
+    return m;
+}
