@@ -20,60 +20,100 @@ template <class F> void a_misura(oggetto_grafico& o, double moltiplicatore, doub
 }
 
 // Measures a text at its size when it is not empty and its multiplier is not 0.
-void misura(oggetto_grafico& o, const QString& testo, const QString& moltiplicatore, double base,
-            double& h, double& w) {
+void misura(oggetto_grafico& o, const QString& testo, double moltiplicatore, double base, double& h,
+            double& w) {
     h = w = 0;
-    const double x = numero(moltiplicatore);
-    if (testo.isEmpty() || x == 0) return;
-    a_misura(o, x, base, [&] {
+    if (testo.isEmpty() || moltiplicatore == 0) return;
+    a_misura(o, moltiplicatore, base, [&] {
         h = o.TextHeight(testo);
         w = o.TextWidth(testo);
     });
 }
 
-void scrivi(oggetto_grafico& o, const QString& testo, const QString& moltiplicatore, double base,
-            double x, double y) {
-    a_misura(o, numero(moltiplicatore), base, [&] {
+void scrivi(oggetto_grafico& o, const QString& testo, double moltiplicatore, double base, double x,
+            double y) {
+    a_misura(o, moltiplicatore, base, [&] {
         o.CurrentX(x);
         o.CurrentY(y);
         o.Print(testo);
     });
 }
 
+// The description's measures. One wider than the label is cut to its longest leading part that
+// fits; the window shows the cut text afterwards. Its height stays the whole text's. It is cut
+// between whole characters only, never inside a surrogate pair or between a letter and its
+// combining marks.
+void misura_descrizione(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s) {
+    s.HD = s.WD = 0;
+    const double xd = s.campi.xf_des;
+    if (imp.des.isEmpty() || xd == 0) return;
+    a_misura(o, xd, s.F, [&] {
+        s.HD = o.TextHeight(imp.des);
+        s.WD = o.TextWidth(imp.des);
+        if (s.WD <= s.WE) return;
+        QString corto;
+        QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, imp.des);
+        confini.toEnd();
+        for (qsizetype n = confini.toPreviousBoundary(); n >= 1; n = confini.toPreviousBoundary()) {
+            s.WD = o.TextWidth(imp.des.left(n));
+            if (s.WD <= s.WE) {
+                corto = imp.des.left(n);
+                break;
+            }
+        }
+        imp.des = corto;
+    });
+}
+
+// The free texts' and the bottom text's measures, and the widest free text.
+void misura_altri_testi(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s) {
+    const campi_numerici& c = s.campi;
+    misura(o, imp.varie, c.xf_varie, s.F, s.HV, s.WV);
+    misura(o, imp.cl1, c.xf_cl1, s.F, s.H1, s.W1);
+    misura(o, imp.cl2, c.xf_cl2, s.F, s.H2, s.W2);
+    misura(o, imp.cl3, c.xf_cl3, s.F, s.H3, s.W3);
+    s.WL = massimo({s.W1, s.W2, s.W3});
+}
+
+// The measures misura_testi takes, in one order, to keep and to give back.
+std::array<double*, 11> misure_di(stato_lavoro& s) {
+    return {&s.HD, &s.WD, &s.HV, &s.WV, &s.H1, &s.W1, &s.H2, &s.W2, &s.H3, &s.W3, &s.WL};
+}
+
 } // namespace
 
+campi_numerici leggi_campi_numerici(const impostazioni_etichette& imp) {
+    campi_numerici c;
+    c.altezza_barre = numero(imp.altezza_barre);
+    c.larghezza_barre = numero(imp.larghezza_barre);
+    c.xf_des = numero(imp.xf_des);
+    c.xf_varie = numero(imp.xf_varie);
+    c.xf_cl1 = numero(imp.xf_cl1);
+    c.xf_cl2 = numero(imp.xf_cl2);
+    c.xf_cl3 = numero(imp.xf_cl3);
+    return c;
+}
+
 void misura_testi(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s) {
-    s.HD = s.WD = 0;
-    const double xd = numero(imp.xf_des);
-    if (!imp.des.isEmpty() && xd != 0) {
-        a_misura(o, xd, s.F, [&] {
-            s.HD = o.TextHeight(imp.des);
-            s.WD = o.TextWidth(imp.des);
-            // A description wider than the label is cut to its longest leading part that fits;
-            // the window shows the cut text afterwards. Its height stays the whole text's.
-            // It is cut between whole characters only, never inside a surrogate pair or
-            // between a letter and its combining marks.
-            if (s.WD > s.WE) {
-                QString corto;
-                QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, imp.des);
-                confini.toEnd();
-                for (qsizetype n = confini.toPreviousBoundary(); n >= 1;
-                     n = confini.toPreviousBoundary()) {
-                    s.WD = o.TextWidth(imp.des.left(n));
-                    if (s.WD <= s.WE) {
-                        corto = imp.des.left(n);
-                        break;
-                    }
-                }
-                imp.des = corto;
-            }
-        });
+    std::array<QString, 5> testi = {imp.des, imp.varie, imp.cl1, imp.cl2, imp.cl3};
+    const auto misure = misure_di(s);
+    if (s.ultimi && s.ultimi->testi == testi) {
+        imp.des = s.ultimi->des;
+        for (std::size_t i = 0; i < misure.size(); ++i)
+            *misure[i] = s.ultimi->misure[i];
+    } else {
+        misura_descrizione(o, imp, s);
+        misura_altri_testi(o, imp, s);
+        testi_misurati t{std::move(testi), imp.des, {}};
+        for (std::size_t i = 0; i < misure.size(); ++i)
+            t.misure[i] = *misure[i];
+        s.ultimi = std::move(t);
     }
-    misura(o, imp.varie, imp.xf_varie, s.F, s.HV, s.WV);
-    misura(o, imp.cl1, imp.xf_cl1, s.F, s.H1, s.W1);
-    misura(o, imp.cl2, imp.xf_cl2, s.F, s.H2, s.W2);
-    misura(o, imp.cl3, imp.xf_cl3, s.F, s.H3, s.W3);
-    s.WL = massimo({s.W1, s.W2, s.W3});
+    if (imp.chk_stampa_codifica)
+        a_misura(o, 0.5, s.F, [&] {
+            s.WT = o.TextWidth(imp.regole.tipo_codifica);
+            s.HT = o.TextHeight(imp.regole.tipo_codifica);
+        });
     misura_testo_codice(o, imp, s);
 }
 
@@ -104,11 +144,11 @@ void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& 
     // Free texts, one line each from the top of the bars; an empty one takes no line.
     const struct {
         const QString& testo;
-        const QString& moltiplicatore;
+        double moltiplicatore;
         double H, W;
-    } liberi[] = {{imp.cl1, imp.xf_cl1, s.H1, s.W1},
-                  {imp.cl2, imp.xf_cl2, s.H2, s.W2},
-                  {imp.cl3, imp.xf_cl3, s.H3, s.W3}};
+    } liberi[] = {{imp.cl1, s.campi.xf_cl1, s.H1, s.W1},
+                  {imp.cl2, s.campi.xf_cl2, s.H2, s.W2},
+                  {imp.cl3, s.campi.xf_cl3, s.H3, s.W3}};
     double riga = Y0;
     const double destra_barre = X0 + s.WB;
     for (const auto& l : liberi) {
@@ -119,8 +159,8 @@ void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& 
     }
 
     if (!imp.des.isEmpty())
-        scrivi(o, imp.des, imp.xf_des, s.F, X, YB + (((Y + s.HE) - YB - s.HV) - s.HD) / 2);
-    if (!imp.varie.isEmpty()) scrivi(o, imp.varie, imp.xf_varie, s.F, X, Y + s.HE - s.HV);
+        scrivi(o, imp.des, s.campi.xf_des, s.F, X, YB + (((Y + s.HE) - YB - s.HV) - s.HD) / 2);
+    if (!imp.varie.isEmpty()) scrivi(o, imp.varie, s.campi.xf_varie, s.F, X, Y + s.HE - s.HV);
 }
 
 void disegna_parti_fisse(oggetto_grafico& o, const impostazioni_etichette& imp,
@@ -128,8 +168,8 @@ void disegna_parti_fisse(oggetto_grafico& o, const impostazioni_etichette& imp,
     if (imp.chk_stampa_codifica) {
         const QString& tipo = imp.regole.tipo_codifica;
         a_misura(o, 0.5, s.F, [&] {
-            o.CurrentX(X + s.WE - o.TextWidth(tipo));
-            o.CurrentY(Y + s.HE - o.TextHeight(tipo));
+            o.CurrentX(X + s.WE - s.WT);
+            o.CurrentY(Y + s.HE - s.HT);
             o.Print(tipo);
         });
     }

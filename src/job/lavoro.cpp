@@ -128,10 +128,11 @@ fine_ciclo disponi_etichette(oggetto_grafico& o, impostazioni_etichette& imp, st
 }
 
 // The measures of the job's widest symbol and of its texts, before the labels.
-void misura_simbolo_del_lavoro(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s,
-                               voci_lavoro* voci) {
+void misura_simbolo_del_lavoro(oggetto_grafico& o, stato_lavoro& s, voci_lavoro* voci) {
+    // Another pass (a preview's later sheet) measures its texts afresh.
+    s.ultimi.reset();
     if (voci) voci->al_piu_largo(s);
-    misura_simbolo(o, imp, s);
+    misura_simbolo(o, s);
 }
 
 // Places and draws every label: the same code n times, or a list's codes one after another.
@@ -140,7 +141,7 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
                            avanzamento_lavoro* avanzamento) {
     s.N = voci ? double(voci->etichette()) : numero(imp.copie);
     if (s.N == 0) return fine_ciclo::completo;
-    misura_simbolo_del_lavoro(o, imp, s, voci);
+    misura_simbolo_del_lavoro(o, s, voci);
     if (!dimensioni_accettate(imp, s)) return fine_ciclo::dimensioni_rifiutate;
     misura_testi(o, imp, s);
 
@@ -181,7 +182,7 @@ void offri_fogli(finestra_anteprima& finestra, ambiente_lavoro& ambiente,
         oggetto_grafico& o = finestra.pic();
         const auto F = o.Font().Size;
         voci_lavoro voci(elenco, imp);
-        misura_simbolo_del_lavoro(o, imp, s, &voci);
+        misura_simbolo_del_lavoro(o, s, &voci);
         misura_testi(o, imp, s);
         disponi_etichette(o, imp, s, correzione, &voci, nullptr, foglio);
         o.FontSize(F);
@@ -246,6 +247,7 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     stato_lavoro s;
     s.riga = riga_del_codice(imp.regole.tipo_codifica);
     s.opzioni = opzioni_di(imp);
+    s.campi = leggi_campi_numerici(imp);
     if (s.riga && !elenco) s.simbolo = codifica(*s.riga, imp.codice, s.opzioni);
     if (!elenco && errore_di_codifica(s.simbolo, imp)) {
         ambiente.fuoco_su_codice();

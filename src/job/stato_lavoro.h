@@ -7,6 +7,25 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
+
+// The settings' numbers a label draws with, read once per job: nothing changes them while it
+// runs, and reading a typed number goes through the locale.
+struct campi_numerici {
+    double altezza_barre = 0, larghezza_barre = 0;                       // mm
+    double xf_des = 0, xf_varie = 0, xf_cl1 = 0, xf_cl2 = 0, xf_cl3 = 0; // size multipliers
+};
+campi_numerici leggi_campi_numerici(const impostazioni_etichette& imp);
+
+// A label's texts as they were last measured, and what measuring them gave: a list's next row
+// with the same texts (the job's own, most often) takes them as they are.
+struct testi_misurati {
+    std::array<QString, 5> testi; // description, bottom text, free texts 1 to 3, uncut
+    QString des;                  // the description as it fits
+    std::array<double, 11> misure{};
+};
+
 // The values a label job keeps for its whole run, in the target's pixels. The first group is
 // fixed for the job; the second changes with the code (and, in a list, with its texts).
 struct stato_lavoro {
@@ -28,6 +47,10 @@ struct stato_lavoro {
     // Text measures, 0 for a text that is not measured.
     double HD = 0, WD = 0, HV = 0, WV = 0;
     double H1 = 0, W1 = 0, H2 = 0, W2 = 0, H3 = 0, W3 = 0, WL = 0;
+    double HT = 0, WT = 0; // the coding type's caption, at half the base size
+
+    campi_numerici campi;                 // read when the job starts
+    std::optional<testi_misurati> ultimi; // reset whenever the target may have changed
 };
 
 // The text measures of a label, taken once per job (and per code in a list).

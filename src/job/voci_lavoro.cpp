@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/numeri.h"
 #include "encoding/codifica.h"
 #include "encoding/gs1.h"
 
@@ -70,15 +69,15 @@ void misura_testo_codice(oggetto_grafico& o, const impostazioni_etichette& imp, 
         s.HC += s.wn * s.riga->zona_sinistra;
 }
 
-void misura_simbolo(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s) {
+void misura_simbolo(oggetto_grafico& o, stato_lavoro& s) {
     const matrice_moduli& m = s.simbolo.matrice;
     s.M = m.righe > 0 ? m.colonne : larghezza_in_moduli(s.simbolo.strisce);
-    s.HB = o.ScaleY(numero(imp.altezza_barre), unita_millimetri, unita_pixel);
-    s.wn = o.ScaleX(numero(imp.larghezza_barre), unita_millimetri, unita_pixel);
+    s.HB = o.ScaleY(s.campi.altezza_barre, unita_millimetri, unita_pixel);
+    s.wn = o.ScaleX(s.campi.larghezza_barre, unita_millimetri, unita_pixel);
     // On whole dots: the module the destination really prints, which the size check compares.
     if (s.punto > 0) s.wn = std::max(1.0, std::round(s.wn / s.punto)) * s.punto;
     s.WB = s.punto > 0 ? s.wn * s.M
-                       : o.ScaleX(numero(imp.larghezza_barre) * s.M, unita_millimetri, unita_pixel);
+                       : o.ScaleX(s.campi.larghezza_barre * s.M, unita_millimetri, unita_pixel);
     // A square symbol's height is its rows of modules, as it is drawn; the bar height does not
     // apply.
     if (m.righe > 0) s.HB = s.wn * m.righe;
@@ -143,6 +142,6 @@ void voci_lavoro::per_etichetta(qint64 k, oggetto_grafico& o, stato_lavoro& s) {
     s.codice_ricorre = v.copie > 1;
     applica(v);
     s.simbolo = codifica(*s.riga, imp.codice, s.opzioni);
-    misura_simbolo(o, imp, s);
+    misura_simbolo(o, s);
     misura_testi(o, imp, s);
 }

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-// The measures of the symbol of imp.codice (already encoded into s.simbolo): its width in
+// The measures of the symbol already encoded into s.simbolo: its width in
 // modules and the bars' size, in the target's pixels.
-void misura_simbolo(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s);
+void misura_simbolo(oggetto_grafico& o, stato_lavoro& s);
 // The code text as it prints and its height; after the free texts' measures (misura_testi).
 void misura_testo_codice(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s);
 

@@ -411,6 +411,16 @@ char32_t primo_carattere(QStringView t) {
 
 } // namespace
 
+bool catalogo_font::tutto_in_principale(scelta& s, const QTextLine& riga) {
+    // The usual label text: the layout's one run, left to right, in the matched face, which
+    // has outlines. Every grapheme is then in that face (or has no glyph, and takes the matched
+    // face anyway), so the walk grapheme by grapheme below would make just that one run.
+    if (s.principale < 0 || !faccia(s.principale).ha_contorni()) return false;
+    const QList<QGlyphRun> corse = riga.glyphRuns();
+    return corse.size() == 1 && !corse.front().isRightToLeft() &&
+           faccia_qt(corse.front().rawFont()) == s.principale;
+}
+
 void catalogo_font::taglia_in_tratti(scelta& s, const font_pdf& f, const QString& testo,
                                      std::vector<tratto_testo>& tratti) {
     QTextLayout disposizione(testo, font_qt(f));
@@ -421,6 +431,13 @@ void catalogo_font::taglia_in_tratti(scelta& s, const font_pdf& f, const QString
     const QTextLine riga = disposizione.createLine();
     disposizione.endLayout();
     if (!riga.isValid()) return;
+    if (tutto_in_principale(s, riga)) {
+        tratto_testo t{s.principale, faccia(s.principale).modella(testo, 0, testo.size()), 0};
+        for (const glifo& g : t.glifi)
+            t.larghezza += g.avanzamento;
+        tratti.push_back(std::move(t));
+        return;
+    }
 
     // Runs of graphemes of one face and one direction, in the text's order, each with where
     // the layout puts its left end.

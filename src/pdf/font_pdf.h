@@ -12,6 +12,7 @@
 #include <vector>
 
 class QRawFont;
+class QTextLine;
 struct hb_face_t;
 struct hb_font_t;
 struct _FcFontSet;
@@ -149,6 +150,7 @@ class catalogo_font {
     int faccia_per_carattere(scelta& s, char32_t c);
 
     int faccia_qt(const QRawFont& qt);
+    bool tutto_in_principale(scelta& s, const QTextLine& riga);
     void taglia_in_tratti(scelta& s, const font_pdf& f, const QString& testo,
                           std::vector<tratto_testo>& tratti);
 

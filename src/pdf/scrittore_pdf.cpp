@@ -9,38 +9,81 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace {
 
+// The longest number scrivi_numero writes.
+constexpr int cifre_massime = 64;
+
 // A number as PDF writes it: fixed point, at most `decimali` decimals, no trailing zeros,
-// whatever the locale.
-void aggiungi(QByteArray& b, double v, int decimali = 4) {
+// whatever the locale; at p, which has room for cifre_massime characters. Gives the end.
+char* scrivi_numero(char* p, double v, int decimali = 4) {
     if (!std::isfinite(v)) v = 0;
+    // Whole pixels, most numbers of a page, as they are: v times the power is exact here.
+    if (decimali <= 4 && std::abs(v) < 1e11 && v == std::trunc(v))
+        return std::to_chars(p, p + cifre_massime, (long long)v).ptr;
     static constexpr double potenze[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     decimali = std::clamp(decimali, 0, 10);
     const double potenza = potenze[decimali];
     double r = std::round(v * potenza) / potenza;
     if (r == 0) r = 0; // no "-0"
-    char testo[64];
-    if (std::abs(r) < 1e15 && r == std::floor(r)) {
-        const auto [fine, e] = std::to_chars(testo, testo + sizeof testo, (long long)r);
-        b.append(testo, int(fine - testo));
-        return;
-    }
-    auto [fine, e] =
-        std::to_chars(testo, testo + sizeof testo, r, std::chars_format::fixed, decimali);
+    if (std::abs(r) < 1e15 && r == std::floor(r))
+        return std::to_chars(p, p + cifre_massime, (long long)r).ptr;
+    auto [fine, e] = std::to_chars(p, p + cifre_massime, r, std::chars_format::fixed, decimali);
     if (e != std::errc()) {
-        b.append('0');
-        return;
+        *p = '0';
+        return p + 1;
     }
-    while (fine > testo && fine[-1] == '0')
+    while (fine > p && fine[-1] == '0')
         --fine;
-    if (fine > testo && fine[-1] == '.') --fine;
-    b.append(testo, int(fine - testo));
+    if (fine > p && fine[-1] == '.') --fine;
+    return fine;
 }
+
+void aggiungi(QByteArray& b, double v, int decimali = 4) {
+    char testo[cifre_massime];
+    b.append(testo, scrivi_numero(testo, v, decimali) - testo);
+}
+
+// An operator's text put together on the stack and appended at once: a list job's pages are
+// millions of short pieces.
+class riga_pdf {
+  public:
+    riga_pdf& operator<<(double v) {
+        p = scrivi_numero(p, v);
+        return *this;
+    }
+    riga_pdf& operator<<(int v) {
+        p = std::to_chars(p, p + cifre_massime, v).ptr;
+        return *this;
+    }
+    riga_pdf& operator<<(char c) {
+        *p++ = c;
+        return *this;
+    }
+    template <std::size_t n> riga_pdf& operator<<(const char (&testo)[n]) {
+        static_assert(n <= cifre_massime);
+        std::memcpy(p, testo, n - 1);
+        p += n - 1;
+        return *this;
+    }
+    // Room for at least this many more pieces, each a number or a literal.
+    static constexpr int pezzi = 12;
+    void in(QByteArray& b) const { b.append(testo, p - testo); }
+
+  private:
+    char testo[pezzi * cifre_massime];
+    char* p = testo;
+};
 
 // A value as aggiungi writes it with four decimals.
 double in_decimi_di_millesimo(double v) {
@@ -62,8 +105,11 @@ void riferimento(QByteArray& b, int numero) {
 
 void esadecimale(QByteArray& b, std::uint32_t v, int cifre) {
     static constexpr char cifra[] = "0123456789ABCDEF";
-    for (int i = cifre - 1; i >= 0; --i)
-        b.append(cifra[(v >> (4 * i)) & 0xF]);
+    char testo[8];
+    cifre = std::clamp(cifre, 0, 8);
+    for (int i = 0; i < cifre; ++i)
+        testo[i] = cifra[(v >> (4 * (cifre - 1 - i))) & 0xF];
+    b.append(testo, cifre);
 }
 
 QByteArray impronta(const QByteArray& a, const QByteArray& b = {}) {
@@ -132,6 +178,116 @@ struct scrittore_pdf::compressore {
     }
     compressore(const compressore&) = delete;
     compressore& operator=(const compressore&) = delete;
+    // The data deflated; empty when that fails.
+    QByteArray comprimi(const QByteArray& dati) {
+        if (!pronto || deflateReset(&z) != Z_OK) return {};
+        QByteArray compresso(qsizetype(deflateBound(&z, uLong(dati.size()))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.constData()));
+        z.avail_in = uInt(dati.size());
+        z.next_out = reinterpret_cast<Bytef*>(compresso.data());
+        z.avail_out = uInt(compresso.size());
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) return {};
+        compresso.resize(qsizetype(z.total_out));
+        return compresso;
+    }
+};
+
+// A finished page's content with its digest and its deflated bytes, made on threads of the
+// writer's own while the next pages are drawn: on a list of different codes they are a good
+// part of the work. The pages go out in their order, before anything else is numbered or
+// written, so the file is the same byte for byte.
+struct scrittore_pdf::pagina_di_fondo {
+    QByteArray contenuto, chiave, compresso;
+    QByteArray risorse;    // the page's resource dictionary
+    QByteArray dizionario; // the page's dictionary up to its resources' reference
+    bool presa = false;    // a thread works on it
+    bool fatta = false;
+};
+
+class scrittore_pdf::filo_di_fondo {
+  public:
+    // A few threads, fewer on a small machine; the pages waiting are at most twice as many.
+    filo_di_fondo() {
+        const unsigned processori = std::thread::hardware_concurrency();
+        const unsigned n = std::clamp(processori > 1 ? processori - 1 : 1u, 1u, 2u);
+        massimo = 2 * n;
+        try {
+            for (unsigned i = 0; i < n; ++i)
+                fili.emplace_back([this] { ciclo(); });
+        } catch (...) {
+            ferma();
+            throw;
+        }
+    }
+    ~filo_di_fondo() { ferma(); }
+    filo_di_fondo(const filo_di_fondo&) = delete;
+    filo_di_fondo& operator=(const filo_di_fondo&) = delete;
+
+    void affida(std::unique_ptr<pagina_di_fondo> p) {
+        {
+            const std::lock_guard<std::mutex> l(guardia);
+            coda.push_back(std::move(p));
+        }
+        da_fare.notify_one();
+    }
+    bool vuota() const { return coda.empty(); } // only the writer's thread changes its length
+    bool piena() const { return coda.size() >= massimo; }
+    // The oldest page given, once it is done.
+    std::unique_ptr<pagina_di_fondo> riprendi() {
+        std::unique_lock<std::mutex> l(guardia);
+        in_attesa = true;
+        finita.wait(l, [this] { return coda.front()->fatta; });
+        in_attesa = false;
+        std::unique_ptr<pagina_di_fondo> p = std::move(coda.front());
+        coda.pop_front();
+        return p;
+    }
+
+  private:
+    void ciclo() {
+        std::unique_lock<std::mutex> l(guardia);
+        for (;;) {
+            pagina_di_fondo* p = nullptr;
+            da_fare.wait(l, [&] {
+                const auto libera =
+                    std::find_if(coda.begin(), coda.end(), [](const auto& q) { return !q->presa; });
+                if (libera != coda.end()) p = libera->get();
+                return basta || p;
+            });
+            if (basta) return;
+            p->presa = true;
+            l.unlock();
+            elabora(*p, zlib_del_filo());
+            l.lock();
+            p->fatta = true;
+            // Woken only when it waits: most pages are done long before they are asked for.
+            if (in_attesa) finita.notify_one();
+        }
+    }
+    // Each thread its own deflate stream.
+    static compressore& zlib_del_filo() {
+        thread_local compressore z;
+        return z;
+    }
+    void ferma() {
+        {
+            const std::lock_guard<std::mutex> l(guardia);
+            basta = true;
+        }
+        da_fare.notify_all();
+        for (std::thread& f : fili)
+            f.join();
+        fili.clear();
+    }
+
+    std::mutex guardia;
+    std::condition_variable da_fare;                   // the threads wait for a page
+    std::condition_variable finita;                    // the writer waits for the oldest
+    bool in_attesa = false;                            // the writer waits
+    std::deque<std::unique_ptr<pagina_di_fondo>> coda; // in the pages' order
+    std::size_t massimo = 2;
+    bool basta = false;
+    std::vector<std::thread> fili;
 };
 
 struct scrittore_pdf::corsa_glifi {
@@ -196,6 +352,7 @@ constexpr qsizetype byte_per_flusso = 65536;
 } // namespace
 
 void scrittore_pdf::scrivi(const char* dati, qint64 n) {
+    completa_pagine();
     if (!errore_.isEmpty() || n == 0) return;
     tampone.append(dati, qsizetype(n));
     scritti += n;
@@ -217,6 +374,7 @@ void scrittore_pdf::svuota_tampone() {
 }
 
 int scrittore_pdf::nuovo_oggetto() {
+    completa_pagine();
     posizioni.push_back({});
     return int(posizioni.size() - 1);
 }
@@ -230,6 +388,7 @@ void scrittore_pdf::inizia_oggetto(int numero) {
 }
 
 void scrittore_pdf::scrivi_oggetto(int numero, const QByteArray& corpo) {
+    completa_pagine();
     if (!errore_.isEmpty()) return;
     aggiungi(oggetti_indice, numero);
     oggetti_indice.append(' ');
@@ -257,21 +416,13 @@ void scrittore_pdf::svuota_oggetti() {
     oggetti_in_attesa.clear();
 }
 
-QByteArray scrittore_pdf::comprimi(const QByteArray& dati) {
-    if (!zlib->pronto || deflateReset(&zlib->z) != Z_OK) return {};
-    QByteArray compresso(qsizetype(deflateBound(&zlib->z, uLong(dati.size()))), Qt::Uninitialized);
-    zlib->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.constData()));
-    zlib->z.avail_in = uInt(dati.size());
-    zlib->z.next_out = reinterpret_cast<Bytef*>(compresso.data());
-    zlib->z.avail_out = uInt(compresso.size());
-    if (deflate(&zlib->z, Z_FINISH) != Z_STREAM_END) return {};
-    compresso.resize(qsizetype(zlib->z.total_out));
-    return compresso;
-}
-
 void scrittore_pdf::scrivi_flusso(int numero, const QByteArray& dizionario,
                                   const QByteArray& dati) {
-    const QByteArray compresso = comprimi(dati);
+    scrivi_flusso(numero, dizionario, dati, zlib->comprimi(dati));
+}
+
+void scrittore_pdf::scrivi_flusso(int numero, const QByteArray& dizionario, const QByteArray& dati,
+                                  const QByteArray& compresso) {
     const bool compressi = !compresso.isEmpty() && compresso.size() + 20 < dati.size();
     const QByteArray& corpo = compressi ? compresso : dati;
     QByteArray d("<<");
@@ -317,8 +468,7 @@ QByteArray scrittore_pdf::risorse(const flusso& f) const {
     return r;
 }
 
-int scrittore_pdf::oggetto_risorse(const flusso& f) {
-    const QByteArray r = risorse(f);
+int scrittore_pdf::oggetto_risorse(const QByteArray& r) {
     const QByteArray chiave = impronta(r);
     if (const int n = condiviso(risorse_scritte, chiave)) return n;
     const int n = nuovo_oggetto();
@@ -377,15 +527,9 @@ void scrittore_pdf::chiudi_corsa(flusso& f) {
     if (!c.attiva) return;
     chiudi_catena(f);
     QByteArray& b = f.byte;
-    b.append("BT /F");
-    aggiungi(b, c.faccia);
-    b.append(' ');
-    aggiungi(b, c.corpo);
-    b.append(" Tf 1 0 0 -1 ");
-    aggiungi(b, c.x);
-    b.append(' ');
-    aggiungi(b, c.y);
-    b.append(" Tm[");
+    riga_pdf r;
+    r << "BT /F" << c.faccia << ' ' << c.corpo << " Tf 1 0 0 -1 " << c.x << ' ' << c.y << " Tm[";
+    r.in(b);
     b.append(c.tj);
     if (c.esadecimale_aperta) b.append('>');
     b.append("]TJ ET\n");
@@ -431,34 +575,65 @@ void scrittore_pdf::fine_pagina() {
     chiudi_corsa(f);
     chiudi_catena(f);
     const double punto = 72.0 / punti_per_pollice;
+    auto p = std::make_unique<pagina_di_fondo>();
     // Pixels, y downwards, to points: one transformation for the whole page.
-    QByteArray contenuto = trasformazione_pagina(punto);
-    contenuto.append(f.byte);
+    p->contenuto = trasformazione_pagina(punto);
+    p->contenuto.append(f.byte);
+    p->risorse = risorse(f);
+    // Points to three decimals, as the page's millimetres give them.
+    p->dizionario = "<</Type/Page/Parent 2 0 R/MediaBox[0 0 ";
+    aggiungi(p->dizionario, (pagine_girate ? altezza_pagina : larghezza_pagina) * punto, 3);
+    p->dizionario.append(' ');
+    aggiungi(p->dizionario, (pagine_girate ? larghezza_pagina : altezza_pagina) * punto, 3);
+    p->dizionario.append("]/Resources ");
+    pagina.reset();
+    ++numeri.pagine;
+    if (!sfondo) {
+        try {
+            sfondo = std::make_unique<filo_di_fondo>();
+        } catch (const std::system_error&) {
+            // No thread to be had: the page is made here and now.
+            elabora(*p, *zlib);
+            scrivi_pagina(*p);
+            return;
+        }
+    }
+    // The oldest out first when enough wait, so that drawing runs ahead of them by little.
+    if (sfondo->piena()) completa_pagine(1);
+    sfondo->affida(std::move(p));
+}
 
-    const QByteArray chiave = impronta(contenuto);
-    int n_contenuto = condiviso(contenuti_scritti, chiave);
+void scrittore_pdf::completa_pagine(std::size_t quante) {
+    // What a page writes numbers and writes nothing of the pages after it.
+    if (!sfondo || scrivendo) return;
+    scrivendo = true;
+    for (std::size_t i = 0; i < quante && !sfondo->vuota(); ++i)
+        scrivi_pagina(*sfondo->riprendi());
+    scrivendo = false;
+}
+
+void scrittore_pdf::elabora(pagina_di_fondo& p, compressore& z) {
+    p.chiave = impronta(p.contenuto);
+    p.compresso = z.comprimi(p.contenuto);
+}
+
+void scrittore_pdf::scrivi_pagina(const pagina_di_fondo& p) {
+    int n_contenuto = condiviso(contenuti_scritti, p.chiave);
     if (n_contenuto == 0) {
         n_contenuto = nuovo_oggetto();
-        scrivi_flusso(n_contenuto, {}, contenuto);
-        contenuti_scritti.emplace(chiave, n_contenuto);
+        scrivi_flusso(n_contenuto, {}, p.contenuto, p.compresso);
+        contenuti_scritti.emplace(p.chiave, n_contenuto);
         ++numeri.contenuti;
     }
-    const int n_risorse = oggetto_risorse(f);
+    const int n_risorse = oggetto_risorse(p.risorse);
     const int n = nuovo_oggetto();
-    // Points to three decimals, as the page's millimetres give them.
-    QByteArray p("<</Type/Page/Parent 2 0 R/MediaBox[0 0 ");
-    aggiungi(p, (pagine_girate ? altezza_pagina : larghezza_pagina) * punto, 3);
-    p.append(' ');
-    aggiungi(p, (pagine_girate ? larghezza_pagina : altezza_pagina) * punto, 3);
-    p.append("]/Resources ");
-    riferimento(p, n_risorse);
-    p.append("/Contents ");
-    riferimento(p, n_contenuto);
-    p.append(">>");
-    scrivi_oggetto(n, p);
+    QByteArray d = p.dizionario;
+    riferimento(d, n_risorse);
+    d.append("/Contents ");
+    riferimento(d, n_contenuto);
+    d.append(">>");
+    scrivi_oggetto(n, d);
     pagine.push_back(n);
-    ++numeri.pagine;
-    pagina.reset();
 }
 
 void scrittore_pdf::rettangolo(double x, double y, double l, double a, colore_pdf colore) {
@@ -487,18 +662,10 @@ void scrittore_pdf::rettangolo(double x, double y, double l, double a, colore_pd
     const double dy = in_decimi_di_millesimo(y - f.catena_y);
     f.catena_x += dx;
     f.catena_y += dy;
-    if (dx != 0 || dy != 0) {
-        b.append("1 0 0 1 ");
-        aggiungi(b, dx);
-        b.append(' ');
-        aggiungi(b, dy);
-        b.append(" cm ");
-    }
-    b.append("0 0 ");
-    aggiungi(b, l);
-    b.append(' ');
-    aggiungi(b, a);
-    b.append(" re f\n");
+    riga_pdf r;
+    if (dx != 0 || dy != 0) r << "1 0 0 1 " << dx << ' ' << dy << " cm ";
+    r << "0 0 " << l << ' ' << a << " re f\n";
+    r.in(b);
     estendi(f, x, y, x + l, y + a);
 }
 
@@ -709,14 +876,9 @@ void scrittore_pdf::disegna_gruppo(int id, double x, double y) {
     chiudi_corsa(f);
     chiudi_catena(f);
     f.moduli.insert(id);
-    QByteArray& b = f.byte;
-    b.append("q 1 0 0 1 ");
-    aggiungi(b, x);
-    b.append(' ');
-    aggiungi(b, y);
-    b.append(" cm/X");
-    aggiungi(b, id);
-    b.append(" Do Q\n");
+    riga_pdf posa;
+    posa << "q 1 0 0 1 " << x << ' ' << y << " cm/X" << id << " Do Q\n";
+    posa.in(f.byte);
     const auto& r = riquadri_moduli[std::size_t(id)];
     estendi(f, x + r[0], y + r[1], x + r[2], y + r[3]);
 }
@@ -889,11 +1051,13 @@ void scrittore_pdf::chiudi() {
     // A group left open is dropped: it was never placed.
     profondita = 0;
     fine_pagina();
+    completa_pagine();
     if (pagine.empty() && fine()) {
         const bool senza_misure = !(larghezza_pagina > 0 && altezza_pagina > 0);
         inizia_pagina(senza_misure ? 8.2677 * punti_per_pollice : larghezza_pagina,
                       senza_misure ? 11.6929 * punti_per_pollice : altezza_pagina);
         fine_pagina();
+        completa_pagine();
     }
     for (std::size_t k = 0; k < oggetti_facce.size(); ++k)
         if (oggetti_facce[k] != 0 && fine()) scrivi_faccia(int(k));

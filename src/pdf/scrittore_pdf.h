@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -41,7 +42,9 @@ struct misure_testo {
 // at the end as a subset (HarfBuzz) of the glyphs used, with their widths and a ToUnicode map.
 //
 // Every write is checked; the first failure is kept (fine() false, errore() its reason) and
-// nothing more is written after it. The bytes go out through a buffer of 64 KiB; the objects
+// nothing more is written after it. Finished pages are digested and compressed on threads of
+// the writer's own while the next ones are drawn, and go out in order before anything else is
+// numbered or written. The bytes go out through a buffer of 64 KiB; the objects
 // that are not streams go out in compressed object streams, located by a cross-reference
 // stream (PDF 1.5).
 class scrittore_pdf {
@@ -125,6 +128,8 @@ class scrittore_pdf {
     struct flusso;
     struct corsa_glifi;
     struct compressore;
+    struct pagina_di_fondo;
+    class filo_di_fondo;
     // Where an object is: at an offset of the file, or the index-th of an object stream.
     struct voce_xref {
         qint64 posizione = -1; // -1 until written
@@ -138,15 +143,20 @@ class scrittore_pdf {
     void svuota_tampone();
     void svuota_oggetti();
     void scrivi_xref(int informazioni);
-    QByteArray comprimi(const QByteArray& dati);
     void scrivi(const QByteArray& b) { scrivi(b.constData(), b.size()); }
     void guasto(const QString& motivo);
     int nuovo_oggetto();
     void inizia_oggetto(int numero);
     void scrivi_oggetto(int numero, const QByteArray& corpo);
     void scrivi_flusso(int numero, const QByteArray& dizionario, const QByteArray& dati);
+    void scrivi_flusso(int numero, const QByteArray& dizionario, const QByteArray& dati,
+                       const QByteArray& compresso);
     int condiviso(std::unordered_map<QByteArray, int>& gia, const QByteArray& chiave);
-    int oggetto_risorse(const flusso& f);
+    int oggetto_risorse(const QByteArray& risorse);
+    // The pages handed to the threads, written out in order as they come back.
+    void completa_pagine(std::size_t quante = SIZE_MAX);
+    static void elabora(pagina_di_fondo& p, compressore& z);
+    void scrivi_pagina(const pagina_di_fondo& p);
     QByteArray risorse(const flusso& f) const;
     flusso& corrente();
     bool pronto();
@@ -180,6 +190,8 @@ class scrittore_pdf {
     QByteArray oggetti_indice, oggetti_corpi;
     std::vector<int> oggetti_in_attesa;
     std::unique_ptr<compressore> zlib;
+    std::unique_ptr<filo_di_fondo> sfondo; // started with the first page ended
+    bool scrivendo = false;                // the pages given to it are going out
     std::vector<int> pagine;
     std::unique_ptr<flusso> pagina;
     std::unique_ptr<flusso> gruppo;

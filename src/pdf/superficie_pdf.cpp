@@ -58,8 +58,14 @@ void superficie_pdf::esegui(operazione o) {
         disegna(o, 0, 0);
 }
 
+// Outside a group a box goes straight to the page: a list's bars are most of its drawing.
 void superficie_pdf::riquadro_pixel(int x, int y, int l, int a, colore_rgb colore) {
-    esegui({operazione::tipo::riquadro, x, y, l, a, 0, colore, {}, {}});
+    if (profondita > 0) {
+        esegui({operazione::tipo::riquadro, x, y, l, a, 0, colore, {}, {}});
+        return;
+    }
+    qualcosa = true;
+    pdf.rettangolo(x, y, l, a, colore);
 }
 
 void superficie_pdf::linea_pixel(int c1, int r1, int c2, int r2, int penna, colore_rgb colore) {

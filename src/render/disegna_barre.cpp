@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -30,38 +31,54 @@ void riquadro_in_pixel(oggetto_grafico& o, int c1, int r1, int c2, int r2) {
     if (scala != unita_pixel) o.ScaleMode(scala);
 }
 
+// What every bar of one symbol takes from the target, read once for the symbol: the
+// surface's width, the pen, whether a unit step is a pixel or less, and the rows covered.
+struct posa_barre {
+    double larghezza;
+    int spessore;
+    bool fine;
+    int r1, r2;
+};
+
+posa_barre posa_per(const oggetto_grafico& o, double y0, double altezza) {
+    posa_barre p;
+    p.larghezza = o.ScaleWidth();
+    p.spessore = std::max(1, o.DrawWidth());
+    p.fine = o.ScaleMode() == unita_pixel || o.ScaleX(1, o.ScaleMode(), unita_pixel) <= 1;
+    std::tie(p.r1, p.r2) =
+        intervallo_pixel(al_pixel(in_pixel_y(o, y0)), al_pixel(in_pixel_y(o, y0 + altezza)));
+    return p;
+}
+
 // A bar from the strip's left edge to its right edge, the end included, as one filled box (or,
 // in a unit coarser than a pixel, one box per run of touching columns): the device pixels of
 // one vertical line DrawWidth wide a unit step. Only the steps that can reach the surface
 // count, so no module width, however large, makes it cost more.
-void disegna_barra(oggetto_grafico& o, double x, double xe, double y0, double altezza) {
+void disegna_barra(oggetto_grafico& o, const posa_barre& p, double x, double xe, double y0,
+                   double altezza) {
     if (!(xe >= x)) return; // a negative width, or not a number
     const double margine = 2;
     const double primo = std::max(0.0, std::ceil(-margine - x));
-    const double ultimo = std::floor(std::min(xe, o.ScaleWidth() + margine) - x);
+    const double ultimo = std::floor(std::min(xe, p.larghezza + margine) - x);
     if (!(primo <= ultimo)) return;
 
-    const int spessore = std::max(1, o.DrawWidth());
-    const int prima_fetta = (spessore - 1) / 2; // the pen's pixels left of the line
-    const auto [r1, r2] =
-        intervallo_pixel(al_pixel(in_pixel_y(o, y0)), al_pixel(in_pixel_y(o, y0 + altezza)));
+    const int prima_fetta = (p.spessore - 1) / 2; // the pen's pixels left of the line
     const auto colonna = [&](double k) { return al_pixel(in_pixel_x(o, x + k)) - prima_fetta; };
-    const bool fine = o.ScaleMode() == unita_pixel || o.ScaleX(1, o.ScaleMode(), unita_pixel) <= 1;
-    if (fine) {
+    if (p.fine) {
         // Steps of a pixel or less: the lines' columns touch, from the first to the last.
-        riquadro_in_pixel(o, colonna(primo), r1, colonna(ultimo) + spessore, r2);
+        riquadro_in_pixel(o, colonna(primo), p.r1, colonna(ultimo) + p.spessore, p.r2);
     } else {
         int da = colonna(primo);
-        int a = da + spessore;
+        int a = da + p.spessore;
         for (double k = primo + 1; k <= ultimo; ++k) {
             const int c = colonna(k);
             if (c > a) {
-                riquadro_in_pixel(o, da, r1, a, r2);
+                riquadro_in_pixel(o, da, p.r1, a, p.r2);
                 da = c;
             }
-            a = c + spessore;
+            a = c + p.spessore;
         }
-        riquadro_in_pixel(o, da, r1, a, r2);
+        riquadro_in_pixel(o, da, p.r1, a, p.r2);
     }
     // Where the last line would have left the current position.
     o.CurrentX(x + ultimo);
@@ -127,6 +144,7 @@ void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStrin
     }
 
     double x = x0;
+    const posa_barre posa = posa_per(o, y0, altezza);
     for (const QChar c : simbolo.strisce) {
         const int w = moduli_striscia(c);
         if (w == 0) break; // the first character that is not a strip ends the bars
@@ -136,7 +154,7 @@ void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStrin
                 // On the destination's dots the bar covers exactly its own.
                 o.LineBF(x, y0, xe, y0 + altezza, nero);
             else
-                disegna_barra(o, x, xe, y0, altezza);
+                disegna_barra(o, posa, x, xe, y0, altezza);
         }
         x = xe;
     }
