@@ -90,17 +90,24 @@ const descrizione_coda& stampante_programma::descrizione() const {
 
 void stampante_programma::usa_carta_etichette(std::optional<carta_etichette> c, bool g) {
     carta = std::move(c);
+    carta_di = printer.printerName();
     girata = carta && g;
 }
 
+const carta_etichette* stampante_programma::carta_di_etichette() const {
+    return carta && carta_di == printer.printerName() ? &*carta : nullptr;
+}
+
 QSizeF stampante_programma::pagina_punti() const {
-    if (!carta) return printer.pageLayout().fullRect(QPageLayout::Point).size();
-    const QSizeF punti = carta->supporto.mm * 72 / 25.4;
-    return girata ? punti.transposed() : punti;
+    const carta_etichette* c = carta_di_etichette();
+    if (!c) return printer.pageLayout().fullRect(QPageLayout::Point).size();
+    const QSizeF punti = c->supporto.mm * 72 / 25.4;
+    return etichetta_girata() ? punti.transposed() : punti;
 }
 
 QPointF stampante_programma::inizio_dei_punti_carta() const {
-    return carta ? inizio_dei_punti(carta->supporto, int(std::lround(risoluzione()))) : QPointF();
+    const carta_etichette* c = carta_di_etichette();
+    return c ? inizio_dei_punti(c->supporto, int(std::lround(risoluzione()))) : QPointF();
 }
 
 superficie_pdf& stampante_programma::nuovo_documento() {
@@ -113,7 +120,7 @@ superficie_pdf& stampante_programma::nuovo_documento() {
     documento->open(QIODevice::WriteOnly);
     // The whole paper, as the printer's settings have it, on the grid of its own dots.
     pdf = std::make_unique<superficie_pdf>(*documento, pagina_punti(), risoluzione());
-    pdf->gira_pagine(girata);
+    pdf->gira_pagine(etichetta_girata());
     const QPointF inizio = inizio_dei_punti_carta();
     pdf->scosta_griglia(inizio.x(), inizio.y());
     pdf->Font(bersaglio.Font());
@@ -148,7 +155,8 @@ QString stampante_programma::invia(const QString& nome, int pagine) {
     QBuffer lettura(&dati);
     lettura.open(QIODevice::ReadOnly);
     opzioni_cups opzioni;
-    opzioni.media = carta ? carta->media : media_di(printer.pageLayout().pageSize());
+    const carta_etichette* c = carta_di_etichette();
+    opzioni.media = c ? c->media : media_di(printer.pageLayout().pageSize());
     opzioni.copie = std::max(1, printer.copyCount());
     opzioni.lati = lati_di(printer.duplex());
     opzioni.fascicola = printer.collateCopies();

@@ -40,12 +40,14 @@ class stampante_programma {
     // The queue as CUPS describes it (its media, whether it is a label printer), asked once
     // per printer.
     const descrizione_coda& descrizione() const;
-    // A label printer's paper for the documents that follow: the page its media, exact, on
-    // the grid of the printer's own dots, the media's name sent; the label lying turned on it
-    // when girata. nullopt: the printer's paper as its settings have it.
+    // A label printer's paper for the documents that follow on the printer chosen now: the
+    // page its media, exact, on the grid of the printer's own dots, the media's name sent; the
+    // label lying turned on it when girata. nullopt, or another printer chosen since (in the
+    // print dialog): the printer's paper as its settings have it.
     void usa_carta_etichette(std::optional<carta_etichette> carta, bool girata);
-    const std::optional<carta_etichette>& carta_di_etichette() const { return carta; }
-    bool etichetta_girata() const { return girata; }
+    // That paper, while it is the chosen printer's; nullptr otherwise.
+    const carta_etichette* carta_di_etichette() const;
+    bool etichetta_girata() const { return girata && carta_di_etichette(); }
     // The page the job draws on, in points (turned, when the label lies turned on its paper).
     QSizeF pagina_punti() const;
     // Where the printer's dots begin on the paper, in its dots (less than one each way).
@@ -101,5 +103,6 @@ class stampante_programma {
     mutable int risoluzione_nota = 0;
     mutable std::optional<descrizione_coda> descritta;
     std::optional<carta_etichette> carta;
+    QString carta_di; // the printer it was chosen for
     bool girata = false;
 };

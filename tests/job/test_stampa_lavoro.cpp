@@ -6,6 +6,7 @@
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/stampante_programma.h"
+#include "sessione/sessione.h"
 #include "support/angoli.h"
 #include "support/cups.h"
 #include "support/decodifica.h"
@@ -444,4 +445,30 @@ TEST(stampa_lavoro, su_una_stampante_di_fogli_l_anteprima_resta_com_era) {
     const QImage di_nuovo = figura_del_solo_lavoro(QStringLiteral("PDF"), w.impostazioni());
     EXPECT_EQ(anteprima_della_finestra(w).figura, di_nuovo);
     EXPECT_EQ(di_nuovo.size(), attesa.size());
+}
+
+// A label printer's paper belongs to the printer it was chosen for: another printer chosen in
+// the print dialog (the calibration page, which no job precedes) prints on its own paper.
+TEST(stampa_lavoro, la_carta_di_etichette_resta_alla_sua_stampante) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    con_locale locale(locale_virgola());
+    messaggi_registrati box;
+    stampante_programma stampa;
+    stampa.usa_stampante(QStringLiteral("ZPL"));
+    destinazione_stampante alla_stampante(stampa);
+    richiesta_lavoro r;
+    r.impostazioni.etichette = impostazioni_predefinite();
+    r.destinazione = &alla_stampante;
+    r.impostazioni.etichette.ruota = r.impostazioni.etichette.ruota_scelta = true;
+    ASSERT_TRUE(foglio_della_stampante(r, false));
+    ASSERT_NE(stampa.carta_di_etichette(), nullptr);
+    EXPECT_TRUE(stampa.etichetta_girata());
+    EXPECT_EQ(stampa.pagina_punti(), QSizeF(72, 144)); // 2 x 1 in, turned
+
+    stampa.printer.setPrinterName(QStringLiteral("PDF")); // as the print dialog does
+    EXPECT_EQ(stampa.carta_di_etichette(), nullptr);
+    EXPECT_FALSE(stampa.etichetta_girata());
+    const QSizeF pagina = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
+    EXPECT_EQ(stampa.pagina_punti(), pagina);
+    EXPECT_NEAR(stampa.nuovo_documento().Width(), pagina.width() * 20, 1e-6); // twips
 }
