@@ -198,9 +198,10 @@ struct scrittore_pdf::compressore {
 // written, so the file is the same byte for byte.
 struct scrittore_pdf::pagina_di_fondo {
     QByteArray contenuto, chiave, compresso;
-    QByteArray risorse;    // the page's resource dictionary
-    QByteArray dizionario; // the page's dictionary up to its resources' reference
-    bool presa = false;    // a thread works on it
+    QByteArray risorse;     // the page's resource dictionary
+    QByteArray dizionario;  // the page's dictionary up to its resources' reference
+    bool compressa = false; // compresso made (empty when deflating failed)
+    bool presa = false;     // a thread works on it
     bool fatta = false;
 };
 
@@ -592,19 +593,28 @@ void scrittore_pdf::fine_pagina() {
     p->dizionario.append("]/Resources ");
     pagina.reset();
     ++numeri.pagine;
-    if (!sfondo) {
-        try {
-            sfondo = std::make_unique<filo_di_fondo>();
-        } catch (const std::system_error&) {
-            // No thread to be had: the page is made here and now.
-            elabora(*p, *zlib);
-            scrivi_pagina(*p);
-            return;
-        }
+    // A small page (labels placed as forms) is done here: handing it over costs more than it
+    // saves, and a page like one before is then never compressed at all.
+    constexpr qsizetype pagina_da_affidare = 16384;
+    if (p->contenuto.size() < pagina_da_affidare || !avvia_sfondo()) {
+        completa_pagine(); // the pages before it go first
+        p->chiave = impronta(p->contenuto);
+        scrivi_pagina(*p);
+        return;
     }
     // The oldest out first when enough wait, so that drawing runs ahead of them by little.
     if (sfondo->piena()) completa_pagine(1);
     sfondo->affida(std::move(p));
+}
+
+bool scrittore_pdf::avvia_sfondo() {
+    if (sfondo) return true;
+    try {
+        sfondo = std::make_unique<filo_di_fondo>();
+    } catch (const std::system_error&) {
+        return false; // no thread to be had: the pages are made here
+    }
+    return true;
 }
 
 void scrittore_pdf::completa_pagine(std::size_t quante) {
@@ -619,13 +629,17 @@ void scrittore_pdf::completa_pagine(std::size_t quante) {
 void scrittore_pdf::elabora(pagina_di_fondo& p, compressore& z) {
     p.chiave = impronta(p.contenuto);
     p.compresso = z.comprimi(p.contenuto);
+    p.compressa = true;
 }
 
 void scrittore_pdf::scrivi_pagina(const pagina_di_fondo& p) {
     int n_contenuto = condiviso(contenuti_scritti, p.chiave);
     if (n_contenuto == 0) {
         n_contenuto = nuovo_oggetto();
-        scrivi_flusso(n_contenuto, {}, p.contenuto, p.compresso);
+        if (p.compressa)
+            scrivi_flusso(n_contenuto, {}, p.contenuto, p.compresso);
+        else
+            scrivi_flusso(n_contenuto, {}, p.contenuto);
         contenuti_scritti.emplace(p.chiave, n_contenuto);
         ++numeri.contenuti;
     }

@@ -42,11 +42,11 @@ struct misure_testo {
 // at the end as a subset (HarfBuzz) of the glyphs used, with their widths and a ToUnicode map.
 //
 // Every write is checked; the first failure is kept (fine() false, errore() its reason) and
-// nothing more is written after it. Finished pages are digested and compressed on threads of
-// the writer's own while the next ones are drawn, and go out in order before anything else is
-// numbered or written. The bytes go out through a buffer of 64 KiB; the objects
-// that are not streams go out in compressed object streams, located by a cross-reference
-// stream (PDF 1.5).
+// nothing more is written after it. Finished pages of some size (a list's labels drawn in them)
+// are digested and compressed on threads of the writer's own while the next ones are drawn, and
+// go out in order before anything else is numbered or written. The bytes go out through a buffer of
+// 64 KiB; the objects that are not streams go out in compressed object streams, located by a
+// cross-reference stream (PDF 1.5).
 class scrittore_pdf {
   public:
     scrittore_pdf(QIODevice& uscita, double dpi);
@@ -155,6 +155,8 @@ class scrittore_pdf {
     int oggetto_risorse(const QByteArray& risorse);
     // The pages handed to the threads, written out in order as they come back.
     void completa_pagine(std::size_t quante = SIZE_MAX);
+    // The threads, started when a page first needs them; false when none can be had.
+    bool avvia_sfondo();
     static void elabora(pagina_di_fondo& p, compressore& z);
     void scrivi_pagina(const pagina_di_fondo& p);
     QByteArray risorse(const flusso& f) const;

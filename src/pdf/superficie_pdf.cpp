@@ -151,15 +151,7 @@ void superficie_pdf::scarica_gruppo() {
     }
     if (x0 == INT_MAX) x0 = y0 = 0; // spans alone
     // Content already written is placed again without being written out afresh.
-    // A label's fixed parts come again label after label: the same content as the group
-    // before has its key.
-    if (!come_il_precedente(x0, y0)) {
-        precedente.clear();
-        for (const operazione& o : registrate)
-            precedente.push_back(relativa(o, x0, y0));
-        chiave_precedente = chiave_gruppo(x0, y0);
-    }
-    const QByteArray chiave = chiave_precedente;
+    const QByteArray chiave = chiave_recente(x0, y0);
     const auto noto = gruppi_noti.find(chiave);
     if (noto != gruppi_noti.end()) {
         pdf.disegna_gruppo(noto->second, x0, y0);
@@ -187,11 +179,26 @@ superficie_pdf::operazione superficie_pdf::relativa(const operazione& o, int x0,
     return r;
 }
 
-bool superficie_pdf::come_il_precedente(int x0, int y0) const {
-    if (chiave_precedente.isEmpty() || precedente.size() != registrate.size()) return false;
+QByteArray superficie_pdf::chiave_recente(int x0, int y0) {
+    // A label's groups come again label after label (its code's, its fixed parts'): the same
+    // content as one of the last few groups has its key.
+    constexpr std::size_t quanti = 32; // a sheet's places fall on a few fractions of a pixel
+    for (const gruppo_recente& g : recenti)
+        if (come_il_recente(g, x0, y0)) return g.chiave;
+    gruppo_recente g;
+    for (const operazione& o : registrate)
+        g.operazioni.push_back(relativa(o, x0, y0));
+    g.chiave = chiave_gruppo(x0, y0);
+    if (recenti.size() >= quanti) recenti.erase(recenti.begin());
+    recenti.push_back(std::move(g));
+    return recenti.back().chiave;
+}
+
+bool superficie_pdf::come_il_recente(const gruppo_recente& g, int x0, int y0) const {
+    if (g.operazioni.size() != registrate.size()) return false;
     for (std::size_t i = 0; i < registrate.size(); ++i) {
         const operazione a = relativa(registrate[i], x0, y0);
-        const operazione& b = precedente[i];
+        const operazione& b = g.operazioni[i];
         const font_pdf &fa = a.font, &fb = b.font;
         if (a.t != b.t || a.x1 != b.x1 || a.y1 != b.y1 || a.x2 != b.x2 || a.y2 != b.y2 ||
             a.spessore != b.spessore || a.colore != b.colore || a.testo != b.testo ||
