@@ -2,6 +2,7 @@
 
 #include "barre.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -27,14 +28,18 @@ constexpr std::string_view inizio_fine_39 = "010010100";
 // Code 32: the base-32 digits, the vowels left out.
 constexpr std::u16string_view alfabeto_32 = u"0123456789BCDFGHJKLMNPQRSTUVWXYZ";
 
+// A character's nine elements as strips, appended at once: a list encodes every code twice.
 void accoda_carattere(QString& p, std::string_view elementi) {
-    for (std::size_t i = 0; i < elementi.size(); ++i) {
+    std::array<QChar, 9> strisce;
+    const std::size_t n = std::min(elementi.size(), strisce.size());
+    for (std::size_t i = 0; i < n; ++i) {
         const bool largo = elementi[i] == '1';
         if (i % 2 == 0)
-            p.append(largo ? u'3' : u'1');
+            strisce[i] = largo ? u'3' : u'1';
         else
-            p.append(largo ? u'C' : u'A');
+            strisce[i] = largo ? u'C' : u'A';
     }
+    p.append(strisce.data(), qsizetype(n));
 }
 
 } // namespace

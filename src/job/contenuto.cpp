@@ -108,12 +108,13 @@ void misura_testi(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro&
         for (std::size_t i = 0; i < misure.size(); ++i)
             t.misure[i] = *misure[i];
         s.ultimi = std::move(t);
+        // The caption is the job's: measured again only with the texts (and in each pass).
+        if (imp.chk_stampa_codifica)
+            a_misura(o, 0.5, s.F, [&] {
+                s.WT = o.TextWidth(imp.regole.tipo_codifica);
+                s.HT = o.TextHeight(imp.regole.tipo_codifica);
+            });
     }
-    if (imp.chk_stampa_codifica)
-        a_misura(o, 0.5, s.F, [&] {
-            s.WT = o.TextWidth(imp.regole.tipo_codifica);
-            s.HT = o.TextHeight(imp.regole.tipo_codifica);
-        });
     misura_testo_codice(o, imp, s);
 }
 

@@ -286,8 +286,14 @@ int catalogo_font::faccia_da_file(const QByteArray& percorso, int indice) {
 }
 
 catalogo_font::scelta* catalogo_font::scelta_per(const font_pdf& f) {
+    // A label's texts ask for one or two fonts, over and over.
+    if (ultima && ultima->first == std::tie(f.famiglia, f.grassetto, f.corsivo))
+        return ultima->second.get();
     const auto chiave = std::tuple{f.famiglia, f.grassetto, f.corsivo};
-    if (const auto i = scelte.find(chiave); i != scelte.end()) return i->second.get();
+    if (const auto i = scelte.find(chiave); i != scelte.end()) {
+        ultima = &*i;
+        return i->second.get();
+    }
     auto s = std::make_unique<scelta>();
     std::unique_ptr<FcPattern, distruggi_modello> modello(FcPatternCreate());
     const QByteArray famiglia = f.famiglia.toUtf8();
@@ -312,7 +318,8 @@ catalogo_font::scelta* catalogo_font::scelta_per(const font_pdf& f) {
             s->principale = faccia_da_file(reinterpret_cast<const char*>(file), indice);
         }
     }
-    return scelte.emplace(chiave, std::move(s)).first->second.get();
+    ultima = &*scelte.emplace(chiave, std::move(s)).first;
+    return ultima->second.get();
 }
 
 int catalogo_font::faccia_qt(const QRawFont& qt) {
@@ -361,18 +368,20 @@ int catalogo_font::faccia_per_carattere(scelta& s, char32_t c) {
 const std::vector<tratto_testo>& catalogo_font::modella(const font_pdf& f, const QString& testo) {
     // Kept per text and style; a job with a list of codes does not fill memory with them.
     constexpr std::size_t massimo_conservati = 4096;
-    QString chiave = f.famiglia;
-    chiave += QChar(f.grassetto ? u'G' : u'-');
-    chiave += QChar(f.corsivo ? u'C' : u'-');
-    chiave += QChar(0);
-    chiave += testo;
-    if (const auto i = modellati.find(chiave); i != modellati.end()) return i->second;
+    // The key is put together in a string kept for it: a label job asks again and again.
+    chiave_modello.resize(0);
+    chiave_modello += f.famiglia;
+    chiave_modello += QChar(f.grassetto ? u'G' : u'-');
+    chiave_modello += QChar(f.corsivo ? u'C' : u'-');
+    chiave_modello += QChar(0);
+    chiave_modello += testo;
+    if (const auto i = modellati.find(chiave_modello); i != modellati.end()) return i->second;
     if (modellati.size() >= massimo_conservati) modellati.clear();
 
     std::vector<tratto_testo> tratti;
     scelta& s = *scelta_per(f);
     if (s.principale >= 0) taglia_in_tratti(s, f, testo, tratti);
-    return modellati.emplace(std::move(chiave), std::move(tratti)).first->second;
+    return modellati.emplace(chiave_modello, std::move(tratti)).first->second;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -158,5 +159,8 @@ class catalogo_font {
     std::map<std::pair<QByteArray, int>, int> per_file;
     std::map<QString, int> per_faccia_qt;
     std::map<std::tuple<QString, bool, bool>, std::unique_ptr<scelta>> scelte;
+    const std::pair<const std::tuple<QString, bool, bool>, std::unique_ptr<scelta>>* ultima =
+        nullptr; // the one asked for last
     std::unordered_map<QString, std::vector<tratto_testo>> modellati;
+    QString chiave_modello;
 };

@@ -541,6 +541,8 @@ void scrittore_pdf::inizia_pagina(double larghezza, double altezza) {
     if (!fine() || finito) return;
     aperta = true;
     pagina = std::make_unique<flusso>();
+    // Pages of one job are much alike: the room of the last one spares growing it anew.
+    pagina->byte.reserve(byte_ultima_pagina);
     larghezza_pagina = larghezza;
     altezza_pagina = altezza;
 }
@@ -578,7 +580,9 @@ void scrittore_pdf::fine_pagina() {
     auto p = std::make_unique<pagina_di_fondo>();
     // Pixels, y downwards, to points: one transformation for the whole page.
     p->contenuto = trasformazione_pagina(punto);
+    p->contenuto.reserve(p->contenuto.size() + f.byte.size());
     p->contenuto.append(f.byte);
+    byte_ultima_pagina = f.byte.size();
     p->risorse = risorse(f);
     // Points to three decimals, as the page's millimetres give them.
     p->dizionario = "<</Type/Page/Parent 2 0 R/MediaBox[0 0 ";

@@ -194,6 +194,7 @@ class scrittore_pdf {
     bool scrivendo = false;                // the pages given to it are going out
     std::vector<int> pagine;
     std::unique_ptr<flusso> pagina;
+    qsizetype byte_ultima_pagina = 0;
     std::unique_ptr<flusso> gruppo;
     catalogo_font catalogo;
     std::vector<int> oggetti_facce; // Type0 font object per face; 0 while unused

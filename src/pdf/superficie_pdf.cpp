@@ -88,8 +88,14 @@ void superficie_pdf::Print(const QString& testo, forma_print forma) {
     // A font of no size draws nothing and takes no room.
     if (font.Size > 0 && !testo.isEmpty()) {
         pagina_usata(true);
-        esegui({operazione::tipo::testo, al_pixel(in_pixel_x(corrente_x)),
-                al_pixel(in_pixel_y(corrente_y)), 0, 0, 0, colore_testo, testo, font_corrente()});
+        const int x = al_pixel(in_pixel_x(corrente_x)), y = al_pixel(in_pixel_y(corrente_y));
+        if (profondita > 0) {
+            esegui({operazione::tipo::testo, x, y, 0, 0, 0, colore_testo, testo, font_corrente()});
+        } else {
+            // Straight to the page, as a box is: a list's code texts, character by character.
+            qualcosa = true;
+            pdf.testo(x, y, testo, font_corrente(), colore_testo, ancora_testo::alto);
+        }
     }
     dopo_print(testo, forma);
 }
@@ -145,7 +151,15 @@ void superficie_pdf::scarica_gruppo() {
     }
     if (x0 == INT_MAX) x0 = y0 = 0; // spans alone
     // Content already written is placed again without being written out afresh.
-    const QByteArray chiave = chiave_gruppo(x0, y0);
+    // A label's fixed parts come again label after label: the same content as the group
+    // before has its key.
+    if (!come_il_precedente(x0, y0)) {
+        precedente.clear();
+        for (const operazione& o : registrate)
+            precedente.push_back(relativa(o, x0, y0));
+        chiave_precedente = chiave_gruppo(x0, y0);
+    }
+    const QByteArray chiave = chiave_precedente;
     const auto noto = gruppi_noti.find(chiave);
     if (noto != gruppi_noti.end()) {
         pdf.disegna_gruppo(noto->second, x0, y0);
@@ -159,6 +173,34 @@ void superficie_pdf::scarica_gruppo() {
     if (gruppo >= 0) gruppi_noti.emplace(chiave, gruppo);
     pdf.disegna_gruppo(gruppo, x0, y0);
     registrate.clear();
+}
+
+superficie_pdf::operazione superficie_pdf::relativa(const operazione& o, int x0, int y0) {
+    operazione r = o;
+    r.x1 -= x0;
+    r.y1 -= y0;
+    // A box's second pair is its size, a line's its other end.
+    if (o.t == operazione::tipo::linea) {
+        r.x2 -= x0;
+        r.y2 -= y0;
+    }
+    return r;
+}
+
+bool superficie_pdf::come_il_precedente(int x0, int y0) const {
+    if (chiave_precedente.isEmpty() || precedente.size() != registrate.size()) return false;
+    for (std::size_t i = 0; i < registrate.size(); ++i) {
+        const operazione a = relativa(registrate[i], x0, y0);
+        const operazione& b = precedente[i];
+        const font_pdf &fa = a.font, &fb = b.font;
+        if (a.t != b.t || a.x1 != b.x1 || a.y1 != b.y1 || a.x2 != b.x2 || a.y2 != b.y2 ||
+            a.spessore != b.spessore || a.colore != b.colore || a.testo != b.testo ||
+            fa.famiglia != fb.famiglia || fa.punti != fb.punti || fa.grassetto != fb.grassetto ||
+            fa.corsivo != fb.corsivo || fa.sottolineato != fb.sottolineato ||
+            fa.barrato != fb.barrato)
+            return false;
+    }
+    return true;
 }
 
 QByteArray superficie_pdf::chiave_gruppo(int x0, int y0) const {

@@ -93,6 +93,10 @@ class superficie_pdf : public superficie_pixel {
     // The digest of the recorded operations relative to (x0, y0): equal for equal content,
     // 20 bytes whatever the content, so that a long job keeps little for each.
     QByteArray chiave_gruppo(int x0, int y0) const;
+    // An operation relative to (x0, y0); whether the recorded ones, relative to (x0, y0), are
+    // the last group's.
+    static operazione relativa(const operazione& o, int x0, int y0);
+    bool come_il_precedente(int x0, int y0) const;
 
     // Measuring adds the face to the writer's catalogue; it changes nothing drawn.
     mutable scrittore_pdf pdf;
@@ -103,5 +107,7 @@ class superficie_pdf : public superficie_pixel {
     bool qualcosa = false;
     std::vector<operazione> registrate;
     std::unordered_map<QByteArray, int> gruppi_noti; // content already written, its group
+    std::vector<operazione> precedente;              // the last group's, relative to its origin
+    QByteArray chiave_precedente;                    // and its key
     mutable std::optional<std::pair<carattere_font, double>> altezza_nota; // of the last font
 };

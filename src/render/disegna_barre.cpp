@@ -23,20 +23,13 @@ double in_pixel_y(const oggetto_grafico& o, double v) {
     return o.ScaleMode() == unita_pixel ? v : o.ScaleY(v, o.ScaleMode(), unita_pixel);
 }
 
-// A filled box of whole device pixels, [c1, c2) x [r1, r2), whatever the current unit.
-void riquadro_in_pixel(oggetto_grafico& o, int c1, int r1, int c2, int r2) {
-    const int scala = o.ScaleMode();
-    if (scala != unita_pixel) o.ScaleMode(unita_pixel);
-    o.LineBF(c1, r1, c2, r2, nero);
-    if (scala != unita_pixel) o.ScaleMode(scala);
-}
-
 // What every bar of one symbol takes from the target, read once for the symbol: the
 // surface's width, the pen, whether a unit step is a pixel or less, and the rows covered.
 struct posa_barre {
     double larghezza;
     int spessore;
     bool fine;
+    bool in_pixel; // the current unit is the pixel
     int r1, r2;
 };
 
@@ -44,10 +37,23 @@ posa_barre posa_per(const oggetto_grafico& o, double y0, double altezza) {
     posa_barre p;
     p.larghezza = o.ScaleWidth();
     p.spessore = std::max(1, o.DrawWidth());
-    p.fine = o.ScaleMode() == unita_pixel || o.ScaleX(1, o.ScaleMode(), unita_pixel) <= 1;
+    p.in_pixel = o.ScaleMode() == unita_pixel;
+    p.fine = p.in_pixel || o.ScaleX(1, o.ScaleMode(), unita_pixel) <= 1;
     std::tie(p.r1, p.r2) =
         intervallo_pixel(al_pixel(in_pixel_y(o, y0)), al_pixel(in_pixel_y(o, y0 + altezza)));
     return p;
+}
+
+// A filled box of whole device pixels, [c1, c2) x [r1, r2), whatever the current unit.
+void riquadro_in_pixel(oggetto_grafico& o, const posa_barre& p, int c1, int r1, int c2, int r2) {
+    if (p.in_pixel) {
+        o.LineBF(c1, r1, c2, r2, nero);
+        return;
+    }
+    const int scala = o.ScaleMode();
+    o.ScaleMode(unita_pixel);
+    o.LineBF(c1, r1, c2, r2, nero);
+    o.ScaleMode(scala);
 }
 
 // A bar from the strip's left edge to its right edge, the end included, as one filled box (or,
@@ -63,22 +69,24 @@ void disegna_barra(oggetto_grafico& o, const posa_barre& p, double x, double xe,
     if (!(primo <= ultimo)) return;
 
     const int prima_fetta = (p.spessore - 1) / 2; // the pen's pixels left of the line
-    const auto colonna = [&](double k) { return al_pixel(in_pixel_x(o, x + k)) - prima_fetta; };
+    const auto colonna = [&](double k) {
+        return al_pixel(p.in_pixel ? x + k : in_pixel_x(o, x + k)) - prima_fetta;
+    };
     if (p.fine) {
         // Steps of a pixel or less: the lines' columns touch, from the first to the last.
-        riquadro_in_pixel(o, colonna(primo), p.r1, colonna(ultimo) + p.spessore, p.r2);
+        riquadro_in_pixel(o, p, colonna(primo), p.r1, colonna(ultimo) + p.spessore, p.r2);
     } else {
         int da = colonna(primo);
         int a = da + p.spessore;
         for (double k = primo + 1; k <= ultimo; ++k) {
             const int c = colonna(k);
             if (c > a) {
-                riquadro_in_pixel(o, da, p.r1, a, p.r2);
+                riquadro_in_pixel(o, p, da, p.r1, a, p.r2);
                 da = c;
             }
             a = c + p.spessore;
         }
-        riquadro_in_pixel(o, da, p.r1, a, p.r2);
+        riquadro_in_pixel(o, p, da, p.r1, a, p.r2);
     }
     // Where the last line would have left the current position.
     o.CurrentX(x + ultimo);
