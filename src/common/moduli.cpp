@@ -8,13 +8,17 @@
 #ifndef KTP_MODULI_INSTALLATI
 #define KTP_MODULI_INSTALLATI "../lib/ktp0strv"
 #endif
+#ifndef KTP_MODULI_ASSOLUTI
+#define KTP_MODULI_ASSOLUTI "/usr/lib/ktp0strv"
+#endif
 
 QStringList cartelle_dei_moduli() {
     // The executable's own path, whatever the current folder or a link it was started through.
     const QString proprio = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    // Without /proc only the installed folder: never the current one.
+    if (proprio.isEmpty()) return {QStringLiteral(KTP_MODULI_ASSOLUTI)};
     const QString cartella = QFileInfo(proprio).absolutePath();
-    return {cartella,
-            QDir::cleanPath(cartella + u'/' + QLatin1String(KTP_MODULI_INSTALLATI))};
+    return {cartella, QDir::cleanPath(cartella + u'/' + QLatin1String(KTP_MODULI_INSTALLATI))};
 }
 
 modulo_programma carica_modulo(const char* file, int versione) {
@@ -43,7 +47,7 @@ modulo_programma carica_modulo(const char* file, int versione) {
     const auto chiedi = reinterpret_cast<chiedi_tavola>(dlsym(aperto, "ktp_tavola_modulo"));
     m.tavola = chiedi ? chiedi(versione) : nullptr;
     if (!m.tavola)
-        m.errore = QStringLiteral("Modulo %1 del programma non adatto a questa versione")
-                       .arg(percorso);
+        m.errore =
+            QStringLiteral("Modulo %1 del programma non adatto a questa versione").arg(percorso);
     return m;
 }

@@ -15,7 +15,8 @@ struct modulo_programma {
 };
 
 // Where the modules are looked for, in order: the executable's own folder (the build tree),
-// then the installed package's private folder, relative to it.
+// then the installed package's private folder, relative to it (only the configured one when
+// the executable's path is unknown).
 QStringList cartelle_dei_moduli();
 
 // Loads the module file (e.g. "ktp0strv-cups.so") from the first folder that holds it, and

@@ -7,4 +7,6 @@ constexpr tavola_zint tavola{&codifica_data_matrix, &codifica_qr, &codifica_gs1_
                              &codifica_gs1_128};
 } // namespace
 
-KTP_TAVOLA_DEL_MODULO { return versione == tavola_zint::versione ? &tavola : nullptr; }
+KTP_TAVOLA_DEL_MODULO {
+    return versione == tavola_zint::versione ? &tavola : nullptr;
+}

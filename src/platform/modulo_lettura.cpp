@@ -3,8 +3,10 @@
 #include "common/moduli.h"
 
 namespace {
-constexpr tavola_lettura tavola{&leggi_etichetta, &testo_letto_come_codice,
-                                &leggi_etichette_pdf, &pagina_pdf};
+constexpr tavola_lettura tavola{&leggi_etichetta, &testo_letto_come_codice, &leggi_etichette_pdf,
+                                &pagina_pdf};
 } // namespace
 
-KTP_TAVOLA_DEL_MODULO { return versione == tavola_lettura::versione ? &tavola : nullptr; }
+KTP_TAVOLA_DEL_MODULO {
+    return versione == tavola_lettura::versione ? &tavola : nullptr;
+}

@@ -16,9 +16,13 @@ const QString lettura = QStringLiteral("ktp0strv-lettura.so");
 const QString cups = QStringLiteral("ktp0strv-cups.so");
 
 // The program's libraries that a plain label does not need, as the loader names them.
-const QStringList pesanti = {QStringLiteral("libcups.so"), QStringLiteral("libZXing.so"),
-                             QStringLiteral("libpoppler-cpp.so"), QStringLiteral("libzint.so"),
-                             zint, lettura, cups};
+const QStringList pesanti = {QStringLiteral("libcups.so"),
+                             QStringLiteral("libZXing.so"),
+                             QStringLiteral("libpoppler-cpp.so"),
+                             QStringLiteral("libzint.so"),
+                             zint,
+                             lettura,
+                             cups};
 
 // Never the system's scheduler: a socket nobody listens on.
 QProcessEnvironment ambiente_senza_cups(const cartella_temporanea& c) {
@@ -87,16 +91,20 @@ TEST(moduli, un_modulo_mancante_o_danneggiato_e_un_messaggio_e_nulla_cambia) {
         bool danneggiato; // else missing
         QStringList argomenti;
     } casi[] = {
-        {zint, true,
+        {zint,
+         true,
          {QStringLiteral("--tipo"), QStringLiteral("QR"), QStringLiteral("--codice"),
           QStringLiteral("ciao")}},
-        {zint, false,
+        {zint,
+         false,
          {QStringLiteral("--tipo"), QStringLiteral("DM"), QStringLiteral("--codice"),
           QStringLiteral("ciao")}},
-        {lettura, true, {QStringLiteral("--codice"), QStringLiteral("ABC123"),
-                         QStringLiteral("--verifica")}},
-        {lettura, false, {QStringLiteral("--codice"), QStringLiteral("ABC123"),
-                          QStringLiteral("--verifica")}},
+        {lettura,
+         true,
+         {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")}},
+        {lettura,
+         false,
+         {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")}},
         {cups, true, {QStringLiteral("--stampanti")}},
         {cups, false, {QStringLiteral("--stampanti")}},
     };
@@ -106,8 +114,7 @@ TEST(moduli, un_modulo_mancante_o_danneggiato_e_un_messaggio_e_nulla_cambia) {
         QStringList altri = {zint, lettura, cups};
         altri.removeAll(k.modulo);
         const QString copia = copia_del_programma(c.cartella(), altri);
-        if (k.danneggiato)
-            metti_file(c.file(QStringLiteral("bin/") + k.modulo), "non un modulo\n");
+        if (k.danneggiato) metti_file(c.file(QStringLiteral("bin/") + k.modulo), "non un modulo\n");
         const QString pdf = c.file(QStringLiteral("etichette.pdf"));
         QStringList argomenti = k.argomenti;
         if (!argomenti.contains(QStringLiteral("--stampanti")))

@@ -439,12 +439,12 @@ TEST(stampa_riga, senza_il_modulo_di_cups_nulla_va_in_coda) {
     const QString codice =
         QStringLiteral("M") + QString::number(QCoreApplication::applicationPid());
     const esecuzione e = esegui_programma(
-        copia, {QStringLiteral("--codice"), codice, QStringLiteral("--stampante"),
-                QStringLiteral("PDF")},
+        copia,
+        {QStringLiteral("--codice"), codice, QStringLiteral("--stampante"), QStringLiteral("PDF")},
         ambiente_riga());
     EXPECT_EQ(e.uscita, 1);
     EXPECT_TRUE(e.errori.startsWith(u"Stampante non disponibile\nPDF\n")) << e.errori.toStdString();
     EXPECT_TRUE(e.errori.contains(QStringLiteral("ktp0strv-cups.so"))) << e.errori.toStdString();
-    EXPECT_TRUE(
-        lavori_con_titolo(QStringLiteral("PDF"), QStringLiteral("ktp0strv ") + codice, true).empty());
+    EXPECT_TRUE(lavori_con_titolo(QStringLiteral("PDF"), QStringLiteral("ktp0strv ") + codice, true)
+                    .empty());
 }

@@ -214,18 +214,18 @@ TEST(pacchetto, moduli_del_pacchetto) {
     for (const char* m : {"ktp0strv-cups.so", "ktp0strv-lettura.so", "ktp0strv-zint.so"})
         EXPECT_TRUE(QFileInfo(moduli + u'/' + QString::fromUtf8(m)).isFile()) << m;
     cartella_temporanea altrove;
-    const esecuzione qr = esegui(eseguibile,
-                                 {QStringLiteral("--tipo"), QStringLiteral("QR"),
-                                  QStringLiteral("--codice"), QStringLiteral("ciao"),
-                                  QStringLiteral("--procedi"), QStringLiteral("--verifica"),
-                                  QStringLiteral("--pdf"), QStringLiteral("qr.pdf")},
-                                 altrove.cartella());
+    const esecuzione qr =
+        esegui(eseguibile,
+               {QStringLiteral("--tipo"), QStringLiteral("QR"), QStringLiteral("--codice"),
+                QStringLiteral("ciao"), QStringLiteral("--procedi"), QStringLiteral("--verifica"),
+                QStringLiteral("--pdf"), QStringLiteral("qr.pdf")},
+               altrove.cartella());
     EXPECT_EQ(qr.uscita, 0) << qr.errori.toStdString();
     EXPECT_TRUE(qr.errori.contains(QStringLiteral("leggibil"))) << qr.errori.toStdString();
     EXPECT_EQ(pagine_pdf(altrove.file(QStringLiteral("qr.pdf"))), 1);
-    const esecuzione code = esegui(eseguibile, {QStringLiteral("--stampanti")}, altrove.cartella(),
-                                   {QStringLiteral("CUPS_SERVER=") +
-                                    altrove.file(QStringLiteral("nessuno.sock"))});
+    const esecuzione code =
+        esegui(eseguibile, {QStringLiteral("--stampanti")}, altrove.cartella(),
+               {QStringLiteral("CUPS_SERVER=") + altrove.file(QStringLiteral("nessuno.sock"))});
     EXPECT_FALSE(code.errori.contains(QStringLiteral("ktp0strv-cups.so")))
         << code.errori.toStdString();
 }
