@@ -108,14 +108,17 @@ void misura_testi(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro&
         for (std::size_t i = 0; i < misure.size(); ++i)
             t.misure[i] = *misure[i];
         s.ultimi = std::move(t);
-        // The caption is the job's: measured again only with the texts (and in each pass).
-        if (imp.chk_stampa_codifica)
-            a_misura(o, 0.5, s.F, [&] {
-                s.WT = o.TextWidth(imp.regole.tipo_codifica);
-                s.HT = o.TextHeight(imp.regole.tipo_codifica);
-            });
     }
     misura_testo_codice(o, imp, s);
+}
+
+void misura_didascalia(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s) {
+    s.WT = s.HT = 0;
+    if (!imp.chk_stampa_codifica) return;
+    a_misura(o, 0.5, s.F, [&] {
+        s.WT = o.TextWidth(imp.regole.tipo_codifica);
+        s.HT = o.TextHeight(imp.regole.tipo_codifica);
+    });
 }
 
 void disegna_parti_del_codice(oggetto_grafico& o, const impostazioni_etichette& imp,

@@ -127,12 +127,14 @@ fine_ciclo disponi_etichette(oggetto_grafico& o, impostazioni_etichette& imp, st
     return fine_ciclo::completo;
 }
 
-// The measures of the job's widest symbol and of its texts, before the labels.
-void misura_simbolo_del_lavoro(oggetto_grafico& o, stato_lavoro& s, voci_lavoro* voci) {
+// The measures of the job's widest symbol and of its caption, before the labels.
+void misura_simbolo_del_lavoro(oggetto_grafico& o, const impostazioni_etichette& imp,
+                               stato_lavoro& s, voci_lavoro* voci) {
     // Another pass (a preview's later sheet) measures its texts afresh.
     s.ultimi.reset();
     if (voci) voci->al_piu_largo(s);
     misura_simbolo(o, s);
+    misura_didascalia(o, imp, s);
 }
 
 // Places and draws every label: the same code n times, or a list's codes one after another.
@@ -141,7 +143,7 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
                            avanzamento_lavoro* avanzamento) {
     s.N = voci ? double(voci->etichette()) : numero(imp.copie);
     if (s.N == 0) return fine_ciclo::completo;
-    misura_simbolo_del_lavoro(o, s, voci);
+    misura_simbolo_del_lavoro(o, imp, s, voci);
     if (!dimensioni_accettate(imp, s)) return fine_ciclo::dimensioni_rifiutate;
     misura_testi(o, imp, s);
 
@@ -182,7 +184,7 @@ void offri_fogli(finestra_anteprima& finestra, ambiente_lavoro& ambiente,
         oggetto_grafico& o = finestra.pic();
         const auto F = o.Font().Size;
         voci_lavoro voci(elenco, imp);
-        misura_simbolo_del_lavoro(o, s, &voci);
+        misura_simbolo_del_lavoro(o, imp, s, &voci);
         misura_testi(o, imp, s);
         disponi_etichette(o, imp, s, correzione, &voci, nullptr, foglio);
         o.FontSize(F);

@@ -55,6 +55,8 @@ struct stato_lavoro {
 
 // The text measures of a label, taken once per job (and per code in a list).
 void misura_testi(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s);
+// The coding type's caption, the job's own: measured once for each pass over the labels.
+void misura_didascalia(oggetto_grafico& o, const impostazioni_etichette& imp, stato_lavoro& s);
 
 // One label whose rectangle starts at (X, Y): what is the same on every label of the job (the
 // caption and the corner marks), and what comes with the code (the bars, the code text, the

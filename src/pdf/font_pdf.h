@@ -26,6 +26,10 @@ struct font_pdf {
     bool corsivo = false;
     bool sottolineato = false;
     bool barrato = false;
+    bool operator==(const font_pdf& o) const {
+        return famiglia == o.famiglia && punti == o.punti && grassetto == o.grassetto &&
+               corsivo == o.corsivo && sottolineato == o.sottolineato && barrato == o.barrato;
+    }
 };
 
 // The metrics of a face, in its own units (unita_em to the em), read from its tables.

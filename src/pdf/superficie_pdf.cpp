@@ -196,17 +196,8 @@ QByteArray superficie_pdf::chiave_recente(int x0, int y0) {
 
 bool superficie_pdf::come_il_recente(const gruppo_recente& g, int x0, int y0) const {
     if (g.operazioni.size() != registrate.size()) return false;
-    for (std::size_t i = 0; i < registrate.size(); ++i) {
-        const operazione a = relativa(registrate[i], x0, y0);
-        const operazione& b = g.operazioni[i];
-        const font_pdf &fa = a.font, &fb = b.font;
-        if (a.t != b.t || a.x1 != b.x1 || a.y1 != b.y1 || a.x2 != b.x2 || a.y2 != b.y2 ||
-            a.spessore != b.spessore || a.colore != b.colore || a.testo != b.testo ||
-            fa.famiglia != fb.famiglia || fa.punti != fb.punti || fa.grassetto != fb.grassetto ||
-            fa.corsivo != fb.corsivo || fa.sottolineato != fb.sottolineato ||
-            fa.barrato != fb.barrato)
-            return false;
-    }
+    for (std::size_t i = 0; i < registrate.size(); ++i)
+        if (!(relativa(registrate[i], x0, y0) == g.operazioni[i])) return false;
     return true;
 }
 

@@ -84,6 +84,11 @@ class superficie_pdf : public superficie_pixel {
         colore_rgb colore;
         QString testo;
         font_pdf font;
+        bool operator==(const operazione& o) const {
+            return t == o.t && x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 &&
+                   spessore == o.spessore && colore == o.colore && testo == o.testo &&
+                   font == o.font;
+        }
     };
 
     font_pdf font_corrente() const;

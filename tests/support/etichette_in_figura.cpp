@@ -6,6 +6,7 @@
 
 #include "decodifica.h"
 #include "etichette_stampate.h"
+#include "pdf.h"
 
 #include <QFile>
 #include <QImage>
@@ -17,17 +18,6 @@
 #include <vector>
 
 namespace {
-
-immagine_grigia grigia(const QImage& figura) {
-    const QImage g = figura.convertToFormat(QImage::Format_Grayscale8);
-    immagine_grigia r{g.width(), g.height(), {}};
-    r.punti.reserve(std::size_t(g.width()) * std::size_t(g.height()));
-    for (int y = 0; y < g.height(); ++y) {
-        const uchar* riga = g.constScanLine(y);
-        r.punti.insert(r.punti.end(), riga, riga + g.width());
-    }
-    return r;
-}
 
 // The distinct widths of the bars (even places) or of the spaces (odd places).
 std::string larghezze(const std::vector<int>& elementi, std::size_t primo) {
@@ -43,7 +33,7 @@ std::string larghezze(const std::vector<int>& elementi, std::size_t primo) {
 std::string letto_in(const QImage& figura) {
     std::string letto;
     for (const lettore l : {lettore::code128, lettore::code39, lettore::ean13})
-        if (letto.empty()) letto = leggi(grigia(figura), l);
+        if (letto.empty()) letto = leggi(in_grigio(figura), l);
     return letto;
 }
 
@@ -59,8 +49,8 @@ void descrivi(const QImage& etichetta, const QString& file) {
     const int riga = riga_delle_barre(diritta);
     const std::vector<int> elementi =
         riga < 0 ? std::vector<int>() : elementi_della_riga(diritta, riga);
-    std::printf("%s: %d x %d punti%s, letto \"%s\", barre %s punti, spazi %s\n",
-                qPrintable(file), etichetta.width(), etichetta.height(),
+    std::printf("%s: %d x %d punti%s, letto \"%s\", barre %s punti, spazi %s\n", qPrintable(file),
+                etichetta.width(), etichetta.height(),
                 diritta.size() == etichetta.size() ? "" : " (girata)", letto.c_str(),
                 larghezze(elementi, 0).c_str(), larghezze(elementi, 1).c_str());
     std::fflush(stdout);
