@@ -1,6 +1,7 @@
 // What a label printer was sent, as pictures: each label of a ZPL or DYMO capture is written
 // as PREFISSO-N.png, and a line tells its size in dots, what ZXing reads in it (turned a
 // quarter when the bars run down the label) and the widths in dots of its bars and spaces.
+// Exits 1 when a label reads nothing.
 //
 //   etichette_in_figura zpl|dymo CATTURA PREFISSO
 
@@ -37,7 +38,8 @@ std::string letto_in(const QImage& figura) {
     return letto;
 }
 
-void descrivi(const QImage& etichetta, const QString& file) {
+// Whether the label reads.
+bool descrivi(const QImage& etichetta, const QString& file) {
     // Bars along the long side of a label fed short edge first run down the picture.
     QImage diritta = etichetta;
     std::string letto = letto_in(diritta);
@@ -54,6 +56,7 @@ void descrivi(const QImage& etichetta, const QString& file) {
                 diritta.size() == etichetta.size() ? "" : " (girata)", letto.c_str(),
                 larghezze(elementi, 0).c_str(), larghezze(elementi, 1).c_str());
     std::fflush(stdout);
+    return !letto.empty();
 }
 
 } // namespace
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
                      lette.errore.isEmpty() ? "nessuna etichetta" : qPrintable(lette.errore));
         return 1;
     }
+    bool letta_ogni = true;
     for (std::size_t i = 0; i < lette.etichette.size(); ++i) {
         const QString file = QString::fromLocal8Bit(argv[3]) + u'-' + QString::number(i + 1) +
                              QStringLiteral(".png");
@@ -83,7 +87,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: non scrivibile\n", qPrintable(file));
             return 1;
         }
-        descrivi(lette.etichette[i], file);
+        if (!descrivi(lette.etichette[i], file)) letta_ogni = false;
     }
-    return 0;
+    return letta_ogni ? 0 : 1;
 }
