@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The README's commands on a machine that has nothing but a minimal Debian bookworm: a chroot made
-# with debootstrap --variant=minbase from the Debian mirror apt is configured with here (read from
-# /etc/apt/sources.list and sources.list.d at every run), holding a clone of this checkout's
-# commit (HEAD: what is not committed is not there). As root in it, `./scripts/avvia.sh --codice
-# ABC123 --pdf e.pdf` and then `./scripts/prove.sh`; then `./scripts/prove.sh` once more as an
-# unprivileged user without sudo, in a clone of their own.
+# A machine that has nothing but a minimal Debian bookworm: a chroot made with debootstrap
+# --variant=minbase from the Debian mirror apt is configured with here (read from
+# /etc/apt/sources.list and sources.list.d at every run), new for every run.
+#   scripts/macchina_minima.sh                the README's commands, on a clone of this
+#       checkout's commit (HEAD: what is not committed is not there): as root in it,
+#       `./scripts/avvia.sh --codice ABC123 --pdf e.pdf` and then `./scripts/prove.sh`; then
+#       `./scripts/prove.sh` once more as an unprivileged user without sudo, in a clone of theirs
+#   scripts/macchina_minima.sh --autopkgtest [FOLDER]   the package's own test, debian/tests, run
+#       by autopkgtest on the package in FOLDER (default out/debian, as scripts/pacchetto.sh
+#       leaves it), installed with its test's dependencies into the chroot
 # The chroot lives in a mount and PID namespace of its own: its mounts and every process started
 # in it (schedulers, displays) end with the run, whatever way it ends, and the folder goes too.
 # The downloaded packages stay in a cache outside it for the next run ($KTP_MINIMA_CACHE, default
-# /var/cache/ktp0strv/minima). Each stage's log lands in out/macchina_minima/.
-# As root; a stage that lasts past $KTP_MINIMA_LIMITE seconds (default 2700) fails.
-#   scripts/macchina_minima.sh
+# /var/cache/ktp0strv/minima). Each stage's log lands in out/macchina_minima/ (the package
+# test's in out/macchina_minima_autopkgtest/). As root; a stage that lasts past
+# $KTP_MINIMA_LIMITE seconds (default 2700) fails.
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 cache=${KTP_MINIMA_CACHE:-/var/cache/ktp0strv/minima}
@@ -66,8 +70,8 @@ fase() {
   fi
 }
 
-# Inside the namespaces: the chroot's file systems, then the README's commands.
-dentro() {
+# Inside the namespaces: the chroot's file systems.
+monta() {
   local r=$1
   mount -t proc proc "$r/proc"
   mount -t sysfs -o ro sysfs "$r/sys"
@@ -75,6 +79,11 @@ dentro() {
   mount --bind /dev/pts "$r/dev/pts"
   mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$r/dev/shm"
   mount --bind "$cache/apt" "$r/var/cache/apt/archives"
+}
+
+# Inside the namespaces: the README's commands.
+readme() {
+  local r=$1
   local root=(chroot "$r" env -i PATH="$percorso" HOME=/root TERM=dumb bash -c)
   local come_utente=(chroot "$r" runuser -u "$utente" -- env -i PATH="$percorso"
     HOME="/home/$utente" USER="$utente" TERM=dumb bash -c)
@@ -90,17 +99,40 @@ dentro() {
     cp "$r/home/$utente/ktp0strv/build/Testing/Temporary/LastTest.log" "$registri/LastTest_utente.log" 2>/dev/null
     return 1
   }
-  # Packages no mirror serves any more leave the cache.
-  chroot "$r" apt-get autoclean -qq >/dev/null 2>&1 || true
 }
 
-if [ "${1:-}" = --dentro ]; then
-  dentro "$2"
-  exit
-fi
-[ $# -eq 0 ] || { echo "uso: $0" >&2; exit 2; }
+# Inside the namespaces: autopkgtest on the package, the tests from a tree of just debian/.
+pacchetto() {
+  local r=$1 deb=$2 fonte=$3
+  fase "autopkgtest" "$registri/autopkgtest.log" \
+    autopkgtest --output-dir "$registri/risultati" "$deb" "$fonte/" -- chroot "$r"
+}
+
+case "${1:-}" in
+--dentro)
+  cache=$2 registri=$3 r=$4
+  monta "$r"
+  shift 4
+  if "$@"; then esito=0; else esito=$?; fi
+  # Packages no mirror serves any more leave the cache.
+  chroot "$r" apt-get autoclean -qq >/dev/null 2>&1 || true
+  exit $esito
+  ;;
+--autopkgtest)
+  [ $# -le 2 ] || { echo "uso: $0 [--autopkgtest [FOLDER]]" >&2; exit 2; }
+  pacchetti=$(realpath -m "${2:-$radice/out/debian}")
+  deb=$(ls "$pacchetti"/ktp0strv_*.deb 2>/dev/null | head -n 1 || true)
+  [ -n "$deb" ] || { echo "macchina_minima.sh: no ktp0strv_*.deb in $pacchetti (scripts/pacchetto.sh)" >&2; exit 1; }
+  registri="$radice/out/macchina_minima_autopkgtest"
+  ;;
+"") deb= ;;
+*)
+  echo "uso: $0 [--autopkgtest [FOLDER]]" >&2
+  exit 2
+  ;;
+esac
 [ "$(id -u)" -eq 0 ] || { echo "macchina_minima.sh: debootstrap and chroot need root" >&2; exit 1; }
-for comando in debootstrap unshare git; do
+for comando in debootstrap unshare git ${deb:+autopkgtest}; do
   command -v "$comando" >/dev/null || { echo "macchina_minima.sh: $comando is missing (scripts/setup.sh --ci)" >&2; exit 1; }
 done
 specchio=$(uri_di bookworm)
@@ -108,8 +140,9 @@ if [ -z "$specchio" ]; then
   echo "macchina_minima.sh: apt reads bookworm from no mirror here (/etc/apt/sources.list, sources.list.d)" >&2
   exit 1
 fi
-[ -z "$(git -C "$radice" status --porcelain --untracked-files=no)" ] ||
+if [ -z "$deb" ] && [ -n "$(git -C "$radice" status --porcelain --untracked-files=no)" ]; then
   echo "macchina_minima: what is not committed is not in the chroot (it clones HEAD)"
+fi
 
 # What a run that was killed left behind goes first (never across a mount: --one-file-system).
 for vecchia in /var/tmp/ktp-minima.*; do
@@ -145,13 +178,23 @@ for suite in bookworm bookworm-updates bookworm-security; do
   [ -z "$uri" ] || echo "deb $uri $suite main"
 done >"$r/etc/apt/sources.list"
 cp /etc/resolv.conf "$r/etc/resolv.conf"
-chroot "$r" useradd --create-home --shell /bin/bash "$utente"
-git clone -q --no-hardlinks "$radice" "$r/srv/ktp0strv"
-git clone -q --no-hardlinks "$radice" "$r/home/$utente/ktp0strv"
-chroot "$r" chown -R "$utente:" "/home/$utente/ktp0strv"
+if [ -n "$deb" ]; then
+  mkdir -p "$lavoro/fonte"
+  cp -r "$radice/debian" "$lavoro/fonte/"
+  compito=(pacchetto "$r" "$deb" "$lavoro/fonte")
+  cosa="the package's test"
+else
+  chroot "$r" useradd --create-home --shell /bin/bash "$utente"
+  git clone -q --no-hardlinks "$radice" "$r/srv/ktp0strv"
+  git clone -q --no-hardlinks "$radice" "$r/home/$utente/ktp0strv"
+  chroot "$r" chown -R "$utente:" "/home/$utente/ktp0strv"
+  compito=(readme "$r")
+  cosa="what the README says"
+fi
 
-if unshare --mount --propagation private --pid --fork --kill-child "$0" --dentro "$r"; then
-  echo "macchina_minima: the README's commands pass on a minimal bookworm in $((SECONDS - inizio)) s"
+if unshare --mount --propagation private --pid --fork --kill-child \
+  "$0" --dentro "$cache" "$registri" "$r" "${compito[@]}"; then
+  echo "macchina_minima: $cosa passes on a minimal bookworm; $((SECONDS - inizio)) s in all"
 else
   echo "macchina_minima: NON RIUSCITO after $((SECONDS - inizio)) s; logs in $registri" >&2
   exit 1
