@@ -14,7 +14,8 @@
 # The downloaded packages stay in a cache outside it for the next run ($KTP_MINIMA_CACHE, default
 # /var/cache/ktp0strv/minima). Each stage's log lands in out/macchina_minima/ (the package
 # test's in out/macchina_minima_autopkgtest/). As root; a stage that lasts past
-# $KTP_MINIMA_LIMITE seconds (default 2700) fails.
+# $KTP_MINIMA_LIMITE seconds (default 2700) fails. KTP_MINIMA_TIENI=1 keeps the chroot's folder
+# afterwards, to look into (its mounts and processes end all the same).
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 cache=${KTP_MINIMA_CACHE:-/var/cache/ktp0strv/minima}
@@ -156,7 +157,9 @@ lavoro=$(mktemp -d /var/tmp/ktp-minima.XXXXXX)
 echo $$ >"$lavoro/pid"
 pulisci() {
   # The mounts were the namespace's own; should any show here, the folder stays.
-  if grep -q " $lavoro/" /proc/self/mountinfo; then
+  if [ "${KTP_MINIMA_TIENI:-}" = 1 ]; then
+    echo "macchina_minima: the chroot stays in $r (KTP_MINIMA_TIENI=1)"
+  elif grep -q " $lavoro/" /proc/self/mountinfo; then
     echo "macchina_minima: $lavoro still has mounts; left in place" >&2
   else
     rm -rf --one-file-system "$lavoro"
