@@ -181,6 +181,8 @@ for suite in bookworm bookworm-updates bookworm-security; do
   [ -z "$uri" ] || echo "deb $uri $suite main"
 done >"$r/etc/apt/sources.list"
 cp /etc/resolv.conf "$r/etc/resolv.conf"
+# A chroot thrown away after the run needs no fsync after every file dpkg unpacks.
+echo force-unsafe-io >"$r/etc/dpkg/dpkg.cfg.d/ktp-senza-fsync"
 if [ -n "$deb" ]; then
   mkdir -p "$lavoro/fonte"
   cp -r "$radice/debian" "$lavoro/fonte/"
