@@ -1,6 +1,7 @@
 #include "voci_impostazioni.h"
 
 #include "common/numeri.h"
+#include "common/testo.h"
 #include "encoding/controlli_codice.h"
 #include "encoding/tipi_codifica.h"
 
@@ -246,7 +247,10 @@ QString applica_valore(const voce_impostazione& voce, const QString& valore, L& 
     E& e = imp.etichette;
     switch (voce.forma) {
     case g::testo:
-        if (limite > 0 && valore.size() > limite) return troppo_lungo(limite);
+        // The code's limit counts characters as the user sees them (an emoji is one).
+        if (limite > 0 &&
+            (voce.testo == &E::codice ? numero_caratteri(valore) : valore.size()) > limite)
+            return troppo_lungo(limite);
         testo_di(voce, imp) = valore;
         return {};
     case g::intero:
@@ -352,7 +356,7 @@ QString rifiuto_prima_etichetta(const impostazioni_etichette& imp) {
 
 QString codice_come_digitato(impostazioni_etichette& imp) {
     imp.codice = come_digitato(imp.codice, imp.regole);
-    if (imp.codice.size() > imp.regole.limite_lunghezza)
+    if (numero_caratteri(imp.codice) > imp.regole.limite_lunghezza)
         return troppo_lungo(imp.regole.limite_lunghezza);
     return {};
 }
