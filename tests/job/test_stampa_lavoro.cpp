@@ -447,28 +447,34 @@ TEST(stampa_lavoro, su_una_stampante_di_fogli_l_anteprima_resta_com_era) {
     EXPECT_EQ(di_nuovo.size(), attesa.size());
 }
 
-// A label printer's paper belongs to the printer it was chosen for: another printer chosen in
-// the print dialog (the calibration page, which no job precedes) prints on its own paper.
-TEST(stampa_lavoro, la_carta_di_etichette_resta_alla_sua_stampante) {
+// The printer keeps no paper of its own: each job's paper is decided from the printer chosen
+// then (another one chosen in the print dialog prints on its own paper).
+TEST(stampa_lavoro, la_carta_e_del_lavoro_non_della_stampante) {
     SALTA_SENZA_CUPS_PRIVATO();
     con_locale locale(locale_virgola());
-    messaggi_registrati box;
     stampante_programma stampa;
     stampa.usa_stampante(QStringLiteral("ZPL"));
     destinazione_stampante alla_stampante(stampa);
-    richiesta_lavoro r;
-    r.impostazioni.etichette = impostazioni_predefinite();
-    r.destinazione = &alla_stampante;
-    r.impostazioni.etichette.ruota = r.impostazioni.etichette.ruota_scelta = true;
-    ASSERT_TRUE(foglio_della_stampante(r, false));
-    ASSERT_NE(stampa.carta_di_etichette(), nullptr);
-    EXPECT_TRUE(stampa.etichetta_girata());
-    EXPECT_EQ(stampa.pagina_punti(), QSizeF(72, 144)); // 2 x 1 in, turned
+    impostazioni_lavoro l = lavoro_predefinito();
+    l.etichette.ruota = l.etichette.ruota_scelta = true;
+    foglio_dato nessuno;
+    nessuno.intero = false;
+    const carta_lavoro etichette = decidi_carta(l, alla_stampante.richiesta_di_carta(), nessuno);
+    ASSERT_TRUE(etichette.errore.isEmpty()) << etichette.errore.toStdString();
+    EXPECT_TRUE(etichette.etichette);
+    EXPECT_TRUE(etichette.girata);
+    EXPECT_EQ(etichette.pagina_punti, QSizeF(72, 144)); // 2 x 1 in, turned
+    EXPECT_EQ(etichette.media, u"custom_2x1in_2x1in");
 
     stampa.printer.setPrinterName(QStringLiteral("PDF")); // as the print dialog does
-    EXPECT_EQ(stampa.carta_di_etichette(), nullptr);
-    EXPECT_FALSE(stampa.etichetta_girata());
-    const QSizeF pagina = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
-    EXPECT_EQ(stampa.pagina_punti(), pagina);
-    EXPECT_NEAR(stampa.nuovo_documento().Width(), pagina.width() * 20, 1e-6); // twips
+    stampa.scelta_dal_dialogo();
+    impostazioni_lavoro di_nuovo = lavoro_predefinito();
+    const carta_lavoro foglio = decidi_carta(di_nuovo, alla_stampante.richiesta_di_carta(), {});
+    ASSERT_TRUE(foglio.errore.isEmpty()) << foglio.errore.toStdString();
+    EXPECT_FALSE(foglio.etichette);
+    EXPECT_FALSE(foglio.girata);
+    EXPECT_EQ(foglio.media, u"iso_a4_210x297mm");
+    EXPECT_EQ(foglio.pagina_punti * 300 / 72, QSizeF(2480, 3508)); // A4, whole dots at 300 dpi
+    EXPECT_NEAR(stampa.nuovo_documento(foglio).Width(), foglio.pagina_punti.width() * 20,
+                1e-6); // twips
 }
