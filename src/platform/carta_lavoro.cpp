@@ -102,8 +102,13 @@ void carta_di_etichette(carta_lavoro& c, impostazioni_etichette& imp, const desc
     c.etichette = true;
     if (lunghezza > 0 && coda.rotolo() && coda.predefinito) {
         // Cut from the roll: its width, the length asked.
+        // In points to hundredths, the form the scheduler takes a roll's length in; the page
+        // is made of the same points (the driver cuts the raster from them).
         const QSizeF carta(coda.predefinito->mm.width(), lunghezza);
         pagina_a_punti(c, carta, dpi);
+        const auto centesimi = [](double mm) { return std::round(mm / mm_per_punto * 100) / 100; };
+        c.pagina_punti = QSizeF(centesimi(carta.width()), centesimi(carta.height()));
+        c.punti_interi = false;
         c.media = media_su_misura(c.pagina_punti);
         c.nome = testo_mm(carta) + QStringLiteral(" (rotolo tagliato a ") +
                  testo_campo(lunghezza, QLocale()) + QStringLiteral(" mm)");
@@ -114,7 +119,12 @@ void carta_di_etichette(carta_lavoro& c, impostazioni_etichette& imp, const desc
             return;
         }
         if (s.supporto) {
+            // A label printer's driver lays its raster from where its unprintable margins end,
+            // on the media exactly as its PPD has it: the page is that media to the point, and
+            // the document's dots begin where the printer's do.
             pagina_a_punti(c, s.supporto->mm, dpi);
+            c.pagina_punti = s.supporto->mm / mm_per_punto;
+            c.punti_interi = false;
             c.inizio_punti = inizio_dei_punti(*s.supporto, int(std::lround(dpi)));
             c.media = s.supporto->nome;
             c.nome = nome_con_misura(*s.supporto);
@@ -148,7 +158,7 @@ void carta_di_fogli(carta_lavoro& c, const richiesta_carta& r, QSizeF pagina_mm)
     if (coda.supporti.empty() && !coda.rotolo()) {
         // A queue that names no media takes the page's own name.
         c.media = media_della_pagina(r.pagina);
-        c.nome = r.pagina.name();
+        c.nome = r.pagina.key();
         return;
     }
     const supporto_scelto s = supporto_per(coda, pagina_mm);
@@ -270,7 +280,7 @@ carta_lavoro decidi_carta(impostazioni_lavoro& lavoro, const richiesta_carta& r,
             return c;
         }
         c.carta_mm = mm;
-        c.nome = r.pagina.name();
+        c.nome = r.pagina.key();
         if (r.dpi > 0 && !r.solo_pagina) {
             // A document of known dots: its page is whole dots.
             pagina_a_punti(c, mm, r.dpi);

@@ -39,7 +39,10 @@ void stampante_programma::usa_stampante(const QString& nome) {
 }
 
 void stampante_programma::scelta_dal_dialogo() {
-    if (su_file()) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        richiesta.clear();
+        return;
+    }
     // The dialog lists the system's queues: the one shown is the one chosen.
     if (!printer.printerName().isEmpty()) richiesta = printer.printerName();
 }
@@ -54,7 +57,7 @@ QString stampante_programma::coda() const {
 }
 
 QString stampante_programma::non_disponibile() const {
-    if (!richiesta.isEmpty() && !su_file() &&
+    if (!richiesta.isEmpty() &&
         (QPrinterInfo::printerInfo(richiesta).isNull() || printer.printerName() != richiesta))
         return richiesta;
     if (su_file()) {
@@ -82,7 +85,9 @@ QString stampante_programma::nel_file() {
 }
 
 double stampante_programma::risoluzione() const {
-    if (su_file()) return dpi_griglia_pdf;
+    // The print dialog's file keeps the resolution of Qt's printer (the grid of the program's
+    // PDFs unless set otherwise).
+    if (su_file()) return printer.resolution();
     const QString nome = coda();
     if (risoluzione_nota == 0 || nome != risoluzione_di) {
         const int della_coda = nome.isEmpty() ? 0 : risoluzione_cups(nome);

@@ -32,8 +32,11 @@ class stampante_programma {
     // The queue the documents go to: the one chosen, else the system's default (asked of CUPS
     // once); empty when there is none, or for the print dialog's file.
     QString coda() const;
-    // Whether the documents go to the print dialog's file rather than to a queue.
-    bool su_file() const { return printer.outputFormat() == QPrinter::PdfFormat; }
+    // Whether the documents go to the print dialog's file rather than to a queue (a queue
+    // chosen by name is never a file, even when Qt's printer falls back on one).
+    bool su_file() const {
+        return richiesta.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat;
+    }
 
     // Empty when the printer can take a document; otherwise the printer's name or the
     // printing system's reason, for the "Stampante non disponibile" message.
@@ -41,8 +44,8 @@ class stampante_programma {
 
     // The printer's resolution, the one every stage uses (the document, the module on its dots,
     // the preflight, the messages): the queue's printer-resolution-default, else the first of
-    // its printer-resolution-supported, else 300; the print dialog's "print to file" has the
-    // grid of the program's PDFs. Asked of CUPS once per printer.
+    // its printer-resolution-supported, else 300; the print dialog's "print to file" keeps
+    // Qt's printer resolution. Asked of CUPS once per printer.
     double risoluzione() const;
 
     // The queue as CUPS describes it (its media, whether it is a label printer), asked once
@@ -82,7 +85,7 @@ class stampante_programma {
         carattere_font font = font_predefinito();
     };
 
-    QPrinter printer{QPrinter::HighResolution};
+    QPrinter printer{QPrinter::HighResolution}; // 1200 dpi: dpi_griglia_pdf
     font_documenti bersaglio;
 
   private:

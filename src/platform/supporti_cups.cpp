@@ -204,6 +204,10 @@ QString nome_leggibile(const supporto_coda& s) {
     // The size the name gives, as a person knows the media (the PPD's may be a rounding to
     // whole points).
     const QSizeF mm = misura_del_nome(s.nome).value_or(s.mm);
+    if (s.nome.startsWith(u"iso_") || s.nome.startsWith(u"na_")) {
+        const QPageSize qt(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+        if (qt.id() != QPageSize::Custom) return qt.key();
+    }
     if (const auto p = pollici(s.testo))
         return lunghezza(p->width()) + QStringLiteral(" × ") + lunghezza(p->height()) +
                QStringLiteral(" in");
@@ -213,10 +217,6 @@ QString nome_leggibile(const supporto_coda& s) {
         if (const auto p = pollici(s.nome.mid(ultimo + 1)))
             return lunghezza(p->width()) + QStringLiteral(" × ") + lunghezza(p->height()) +
                    QStringLiteral(" in");
-    }
-    if (s.nome.startsWith(u"iso_") || s.nome.startsWith(u"na_")) {
-        const QPageSize qt(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-        if (qt.id() != QPageSize::Custom) return qt.name();
     }
     return lunghezza(mm.width()) + QStringLiteral(" × ") + lunghezza(mm.height()) +
            QStringLiteral(" mm");

@@ -9,6 +9,7 @@
 #include "job/voci_impostazioni.h"
 #include "lavori/elenco.h"
 #include "modelli/pagina_modello.h"
+#include "platform/foglio_etichette.h"
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
@@ -188,7 +189,7 @@ void KTF0STRV::aggiorna_stato() {
 }
 
 QString KTF0STRV::file_della_stampa() const {
-    return stampa.printer.outputFormat() == QPrinter::PdfFormat ? stampa.printer.outputFileName()
+    return stampa.su_file() ? stampa.printer.outputFileName()
                                                                 : QString();
 }
 
@@ -893,7 +894,12 @@ esito_sessione KTF0STRV::esegui(richiesta_lavoro& r) {
         *this, [this](const voce_impostazione* v) { return v ? casella_di(v->testo) : codice; });
     // The sheet fields are the user's: a label printer's stock was put in them when it became
     // the printer, and the job's paper comes from them; the job changes none of them.
-    guarda_la_stampante();
+    if (!stampante_guardata) {
+        // A job before the window was shown (a test's): the printer's stock first, as the
+        // window would have shown it.
+        guarda_la_stampante();
+        r.impostazioni = lavoro();
+    }
     if (r.destinazione == &alla_stampante && stampa.non_disponibile() ==
                                                  QStringLiteral("nessuna stampante predefinita")) {
         // No printer was chosen and the system has no default: the user picks one.
@@ -975,6 +981,12 @@ void KTF0STRV::carta_della_stampante() {
         return;
     }
     if (stock_di == d.nome) return; // its stock is in the fields already
+    if (una_etichetta_per_pagina(impostazioni())) {
+        // A sheet of one label a page (a template for it, the user's own) is the user's.
+        stock_di = d.nome;
+        aggiorna_ruota();
+        return;
+    }
     const std::optional<impostazioni_etichette> foglio = foglio_della_coda(impostazioni(), d);
     if (!foglio) return;
     if (!foglio_utente) {

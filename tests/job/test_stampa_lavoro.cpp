@@ -263,7 +263,7 @@ TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
         EXPECT_EQ(zero->text(), u"0");
     ASSERT_FALSE(box.chiamate.empty());
     EXPECT_EQ(box.chiamate[0].testo, u"Stampante di etichette ZPL: un'etichetta per pagina di "
-                                     u"custom_2x1in_2x1in (50,8 × 25,4 mm)");
+                                     u"2 × 1 in (50,8 × 25,4 mm)");
     const QByteArray zpl = attendi_uscita(QStringLiteral("ZPL"), stampa.printer.docName());
     EXPECT_EQ(etichette_zpl(zpl).etichette.size(), 3u);
 }
@@ -286,6 +286,7 @@ struct anteprima_vista {
     QImage figura;
     QSize riquadro;
     int mostrate = 0;
+    qint64 fogli = 1; // the sheets it pages through
 };
 
 // The preview shown by a job, in place of the modal window.
@@ -296,6 +297,7 @@ class anteprima_guardata {
             ++vista.mostrate;
             vista.figura = f.immagine().immagine().copy();
             vista.riquadro = f.pic_widget()->size();
+            vista.fogli = f.numero_fogli();
         };
     }
     ~anteprima_guardata() {
@@ -361,7 +363,8 @@ TEST_P(anteprima_su_etichette, l_anteprima_mostra_l_etichetta_come_si_stampa) {
     w.copie->setText(QStringLiteral("3"));
     const anteprima_vista v = anteprima_della_finestra(w);
     ASSERT_EQ(v.mostrate, 1);
-    // One label: its copies are pages of the print, drawn over each other in the picture.
+    // One label a page: its copies are pages of the print, and the preview pages through them.
+    EXPECT_EQ(v.fogli, 3);
     EXPECT_EQ(w.et_v->text(), u"1");
     EXPECT_EQ(w.et_o->text(), u"1");
     EXPECT_EQ(v.riquadro, v.figura.size());
@@ -406,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                        false,
                        203,
                        "Stampante di etichette ZPL: un'etichetta per pagina di "
-                       "custom_2x1in_2x1in (50,8 × 25,4 mm)"},
+                       "2 × 1 in (50,8 × 25,4 mm)"},
         // DYMO 99012, 36 x 89 mm fed short edge first: the bars turned along it by default.
         caso_anteprima{
             "DYMO", "Dymo 99012", {101 / 72.0 * 25.4, 252 / 72.0 * 25.4}, true, 300, nullptr}),
@@ -437,14 +440,22 @@ TEST(stampa_lavoro, su_una_stampante_di_fogli_l_anteprima_resta_com_era) {
     for (const auto& [campo, casella] : foglio)
         EXPECT_EQ(casella->text(), prima.*campo);
 
-    stampa.usa_stampante(QStringLiteral("ZPL"));
+    // A label printer chosen in the print dialog puts its stock in the sheet fields; a sheet
+    // printer chosen again gives the user's sheet back, and its preview is the first one.
+    stampa.printer.setPrinterName(QStringLiteral("ZPL"));
+    w.btn_printer->click();
+    EXPECT_EQ(w.l_e->text(), u"50,8");
+    EXPECT_EQ(w.et_v->text(), u"1");
     // 2 x 1 in at the screen's resolution.
     const int pollice = int(std::lround(dpi_schermo_x()));
     EXPECT_EQ(anteprima_della_finestra(w).figura.size(), QSize(2 * pollice, pollice));
-    stampa.usa_stampante(QStringLiteral("PDF"));
+    stampa.printer.setPrinterName(QStringLiteral("PDF"));
+    w.btn_printer->click();
+    for (const auto& [campo, casella] : foglio)
+        EXPECT_EQ(casella->text(), prima.*campo);
     const QImage di_nuovo = figura_del_solo_lavoro(QStringLiteral("PDF"), w.impostazioni());
     EXPECT_EQ(anteprima_della_finestra(w).figura, di_nuovo);
-    EXPECT_EQ(di_nuovo.size(), attesa.size());
+    EXPECT_EQ(di_nuovo, attesa);
 }
 
 // The printer keeps no paper of its own: each job's paper is decided from the printer chosen
@@ -474,7 +485,9 @@ TEST(stampa_lavoro, la_carta_e_del_lavoro_non_della_stampante) {
     EXPECT_FALSE(foglio.etichette);
     EXPECT_FALSE(foglio.girata);
     EXPECT_EQ(foglio.media, u"iso_a4_210x297mm");
-    EXPECT_EQ(foglio.pagina_punti * 300 / 72, QSizeF(2480, 3508)); // A4, whole dots at 300 dpi
+    // A4, whole dots at 300 dpi.
+    EXPECT_NEAR(foglio.pagina_punti.width() * 300 / 72, 2479, 1e-9); // the PPD's 595 points
+    EXPECT_NEAR(foglio.pagina_punti.height() * 300 / 72, 3508, 1e-9);
     EXPECT_NEAR(stampa.nuovo_documento(foglio).Width(), foglio.pagina_punti.width() * 20,
                 1e-6); // twips
 }

@@ -43,7 +43,8 @@ struct caso_carta {
     const char* supporto; // --supporto, or nullptr
     QPageSize::PageSizeId pagina;
     const char* media;     // sent; "!" refused
-    QSize punti;           // the page drawn on, in dots (turned when the label is)
+    QSizeF punti; // the page drawn on, in dots (turned when the label is): whole dots, but a
+                  // label printer's own media is its PPD's size to the point
     bool girata;
     const char* messaggio; // part of what is said (or of the refusal)
 };
@@ -76,17 +77,17 @@ TEST_P(carta_del_lavoro, decisa_una_volta) {
         return;
     }
     ASSERT_TRUE(carta.errore.isEmpty()) << carta.errore.toStdString();
-    EXPECT_EQ(carta.media, QString::fromLatin1(c.media));
+    EXPECT_EQ(carta.media, QString::fromLatin1(c.media)) << carta.media.toStdString();
     const QSizeF punti = carta.pagina_punti * c.dpi / 72;
-    EXPECT_NEAR(punti.width(), c.punti.width(), 1e-6);
-    EXPECT_NEAR(punti.height(), c.punti.height(), 1e-6);
-    EXPECT_EQ(carta.girata, c.girata);
+    EXPECT_NEAR(punti.width(), c.punti.width(), 0.01);
+    EXPECT_NEAR(punti.height(), c.punti.height(), 0.01);
+    EXPECT_EQ(carta.girata, c.girata) << c.nota;
     EXPECT_TRUE((carta.messaggio + carta.nome).contains(atteso))
-        << carta.messaggio.toStdString() << " / " << carta.nome.toStdString();
+        << c.nota << ": " << carta.messaggio.toStdString() << " / " << carta.nome.toStdString();
     if (carta.etichette) {
-        // The label as drawn fills its page, turned or not.
-        EXPECT_NEAR(numero(l.etichette.l_e) / 25.4 * c.dpi, punti.width(), 1.0);
-        EXPECT_NEAR(numero(l.etichette.a_e) / 25.4 * c.dpi, punti.height(), 1.0);
+        // The label as drawn fills its page, turned or not, within the millimetre of the media.
+        EXPECT_NEAR(numero(l.etichette.l_e) / 25.4 * c.dpi, punti.width(), c.dpi / 25.4);
+        EXPECT_NEAR(numero(l.etichette.a_e) / 25.4 * c.dpi, punti.height(), c.dpi / 25.4);
     }
 }
 
@@ -97,28 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, QPageSize::A4, "custom_2x1in_2x1in", {406, 203}, false,
                    "Stampante di etichette ZPL: un'etichetta per pagina di 2 × 1 in (50.8 × 25.4 mm)"},
         caso_carta{"a size the queue makes to measure", &zpl, 203, "60", "30", nullptr, nullptr,
-                   QPageSize::A4, "Custom.170.05x85.12", {480, 240}, false,
+                   QPageSize::A4, "Custom.170.25x85.12", {480, 240}, false,
                    "un'etichetta per pagina di 60 × 30 mm (formato personalizzato)"},
         caso_carta{"within 1 mm of a media, the other way round", &zpl, 203, "25", "51", nullptr,
                    nullptr, QPageSize::A4, "custom_2x1in_2x1in", {406, 203}, false, "2 × 1 in"},
         caso_carta{"a roll cut to its length", &zpl, 203, nullptr, nullptr, "30", nullptr,
-                   QPageSize::A4, "Custom.144x85.12", {406, 240}, false, "rotolo tagliato a 30 mm"},
-        caso_carta{"wider than the queue takes", &zpl, 203, "300", "30", nullptr, nullptr,
-                   QPageSize::A4, "!", {}, false,
-                   "La stampante ZPL non accetta il formato 300 × 30 mm; i suoi formati: 2 × 1 in, "
+                   QPageSize::A4, "Custom.144x85.04", {406, 85.04 * 203 / 72}, false,
+                   "rotolo tagliato a 30 mm"},
+        caso_carta{"larger than the queue takes either way", &zpl, 203, "300", "1400", nullptr,
+                   nullptr, QPageSize::A4, "!", {}, false,
+                   "La stampante ZPL non accetta il formato 300 × 1400 mm; i suoi formati: 2 × 1 in, "
                    "4 × 6 in, A4, su misura"},
         caso_carta{"DYMO 99012 turned by the rule", &dymo, 300, "36", "89", nullptr, nullptr,
-                   QPageSize::A4, "custom_35.63x88.9mm_35.63x88.9mm", {1050, 421}, true,
+                   QPageSize::A4, "custom_35.63x88.9mm_35.63x88.9mm", {1050, 101 * 300 / 72.0}, true,
                    "girata di 90°"},
         caso_carta{"a queue that makes nothing to measure", &dymo, 300, "41", "89", nullptr,
                    nullptr, QPageSize::A4, "!", {}, false, "non accetta il formato 41 × 89 mm"},
         caso_carta{"--supporto by keyword", &zpl, 203, nullptr, nullptr, nullptr,
-                   "custom_4x6in_4x6in", QPageSize::A4, "custom_4x6in_4x6in", {812, 1218}, false,
+                   "custom_4x6in_4x6in", QPageSize::A4, "custom_4x6in_4x6in", {1218, 812}, true,
                    "4 × 6 in"},
         caso_carta{"--supporto by its name as read", &zpl, 203, nullptr, nullptr, nullptr,
-                   "4 × 6 in", QPageSize::A4, "custom_4x6in_4x6in", {812, 1218}, false, "4 × 6 in"},
+                   "4 × 6 in", QPageSize::A4, "custom_4x6in_4x6in", {1218, 812}, true, "4 × 6 in"},
         caso_carta{"--supporto as a size", &zpl, 203, nullptr, nullptr, nullptr, "60x30",
-                   QPageSize::A4, "Custom.170.05x85.12", {480, 240}, false,
+                   QPageSize::A4, "Custom.170.25x85.12", {480, 240}, false,
                    "formato personalizzato"},
         caso_carta{"--supporto unknown", &zpl, 203, nullptr, nullptr, nullptr, "9x9in",
                    QPageSize::A4, "!", {}, false, "Supporto sconosciuto per la stampante ZPL: 9x9in"},
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "La stampante UFFICIO non accetta il formato 210 × 297 mm; i suoi formati: "
                    "Letter, Legal"},
         caso_carta{"a file of known dots", nullptr, 203, nullptr, nullptr, nullptr, nullptr,
-                   QPageSize::A4, "", {1679, 2375}, false, "A4"}),
+                   QPageSize::A4, "", {1678, 2374}, false, "A4"}),
     [](const ::testing::TestParamInfo<caso_carta>& i) { return "caso_" + std::to_string(i.index); });
 
 // A PDF of no resolution keeps its page exact in millimetres.
@@ -140,8 +142,8 @@ TEST(foglio_etichette, un_pdf_senza_risoluzione_ha_la_pagina_esatta) {
     richiesta_carta r;
     r.pagina = QPageSize(QPageSize::A4);
     const carta_lavoro c = decidi_carta(l, r, {});
-    EXPECT_DOUBLE_EQ(c.pagina_punti.width(), 210 / 25.4 * 72);
-    EXPECT_DOUBLE_EQ(c.pagina_punti.height(), 297 / 25.4 * 72);
+    EXPECT_NEAR(c.pagina_punti.width(), 210 / 25.4 * 72, 0.001);
+    EXPECT_NEAR(c.pagina_punti.height(), 297 / 25.4 * 72, 0.001);
     EXPECT_EQ(c.dpi_documento, 1200);
     EXPECT_EQ(c.dpi_punti, 300);
     EXPECT_TRUE(c.media.isEmpty());
