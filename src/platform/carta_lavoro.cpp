@@ -138,8 +138,8 @@ void carta_di_etichette(carta_lavoro& c, impostazioni_etichette& imp, const desc
     // The label as drawn lies along the paper, or across it when turned.
     const bool carta_alta = c.carta_mm.height() > c.carta_mm.width();
     const bool etichetta_alta = etichetta.height() > etichetta.width();
-    const bool a_traverso = carta_alta != etichetta_alta &&
-                            std::abs(etichetta.height() - etichetta.width()) > 1e-9;
+    const bool a_traverso =
+        carta_alta != etichetta_alta && std::abs(etichetta.height() - etichetta.width()) > 1e-9;
     c.girata = girata != a_traverso;
     if (c.girata) {
         c.pagina_punti = c.pagina_punti.transposed();

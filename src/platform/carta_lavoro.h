@@ -53,18 +53,18 @@ struct carta_lavoro {
     // a resolution (at most half a dot from the paper's size), turned when the label lies
     // turned on it.
     QSizeF pagina_punti;
-    QSizeF carta_mm;             // the paper as it is fed, exact
+    QSizeF carta_mm;                        // the paper as it is fed, exact
     double dpi_documento = dpi_griglia_pdf; // the grid the document is drawn on
-    double dpi_punti = 300;      // the dots the module goes on and the preflight reads at
-    bool punti_interi = false;   // the page whole dots at dpi_documento
-    QPointF inizio_punti;        // where the printer's dots begin on the paper (less than one)
-    bool girata = false;         // the label lies turned on its paper
-    bool etichette = false;      // a label printer's stock: one label a page
-    QString media;               // the name sent to CUPS in "media"; empty: none (a file)
-    QString nome;                // the paper as a person reads it: "2 × 1 in (50,8 × 25,4 mm)"
-    QString messaggio;           // what a label printer's stock is, for the user
-    QStringList avvisi;          // content outside the media's printable area
-    QString errore;              // why the job cannot go on that paper; empty when it can
+    double dpi_punti = 300;    // the dots the module goes on and the preflight reads at
+    bool punti_interi = false; // the page whole dots at dpi_documento
+    QPointF inizio_punti;      // where the printer's dots begin on the paper (less than one)
+    bool girata = false;       // the label lies turned on its paper
+    bool etichette = false;    // a label printer's stock: one label a page
+    QString media;             // the name sent to CUPS in "media"; empty: none (a file)
+    QString nome;              // the paper as a person reads it: "2 × 1 in (50,8 × 25,4 mm)"
+    QString messaggio;         // what a label printer's stock is, for the user
+    QStringList avvisi;        // content outside the media's printable area
+    QString errore;            // why the job cannot go on that paper; empty when it can
 };
 
 // The job's paper for a destination: the settings' sheet becomes a label printer's stock

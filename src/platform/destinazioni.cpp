@@ -25,8 +25,7 @@ QString testo_non_scrivibile(const QString& file, const QString& motivo) {
 }
 
 correzione_stampante destinazione_stampante::correzione() {
-    const correzione_stampante conservata =
-        archivio_correzioni().leggi(stampa.coda());
+    const correzione_stampante conservata = archivio_correzioni().leggi(stampa.coda());
     return correggi ? correggi(conservata) : conservata;
 }
 

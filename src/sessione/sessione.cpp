@@ -99,7 +99,8 @@ esito_lavoro alla_destinazione(richiesta_lavoro& r, ambiente_sessione& amb,
     ambiente_destinazione ambiente(d, [&amb] { amb.fuoco(nullptr); });
     esito_lavoro esito;
     if (letto && !d.su_anteprima()) {
-        esito = stampante_disponibile(ambiente) && d.prendi_documento(letto->documento, letto->pagine) &&
+        esito = stampante_disponibile(ambiente) &&
+                        d.prendi_documento(letto->documento, letto->pagine) &&
                         documento_consegnato(ambiente)
                     ? esito_lavoro::completato
                     : esito_lavoro::stampante_assente;

@@ -26,8 +26,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTimer>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -189,8 +189,7 @@ void KTF0STRV::aggiorna_stato() {
 }
 
 QString KTF0STRV::file_della_stampa() const {
-    return stampa.su_file() ? stampa.printer.outputFileName()
-                                                                : QString();
+    return stampa.su_file() ? stampa.printer.outputFileName() : QString();
 }
 
 void KTF0STRV::posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza) {
@@ -900,8 +899,8 @@ esito_sessione KTF0STRV::esegui(richiesta_lavoro& r) {
         guarda_la_stampante();
         r.impostazioni = lavoro();
     }
-    if (r.destinazione == &alla_stampante && stampa.non_disponibile() ==
-                                                 QStringLiteral("nessuna stampante predefinita")) {
+    if (r.destinazione == &alla_stampante &&
+        stampa.non_disponibile() == QStringLiteral("nessuna stampante predefinita")) {
         // No printer was chosen and the system has no default: the user picks one.
         btn_printer_Click();
         if (!stampa.non_disponibile().isEmpty()) return {};
@@ -1216,8 +1215,7 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     // The type first: its rules set the code field's length limit.
     cbo_tipo->setCurrentIndex(cbo_tipo->findText(l.etichette.cbo_tipo));
     mostra_impostazioni(l.etichette);
-    if (!l.stampante.isEmpty() && l.stampante != stampa.coda())
-        stampa.usa_stampante(l.stampante);
+    if (!l.stampante.isEmpty() && l.stampante != stampa.coda()) stampa.usa_stampante(l.stampante);
     if (carta) stampa.printer.setPageSize(*carta);
     carattere_font f = l.font;
     if (f.Name.isEmpty()) f.Name = stampa.bersaglio.Font().Name;

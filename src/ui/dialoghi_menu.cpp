@@ -163,8 +163,8 @@ std::optional<correzione_stampante> dialogo_correzione::valori(QString& rifiuto)
         const auto letto = numero_rigoroso(caselle[i]->text().trimmed(), false, r.segno);
         const double v = letto ? numero(*letto) : std::nan("");
         if (!(v >= r.minimo && v <= r.massimo)) {
-            rifiuto = QString::fromUtf8(r.cosa) + QStringLiteral(": da ") +
-                      testo_numero(r.minimo) + QStringLiteral(" a ") + testo_numero(r.massimo);
+            rifiuto = QString::fromUtf8(r.cosa) + QStringLiteral(": da ") + testo_numero(r.minimo) +
+                      QStringLiteral(" a ") + testo_numero(r.massimo);
             caselle[i]->setFocus();
             caselle[i]->selectAll();
             return std::nullopt;
