@@ -166,15 +166,20 @@ pulisci() {
   fi
 }
 trap pulisci EXIT
+trap 'exit 1' INT TERM HUP
 r="$lavoro/radice"
 rm -rf "$registri"
 mkdir -p "$registri" "$cache/debootstrap" "$cache/apt/partial"
 
 inizio=$SECONDS
-# Two runs at once share the cache: one debootstrap fills it at a time.
-fase "debootstrap da $specchio" "$registri/debootstrap.log" \
-  flock "$cache/debootstrap.lock" debootstrap --variant=minbase --cache-dir="$cache/debootstrap" \
-  bookworm "$r" "$specchio"
+# Two runs at once share the cache: one debootstrap fills it at a time. A download that breaks
+# off gets a second try, on a new folder.
+debootstrap_minimo=(flock "$cache/debootstrap.lock" debootstrap --variant=minbase
+  --cache-dir="$cache/debootstrap" bookworm "$r" "$specchio")
+fase "debootstrap da $specchio" "$registri/debootstrap.log" "${debootstrap_minimo[@]}" || {
+  rm -rf --one-file-system "$r"
+  fase "debootstrap, second try" "$registri/debootstrap_2.log" "${debootstrap_minimo[@]}"
+}
 # The chroot's apt reads from the same mirrors as this machine's, with the updates.
 for suite in bookworm bookworm-updates bookworm-security; do
   uri=$(uri_di "$suite")
@@ -183,6 +188,8 @@ done >"$r/etc/apt/sources.list"
 cp /etc/resolv.conf "$r/etc/resolv.conf"
 # A chroot thrown away after the run needs no fsync after every file dpkg unpacks.
 echo force-unsafe-io >"$r/etc/dpkg/dpkg.cfg.d/ktp-senza-fsync"
+# A mirror that drops a connection now and then fails no run.
+echo 'Acquire::Retries "3";' >"$r/etc/apt/apt.conf.d/ktp-riprova"
 if [ -n "$deb" ]; then
   mkdir -p "$lavoro/fonte"
   cp -r "$radice/debian" "$lavoro/fonte/"
