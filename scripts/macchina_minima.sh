@@ -57,18 +57,36 @@ sorgenti_apt() {
 # SUITE: the first URI apt reads that suite from.
 uri_di() { sorgenti_apt | awk -v s="$1" '$2 == s { print $1; exit }'; }
 
-# NAME LOG COMMAND...: one stage, its time, and its log's end when it fails.
+# The stage running now, and the signal that stops it with all it started (see interrompi).
+in_corso=
+segnale=TERM
+
+# NAME LOG COMMAND...: one stage, its time, and its log's end when it fails. It runs in the
+# background, so that a signal to this script is handled at once, not after the stage.
 fase() {
-  local nome=$1 registro=$2 inizio=$SECONDS
+  local nome=$1 registro=$2 inizio=$SECONDS esito=0
   shift 2
-  if timeout --kill-after=30 "$limite" "$@" >"$registro" 2>&1; then
+  timeout --kill-after=30 "$limite" "$@" >"$registro" 2>&1 &
+  in_corso=$! segnale=TERM
+  wait "$in_corso" || esito=$?
+  in_corso=
+  if [ $esito -eq 0 ]; then
     echo "macchina_minima: $nome: ok in $((SECONDS - inizio)) s"
   else
-    local esito=$?
     tail -n 60 "$registro" | sed 's/^/    /'
     echo "macchina_minima: $nome: NON RIUSCITO (exit $esito) after $((SECONDS - inizio)) s; log: $registro"
     return 1
   fi
+}
+
+# On INT, TERM or HUP: the stage running stops (timeout passes TERM on to its command; unshare
+# ignores TERM, and its KILL takes every process of the namespace with it), then the folder goes.
+interrompi() {
+  if [ -n "$in_corso" ]; then
+    kill -"$segnale" "$in_corso" 2>/dev/null || true
+    wait "$in_corso" 2>/dev/null || true
+  fi
+  exit 1
 }
 
 # Inside the namespaces: the chroot's file systems.
@@ -166,7 +184,7 @@ pulisci() {
   fi
 }
 trap pulisci EXIT
-trap 'exit 1' INT TERM HUP
+trap interrompi INT TERM HUP
 r="$lavoro/radice"
 rm -rf "$registri"
 mkdir -p "$registri" "$cache/debootstrap" "$cache/apt/partial"
@@ -204,8 +222,10 @@ else
   cosa="what the README says"
 fi
 
-if unshare --mount --propagation private --pid --fork --kill-child \
-  "$0" --dentro "$cache" "$registri" "$r" "${compito[@]}"; then
+unshare --mount --propagation private --pid --fork --kill-child \
+  "$0" --dentro "$cache" "$registri" "$r" "${compito[@]}" &
+in_corso=$! segnale=KILL
+if wait "$in_corso"; then
   echo "macchina_minima: $cosa passes on a minimal bookworm; $((SECONDS - inizio)) s in all"
 else
   echo "macchina_minima: NON RIUSCITO after $((SECONDS - inizio)) s; logs in $registri" >&2
