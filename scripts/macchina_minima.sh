@@ -97,7 +97,6 @@ monta() {
   mount --bind /dev "$r/dev"
   mount --bind /dev/pts "$r/dev/pts"
   mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$r/dev/shm"
-  mount --bind "$cache/apt" "$r/var/cache/apt/archives"
 }
 
 # Inside the namespaces: the README's commands.
@@ -133,8 +132,6 @@ case "${1:-}" in
   monta "$r"
   shift 4
   if "$@"; then esito=0; else esito=$?; fi
-  # Packages no mirror serves any more leave the cache.
-  chroot "$r" apt-get autoclean -qq >/dev/null 2>&1 || true
   exit $esito
   ;;
 --autopkgtest)
@@ -172,8 +169,18 @@ for vecchia in /var/tmp/ktp-minima.*; do
   fi
 done
 lavoro=$(mktemp -d /var/tmp/ktp-minima.XXXXXX)
+r="$lavoro/radice"
 echo $$ >"$lavoro/pid"
+# The packages the chroot's apt downloaded join the cache (hard links where they can), whether
+# the run passed or not; what no run has read for 30 days leaves it.
+nella_cache() {
+  [ -d "$r/var/cache/apt/archives" ] || return 0
+  find "$r/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -l -t "$cache/apt/" {} + 2>/dev/null ||
+    find "$r/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -t "$cache/apt/" {} + || true
+  find "$cache/apt" -maxdepth 1 -name '*.deb' -atime +30 -delete || true
+}
 pulisci() {
+  nella_cache
   # The mounts were the namespace's own; should any show here, the folder stays.
   if [ "${KTP_MINIMA_TIENI:-}" = 1 ]; then
     echo "macchina_minima: the chroot stays in $r (KTP_MINIMA_TIENI=1)"
@@ -185,9 +192,8 @@ pulisci() {
 }
 trap pulisci EXIT
 trap interrompi INT TERM HUP
-r="$lavoro/radice"
 rm -rf "$registri"
-mkdir -p "$registri" "$cache/debootstrap" "$cache/apt/partial"
+mkdir -p "$registri" "$cache/debootstrap" "$cache/apt"
 
 inizio=$SECONDS
 # Two runs at once share the cache: one debootstrap fills it at a time. A download that breaks
@@ -204,6 +210,10 @@ for suite in bookworm bookworm-updates bookworm-security; do
   [ -z "$uri" ] || echo "deb $uri $suite main"
 done >"$r/etc/apt/sources.list"
 cp /etc/resolv.conf "$r/etc/resolv.conf"
+# The cached packages, as the chroot's own copies (hard links where they can): each run's apt
+# holds its own lock, so runs at the same time do not stop each other.
+find "$cache/apt" -maxdepth 1 -name '*.deb' -exec cp -l -t "$r/var/cache/apt/archives/" {} + 2>/dev/null ||
+  find "$cache/apt" -maxdepth 1 -name '*.deb' -exec cp -t "$r/var/cache/apt/archives/" {} +
 # A chroot thrown away after the run needs no fsync after every file dpkg unpacks.
 echo force-unsafe-io >"$r/etc/dpkg/dpkg.cfg.d/ktp-senza-fsync"
 # A mirror that drops a connection now and then fails no run.
