@@ -174,9 +174,11 @@ echo $$ >"$lavoro/pid"
 # The packages the chroot's apt downloaded join the cache (hard links where they can), whether
 # the run passed or not; what no run has read for 30 days leaves it.
 nella_cache() {
-  [ -d "$r/var/cache/apt/archives" ] || return 0
-  find "$r/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -l -t "$cache/apt/" {} + 2>/dev/null ||
-    find "$r/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -t "$cache/apt/" {} + || true
+  local deb
+  for deb in "$r"/var/cache/apt/archives/*.deb; do
+    [ -e "$deb" ] && [ ! -e "$cache/apt/${deb##*/}" ] || continue
+    ln "$deb" "$cache/apt/" 2>/dev/null || cp "$deb" "$cache/apt/" || true
+  done
   find "$cache/apt" -maxdepth 1 -name '*.deb' -atime +30 -delete || true
 }
 pulisci() {
@@ -191,6 +193,7 @@ pulisci() {
   fi
 }
 trap pulisci EXIT
+trap 'echo "macchina_minima.sh: failed at line $LINENO" >&2' ERR
 trap interrompi INT TERM HUP
 rm -rf "$registri"
 mkdir -p "$registri" "$cache/debootstrap" "$cache/apt"
@@ -212,8 +215,10 @@ done >"$r/etc/apt/sources.list"
 cp /etc/resolv.conf "$r/etc/resolv.conf"
 # The cached packages, as the chroot's own copies (hard links where they can): each run's apt
 # holds its own lock, so runs at the same time do not stop each other.
-find "$cache/apt" -maxdepth 1 -name '*.deb' -exec cp -l -t "$r/var/cache/apt/archives/" {} + 2>/dev/null ||
-  find "$cache/apt" -maxdepth 1 -name '*.deb' -exec cp -t "$r/var/cache/apt/archives/" {} +
+for deb in "$cache"/apt/*.deb; do
+  [ -e "$deb" ] && [ ! -e "$r/var/cache/apt/archives/${deb##*/}" ] || continue
+  ln "$deb" "$r/var/cache/apt/archives/" 2>/dev/null || cp "$deb" "$r/var/cache/apt/archives/"
+done
 # A chroot thrown away after the run needs no fsync after every file dpkg unpacks.
 echo force-unsafe-io >"$r/etc/dpkg/dpkg.cfg.d/ktp-senza-fsync"
 # A mirror that drops a connection now and then fails no run.
