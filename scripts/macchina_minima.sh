@@ -174,10 +174,10 @@ echo $$ >"$lavoro/pid"
 # The packages the chroot's apt downloaded join the cache (hard links where they can), whether
 # the run passed or not; what no run has read for 30 days leaves it.
 nella_cache() {
-  local deb
-  for deb in "$r"/var/cache/apt/archives/*.deb; do
-    [ -e "$deb" ] && [ ! -e "$cache/apt/${deb##*/}" ] || continue
-    ln "$deb" "$cache/apt/" 2>/dev/null || cp "$deb" "$cache/apt/" || true
+  local file_deb
+  for file_deb in "$r"/var/cache/apt/archives/*.deb; do
+    [ -e "$file_deb" ] && [ ! -e "$cache/apt/${file_deb##*/}" ] || continue
+    ln "$file_deb" "$cache/apt/" 2>/dev/null || cp "$file_deb" "$cache/apt/" || true
   done
   find "$cache/apt" -maxdepth 1 -name '*.deb' -atime +30 -delete || true
 }
@@ -215,9 +215,9 @@ done >"$r/etc/apt/sources.list"
 cp /etc/resolv.conf "$r/etc/resolv.conf"
 # The cached packages, as the chroot's own copies (hard links where they can): each run's apt
 # holds its own lock, so runs at the same time do not stop each other.
-for deb in "$cache"/apt/*.deb; do
-  [ -e "$deb" ] && [ ! -e "$r/var/cache/apt/archives/${deb##*/}" ] || continue
-  ln "$deb" "$r/var/cache/apt/archives/" 2>/dev/null || cp "$deb" "$r/var/cache/apt/archives/"
+for file_deb in "$cache"/apt/*.deb; do
+  [ -e "$file_deb" ] && [ ! -e "$r/var/cache/apt/archives/${file_deb##*/}" ] || continue
+  ln "$file_deb" "$r/var/cache/apt/archives/" 2>/dev/null || cp "$file_deb" "$r/var/cache/apt/archives/"
 done
 # A chroot thrown away after the run needs no fsync after every file dpkg unpacks.
 echo force-unsafe-io >"$r/etc/dpkg/dpkg.cfg.d/ktp-senza-fsync"
