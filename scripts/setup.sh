@@ -6,7 +6,7 @@ set -euo pipefail
 # Building the program: the same list as Build-Depends in debian/control, with the same names
 # (tests/pacchetto/dipendenze.sh holds them equal, and every library below in one of the two).
 per_costruire=(
-  cmake libcups2-dev libfontconfig-dev libgl-dev libharfbuzz-dev libpoppler-cpp-dev
+  cmake libcups2-dev libfontconfig-dev libgl-dev libharfbuzz-dev
   librsvg2-bin libzint-dev libzxing-dev pkg-config qt6-base-dev zlib1g-dev
 )
 # Libraries only the tests and the benchmarks use.
@@ -17,7 +17,7 @@ pacchetti=(
   build-essential cmake pkg-config zlib1g-dev
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libzxing-dev libpoppler-cpp-dev libzbar-dev
+  libzxing-dev libzbar-dev
   cups cups-filters printer-driver-cups-pdf poppler-utils lprint
   xvfb xauth imagemagick xdotool x11-utils openbox
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-noto-color-emoji

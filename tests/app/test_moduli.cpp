@@ -15,7 +15,8 @@ const QString zint = QStringLiteral("ktp0strv-zint.so");
 const QString lettura = QStringLiteral("ktp0strv-lettura.so");
 const QString cups = QStringLiteral("ktp0strv-cups.so");
 
-// The program's libraries that a plain label does not need, as the loader names them.
+// The program's libraries that a plain label does not need, as the loader names them; poppler's
+// is none of them (the preflight runs pdftoppm) and is never loaded.
 const QStringList pesanti = {QStringLiteral("libcups.so"),
                              QStringLiteral("libZXing.so"),
                              QStringLiteral("libpoppler-cpp.so"),
@@ -64,7 +65,7 @@ TEST(moduli, ogni_lavoro_carica_solo_quello_che_gli_serve) {
          {zint, QStringLiteral("libzint.so")}},
         {"la verifica",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")},
-         {lettura, QStringLiteral("libZXing.so"), QStringLiteral("libpoppler-cpp.so")}},
+         {lettura, QStringLiteral("libZXing.so")}},
         {"la stampa",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--stampante"),
           QStringLiteral("NESSUNA")},

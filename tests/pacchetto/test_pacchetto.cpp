@@ -162,8 +162,10 @@ TEST(pacchetto, nome_versione_e_dipendenze) {
     const std::string dipende = campo("Depends");
     // The modules' libraries too.
     for (const char* libreria : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6printsupport6",
-                                 "libcups2", "libzint", "libpoppler-cpp", "libzxing"})
+                                 "libcups2", "libzint", "libzxing", "poppler-utils"})
         EXPECT_NE(dipende.find(libreria), std::string::npos) << dipende;
+    // The preflight's renderer is a program it runs, not a library it links.
+    EXPECT_EQ(dipende.find("libpoppler"), std::string::npos) << dipende;
     EXPECT_EQ(campo("Recommends"),
               "cups-client, cups, glabels-data, qt6-translations-l10n, fonts-liberation");
 }
