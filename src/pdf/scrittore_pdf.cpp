@@ -358,6 +358,11 @@ struct scrittore_pdf::flusso {
     double catena_x = 0, catena_y = 0;
     std::int64_t riempimento_prima = -1; // the fill colour before the run's q
     std::set<int> fonti_barre;
+    // The forms placed on a page that has content of its own, kept to go at its end as one
+    // form: a list's labels place their fixed parts on the same spots page after page.
+    QByteArray posate;
+    std::set<int> moduli_posati;
+    double riquadro_posate[4] = {infinito, infinito, -infinito, -infinito};
     // Boxes of whole pixels on one row, of one height and colour, left to right: a symbol's
     // bars, kept until the row ends to go out as one string of the bars' glyphs.
     struct {
@@ -631,6 +636,7 @@ void scrittore_pdf::fine_pagina() {
     flusso& f = *pagina;
     chiudi_corsa(f);
     chiudi_catena(f);
+    posa_moduli(f);
     const double punto = 72.0 / punti_per_pollice;
     auto p = std::make_unique<pagina_di_fondo>();
     // Pixels, y downwards, to points: one transformation for the whole page.
@@ -1080,6 +1086,12 @@ int scrittore_pdf::fine_gruppo() {
     chiudi_corsa(f);
     chiudi_catena(f);
     if (f.byte.isEmpty() || !fine() || finito) return -1;
+    const int id = modulo(f);
+    gruppo = std::make_unique<flusso>();
+    return id;
+}
+
+int scrittore_pdf::modulo(const flusso& f) {
     const QByteArray r = risorse(f);
     const QByteArray chiave = impronta(r, f.byte);
     const auto gia = moduli_scritti.find(chiave);
@@ -1104,8 +1116,27 @@ int scrittore_pdf::fine_gruppo() {
     riquadri_moduli.push_back({f.riquadro[0], f.riquadro[1], f.riquadro[2], f.riquadro[3]});
     moduli_scritti.emplace(chiave, id);
     ++numeri.moduli;
-    gruppo = std::make_unique<flusso>();
     return id;
+}
+
+void scrittore_pdf::posa_moduli(flusso& f) {
+    if (f.posate.isEmpty()) return;
+    if (f.byte.isEmpty()) {
+        // Forms alone (a sheet of one label): the page is their placing, as it is.
+        f.byte = std::move(f.posate);
+        f.moduli.insert(f.moduli_posati.begin(), f.moduli_posati.end());
+        return;
+    }
+    // After the page's own content: each label's fixed parts still come after its code.
+    flusso strato;
+    strato.byte = std::move(f.posate);
+    strato.moduli = f.moduli_posati;
+    std::copy(std::begin(f.riquadro_posate), std::end(f.riquadro_posate), strato.riquadro);
+    const int id = modulo(strato);
+    f.moduli.insert(id);
+    riga_pdf posa;
+    posa << "/X" << id << " Do\n";
+    posa.in(f.byte);
 }
 
 void scrittore_pdf::disegna_gruppo(int id, double x, double y) {
@@ -1113,11 +1144,21 @@ void scrittore_pdf::disegna_gruppo(int id, double x, double y) {
     flusso& f = corrente();
     chiudi_corsa(f);
     chiudi_catena(f);
-    f.moduli.insert(id);
+    const auto& r = riquadri_moduli[std::size_t(id)];
     riga_pdf posa;
     posa << "q 1 0 0 1 " << x << ' ' << y << " cm/X" << id << " Do Q\n";
+    if (&f == pagina.get()) {
+        posa.in(f.posate);
+        f.moduli_posati.insert(id);
+        double* b = f.riquadro_posate;
+        b[0] = std::min(b[0], x + r[0]);
+        b[1] = std::min(b[1], y + r[1]);
+        b[2] = std::max(b[2], x + r[2]);
+        b[3] = std::max(b[3], y + r[3]);
+        return;
+    }
+    f.moduli.insert(id);
     posa.in(f.byte);
-    const auto& r = riquadri_moduli[std::size_t(id)];
     estendi(f, x + r[0], y + r[1], x + r[2], y + r[3]);
 }
 

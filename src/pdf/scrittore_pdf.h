@@ -175,6 +175,11 @@ class scrittore_pdf {
     // The code of the glyph of a bar that wide followed by that advance: its font and byte.
     std::pair<int, std::uint8_t> glifo_barra(int larghezza, int avanzamento);
     void scrivi_font_barre(int k);
+    // The form of that content (the one already written when there is one): its number.
+    int modulo(const flusso& f);
+    // The forms a page placed, at its end: as they are when the page has nothing else, as one
+    // form of them otherwise.
+    void posa_moduli(flusso& f);
     void estendi(flusso& f, double x1, double y1, double x2, double y2);
     void usa_faccia(flusso& f, int faccia);
     void scrivi_faccia(int faccia);
