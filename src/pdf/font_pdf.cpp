@@ -226,8 +226,12 @@ std::vector<glifo> faccia_font::modella(QStringView testo, qsizetype da, qsizety
 }
 
 void faccia_font::usa(std::uint32_t g, QStringView testo) {
-    auto [posto, nuovo] = glifi_usati.try_emplace(g, testo.toString());
-    if (!nuovo && posto->second.isEmpty()) posto->second = testo.toString();
+    // Most glyphs of a job are used again and again: their text is made once.
+    const auto gia = glifi_usati.find(g);
+    if (gia == glifi_usati.end())
+        glifi_usati.emplace(g, testo.toString());
+    else if (gia->second.isEmpty())
+        gia->second = testo.toString();
 }
 
 QByteArray faccia_font::sottoinsieme() const {

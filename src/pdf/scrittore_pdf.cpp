@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -769,11 +770,9 @@ void scrittore_pdf::in_catena(flusso& f, double x, double y, double l, double a,
 }
 
 std::pair<int, std::uint8_t> scrittore_pdf::glifo_barra(int larghezza, int avanzamento) {
-    const std::pair<int, int> chiave(larghezza, avanzamento);
-    for (std::size_t k = 0; k < fonti_barre.size(); ++k) {
-        const auto i = fonti_barre[k].indici.find(chiave);
-        if (i != fonti_barre[k].indici.end()) return {int(k), byte_del_glifo(i->second)};
-    }
+    const std::uint64_t veloce =
+        std::uint64_t(std::uint32_t(larghezza)) << 32 | std::uint32_t(avanzamento);
+    if (const auto i = glifi_barre.find(veloce); i != glifi_barre.end()) return i->second;
     if (fonti_barre.empty() || fonti_barre.back().glifi.size() >= 256) {
         fonti_barre.emplace_back();
         fonti_barre.back().oggetto = nuovo_oggetto();
@@ -781,9 +780,10 @@ std::pair<int, std::uint8_t> scrittore_pdf::glifo_barra(int larghezza, int avanz
     }
     font_barre& fb = fonti_barre.back();
     const int indice = int(fb.glifi.size());
-    fb.glifi.push_back(chiave);
-    fb.indici.emplace(chiave, indice);
-    return {int(fonti_barre.size() - 1), byte_del_glifo(indice)};
+    fb.glifi.emplace_back(larghezza, avanzamento);
+    const std::pair<int, std::uint8_t> g(int(fonti_barre.size() - 1), byte_del_glifo(indice));
+    glifi_barre.emplace(veloce, g);
+    return g;
 }
 
 void scrittore_pdf::scarica_barre(flusso& f) {

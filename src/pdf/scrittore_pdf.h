@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -220,10 +219,11 @@ class scrittore_pdf {
     // of bars is one short string where it would be a box each.
     struct font_barre {
         std::vector<std::pair<int, int>> glifi; // (width, advance) by code index
-        std::map<std::pair<int, int>, int> indici;
         int oggetto = 0;
     };
     std::vector<font_barre> fonti_barre;
+    // Every bar's glyph by its width and advance, looked up once a bar.
+    std::unordered_map<std::uint64_t, std::pair<int, std::uint8_t>> glifi_barre;
     std::vector<int> oggetti_moduli;
     std::vector<std::array<double, 4>> riquadri_moduli;
     std::unordered_map<QByteArray, int> moduli_scritti;
