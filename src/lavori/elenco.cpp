@@ -4,6 +4,7 @@
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
+#include "common/testo.h"
 #include "encoding/codifica.h"
 #include "encoding/controlli_codice.h"
 #include "encoding/tipi_codifica.h"
@@ -244,7 +245,6 @@ elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
     return e;
 }
 
-
 namespace {
 
 // A row's first refusal, "colonna: motivo"; empty when it passes. Its check digit, when it
@@ -263,7 +263,7 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
     const QString codice = come_digitato(r.cella(colonna_elenco::codice), regole);
     // The code as typing leaves it, for the messages and the table, even when refused.
     v = voce_elenco(codice, {}, {}, {}, {}, {}, 1, r.riga);
-    if (codice.size() > regole.limite_lunghezza)
+    if (numero_caratteri(codice) > regole.limite_lunghezza)
         return troppo_lungo(colonna_elenco::codice, regole.limite_lunghezza);
     const QString campo = codice_Validate(codice, regole);
     if (!campo.isEmpty()) return rifiuto(colonna_elenco::codice, campo);
