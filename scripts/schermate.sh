@@ -100,7 +100,7 @@ finestra_con_nome() { # title (regex)
 attendi_finestra() { # title (regex); prints the window id, once the window is ready
   local id=
   attendi "no window '$1' appeared" finestra_con_nome "$1" || return 1
-  pronta "$id"
+  pronta "$id" || return 1
   echo "$id"
 }
 visibile() { # window id
@@ -116,11 +116,18 @@ attiva() { # window id: the one that has the keyboard
 incorniciata() { # window id: the window manager has put its frame around it
   [ -z "$gestore" ] || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
 }
+# The window has the keyboard; if not, it is asked for, as a user clicks a window that came up
+# without it (without a window manager nobody else gives it).
+chiedi_tastiera() { # window id
+  attiva "$1" && return 0
+  xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+  return 1
+}
 # Shown, framed and given the keyboard: keys sent now reach it.
 pronta() { # window id
-  attendi "window $1 was not shown" visibile "$1"
-  attendi "window $1 got no frame" incorniciata "$1"
-  attendi "window $1 did not get the keyboard" attiva "$1"
+  attendi "window $1 was not shown" visibile "$1" &&
+    attendi "window $1 got no frame" incorniciata "$1" &&
+    attendi "window $1 did not get the keyboard" chiedi_tastiera "$1"
 }
 # The window's picture, the same twice in a row: it has drawn what it was asked to.
 disegno_fermo() { # window id
@@ -154,7 +161,7 @@ nello_schermo() { # window id, name for the message
   local riquadro=
   schermo_l=$(xwininfo -root | awk '/^ *Width:/ {print $2}')
   schermo_a=$(xwininfo -root | awk '/^ *Height:/ {print $2}')
-  pronta "$1"
+  pronta "$1" || return 1
   if ! KTP_ATTESA_MASSIMA=${KTP_ATTESA_DENTRO:-20} attendi "the $2 stays outside the screen" \
     dentro_lo_schermo "$1" 2>/dev/null; then
     echo "schermate.sh: the $2 with its frame ($riquadro) does not fit the ${schermo_l}x${schermo_a} screen" >&2
@@ -169,7 +176,7 @@ anteprima_aperta() {
 attendi_anteprima() { # prints the id of the preview window, the other one with the date
   local id=
   attendi "no preview window" anteprima_aperta || return 1
-  pronta "$id"
+  pronta "$id" || return 1
   echo "$id"
 }
 chiusa() { # window id
@@ -201,7 +208,8 @@ attiva_principale() {
   xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
   attendi "the main window did not get the keyboard" attiva "$principale"
 }
-# The program started (the environment given before it), its main window active.
+# The program started (the environment given before it), its main window shown and framed
+# (the keyboard is the caller's to give: a message may come up over it).
 avvia() { # [VAR=value ...]
   env "$@" "$programma" &
   pid=$!
@@ -209,7 +217,6 @@ avvia() { # [VAR=value ...]
   principale=$id
   attendi "the main window was not shown" visibile "$principale"
   attendi "the main window got no frame" incorniciata "$principale"
-  attiva_principale
 }
 # The main window closed, the closing message (its screenshot to the file given, if any)
 # answered; fails when the program does not end.
@@ -224,6 +231,7 @@ chiudi() { # [file]
   wait $pid
 }
 avvia
+attiva_principale
 if [ -n "$gestore" ]; then
   nello_schermo "$principale" "main window"
   # Too wide for the label: the question, answered No (its default button).
@@ -357,7 +365,7 @@ if scheduler_privato; then
   # Found as the default once the window is shown, the label printer puts its stock in the
   # sheet fields, with one message.
   carta=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
-  sleep 0.5
+  ferma "$carta"
   import -window root "$uscita/carta_etichette.png"
   [ -z "$gestore" ] || nello_schermo "$carta" "the label printer's stock message"
   # Without a window manager the box takes the keyboard only when given it.
@@ -365,6 +373,7 @@ if scheduler_privato; then
   xdotool key Return
   attendi_chiusura "$carta"
   attiva_principale
+  ferma "$principale"
   schermata "$principale" "$uscita/principale_etichette.png"
   xdotool key alt+m
   modelli=$(attendi_finestra '^Modelli di fogli di etichette$')
