@@ -132,9 +132,10 @@ TEST(simboli_2d, troppo_grande_per_l_etichetta) {
     EXPECT_TRUE(e.errori.endsWith(u"superano la/le dimensione/i dell'etichetta.\n\nIntendi "
                                   u"procedere ugualmente?\n"));
     EXPECT_FALSE(QFile::exists(pdf));
-    // Smaller modules make it fit; the bar height plays no part.
+    // Smaller modules make it fit with its quiet zone and its text (13 mm, 1.6 mm and a line);
+    // the bar height plays no part.
     EXPECT_EQ(esegui({QStringLiteral("--tipo"), QStringLiteral("QR"), QStringLiteral("--codice"),
-                      QString(300, u'x'), QStringLiteral("--modulo"), QStringLiteral("0.3"),
+                      QString(300, u'x'), QStringLiteral("--modulo"), QStringLiteral("0.2"),
                       QStringLiteral("--altezza-barre"), QStringLiteral("100"),
                       QStringLiteral("--pdf"), pdf})
                   .uscita,

@@ -134,7 +134,8 @@ TEST_F(lettura_pdf, avvertenze_e_motivi) {
          }(),
          1200, 203, true, true,
          u"3 etichette su 3 leggibili a 203 dpi; etichetta 1: leggibile, ma zona di rispetto di "
-         u"7,5 moduli a destra: ne servono 10 (2,3 mm su 3 mm) (e altre 2)"},
+         u"7,5 moduli a destra: ne servono 10 (2,3 mm su 3 mm); il testo libero 1 entra nella "
+         u"zona di rispetto (e altre 2)"},
         // Narrow elements of 1 to 3 dots where the grid is not the destination's.
         {lavoro(u"EAN13", u"4006381333931", "0,26"), 1200, 203, true, true,
          u"3 etichette su 3 leggibili a 203 dpi; etichetta 2: leggibile, ma barre e spazi "
@@ -147,7 +148,8 @@ TEST_F(lettura_pdf, avvertenze_e_motivi) {
              return i;
          }(),
          1200, 300, false, false,
-         u"0 etichette su 3 leggibili a 300 dpi: il testo libero 1 copre le barre"},
+         u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato dal bordo dell'etichetta: "
+         u"esce di 1 mm a sinistra; il testo libero 1 entra nella zona di rispetto"},
         {lavoro(u"128B", u"ABCDEFGHIJKLMNOPQRST", "0,39"), 1200, 300, false, false,
          u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato dal bordo dell'etichetta: "
          u"il simbolo è largo 99,5 mm, l'etichetta 72 mm (255 moduli e 185)"},
@@ -159,7 +161,7 @@ TEST_F(lettura_pdf, avvertenze_e_motivi) {
         ASSERT_TRUE(e.completato);
         EXPECT_EQ(e.leggibili, k.leggibili);
         EXPECT_EQ(e.avvertenze, k.avvertenze);
-        EXPECT_EQ(e.resoconto, QString::fromUtf16(k.resoconto));
+        EXPECT_EQ(e.resoconto.toStdString(), QString::fromUtf16(k.resoconto).toStdString());
     }
 }
 
