@@ -225,12 +225,20 @@ modulo_sui_punti modulo_effettivo(double modulo_mm, double dpi) {
     return m;
 }
 
-QString testo_modulo_effettivo(double modulo_mm, double dpi) {
+QString testo_modulo_effettivo(double modulo_mm, double dpi, const riga_tipo_codifica* tipo) {
     const modulo_sui_punti m = modulo_effettivo(modulo_mm, dpi);
-    return QStringLiteral("modulo effettivo ") + QLocale().toString(m.mm, 'f', 3) +
-           QStringLiteral(" mm = ") + QString::number(m.punti) +
-           (m.punti == 1 ? QStringLiteral(" punto a ") : QStringLiteral(" punti a ")) +
-           QString::number(dpi) + QStringLiteral(" dpi");
+    QString t = QStringLiteral("modulo effettivo ") + QLocale().toString(m.mm, 'f', 3) +
+                QStringLiteral(" mm = ") + QString::number(m.punti) +
+                (m.punti == 1 ? QStringLiteral(" punto a ") : QStringLiteral(" punti a ")) +
+                QString::number(dpi) + QStringLiteral(" dpi");
+    if (!tipo) return t;
+    // Rounded down to one dot: said with what was asked.
+    if (m.punti == 1 && modulo_mm > m.mm + 0.0005)
+        t += QStringLiteral(" (arrotondato da ") + QLocale().toString(modulo_mm, 'f', 3) +
+             QStringLiteral(" mm)");
+    if (const QString manca = modulo_insufficiente(m.mm, m.punti, *tipo); !manca.isEmpty())
+        t += QStringLiteral(": ") + manca;
+    return t;
 }
 
 int cifra_controllo_attesa(QStringView tipo, QStringView codice) {

@@ -4,6 +4,7 @@
 #include "encoding/codice_39.h"
 #include "encoding/ean_upc.h"
 #include "encoding/gs1.h"
+#include "job/modulo_insufficiente.h"
 #include "secondi_lettori.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -140,8 +141,10 @@ QRect in_punti(const QRectF& r) {
                  QPoint(int(std::lround(r.right())) - 1, int(std::lround(r.bottom())) - 1));
 }
 
-// The narrow elements of the symbol, in modules, strips of one colour side by side as one
-// element (EAN writes one strip a module); empty without the strips.
+// The elements of the symbol from its first bar to its last, in modules, strips of one colour
+// side by side as one element (EAN writes one strip a module); a space after the last bar
+// (Interleaved 2 of 5 ends with one) is part of the quiet zone on paper. Empty without the
+// strips.
 std::vector<int> elementi_del_simbolo(const simbolo_atteso& s) {
     std::vector<int> elementi;
     bool barra = false;
@@ -154,6 +157,7 @@ std::vector<int> elementi_del_simbolo(const simbolo_atteso& s) {
             elementi.push_back(w);
         barra = e_barra(c);
     }
+    if (!barra && !elementi.empty()) elementi.pop_back();
     return elementi;
 }
 
@@ -171,13 +175,14 @@ bool e_il_simbolo(const std::vector<tratto>& t, std::size_t i, const std::vector
                   const simbolo_atteso& s) {
     if (!t[i].nero || i + elementi.size() > t.size()) return false;
     const double mp = s.modulo_pixel;
-    int totale = 0;
+    int totale = 0, moduli = 0;
     for (std::size_t j = 0; j < elementi.size(); ++j) {
         const int l = t[i + j].lunghezza;
         if (std::abs(l - elementi[j] * mp) > 0.5 * mp + 1.5) return false;
         totale += l;
+        moduli += elementi[j];
     }
-    return std::abs(totale - s.moduli * mp) <= 2 + 0.02 * s.moduli * mp;
+    return std::abs(totale - moduli * mp) <= 2 + 0.02 * moduli * mp;
 }
 
 misura_del_simbolo misura_simbolo(const vista& v, const QRect& etichetta, const simbolo_atteso& s) {
@@ -414,13 +419,14 @@ QString modulo_stampato(const simbolo_atteso& s) {
 }
 
 // A module that scanners do not read everywhere: one dot (or less), or narrower than the
-// type's minimum.
+// type's minimum ("modulo di 0,125 mm = 1 punto a 203 dpi: barre e spazi stretti di un solo
+// punto, sotto il minimo di 0,19 mm per 39").
 QString modulo_scarso(const simbolo_atteso& s) {
     if (!(s.dpi > 0) || !(s.modulo_pixel > 0)) return {};
-    if (s.modulo_pixel < 1.5)
-        return QStringLiteral("modulo di ") + modulo_stampato(s) +
-               QStringLiteral(": con un solo punto barre e spazi stretti non si stampano uguali");
-    return {};
+    const QString manca =
+        modulo_insufficiente(s.modulo_pixel / s.dpi * 25.4, s.modulo_pixel, *s.tipo);
+    if (manca.isEmpty()) return {};
+    return QStringLiteral("modulo di ") + modulo_stampato(s) + QStringLiteral(": ") + manca;
 }
 
 // The symbol's box, as the job drew it, in the picture's dots; empty when not known.
@@ -604,8 +610,14 @@ QString elementi_irregolari(const vista& v, const riga_del_simbolo& r, const sim
 // that reach both (else along the measured row).
 QStringList zone_lineari(const vista& v, const QRect& etichetta, const QRect& simbolo,
                          const riga_del_simbolo& r, const simbolo_atteso& s) {
-    const int da = simbolo.isEmpty() ? r.y : simbolo.top();
-    const int a = simbolo.isEmpty() ? r.y : simbolo.bottom();
+    int da = simbolo.isEmpty() ? r.y : simbolo.top();
+    int a = simbolo.isEmpty() ? r.y : simbolo.bottom();
+    // Not the rows of the code's own text: EAN and UPC put digits beside the bars by design.
+    for (const testo_sull_etichetta& t : s.testi)
+        if (t.del_codice && t.riquadro.top() <= r.y)
+            da = std::max(da, int(std::ceil(t.riquadro.bottom())));
+        else if (t.del_codice)
+            a = std::min(a, int(std::floor(t.riquadro.top())) - 1);
     zona_misurata sinistra = misura_zona(v, etichetta, true, r.da, -1, da, a, true);
     zona_misurata destra = misura_zona(v, etichetta, true, r.a, 1, da, a, true);
     if (!sinistra.misurata() || !destra.misurata()) {

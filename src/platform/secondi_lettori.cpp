@@ -47,15 +47,21 @@ std::string con_zbar(const figura_grigia& f, zbar::zbar_symbol_type_t simbologia
     // Only the type looked for: another one found in the bars would be a misread.
     zbar::zbar_image_scanner_set_config(lettore.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
     zbar::zbar_image_scanner_set_config(lettore.get(), simbologia, zbar::ZBAR_CFG_ENABLE, 1);
+    // zbar finds UPC-A through its EAN-13 decoder.
+    if (simbologia == zbar::ZBAR_UPCA)
+        zbar::zbar_image_scanner_set_config(lettore.get(), zbar::ZBAR_EAN13, zbar::ZBAR_CFG_ENABLE,
+                                            1);
     const std::unique_ptr<zbar::zbar_image_t, void (*)(zbar::zbar_image_t*)> figura(
         zbar::zbar_image_create(), zbar::zbar_image_destroy);
     zbar::zbar_image_set_format(figura.get(), zbar_fourcc('Y', '8', '0', '0'));
     zbar::zbar_image_set_size(figura.get(), unsigned(f.larghezza), unsigned(f.altezza));
     zbar::zbar_image_set_data(figura.get(), f.punti.data(), f.punti.size(), nullptr);
     if (zbar::zbar_scan_image(lettore.get(), figura.get()) <= 0) return {};
-    const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(figura.get());
-    return s ? std::string(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s))
-             : std::string();
+    for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(figura.get()); s;
+         s = zbar::zbar_symbol_next(s))
+        if (zbar::zbar_symbol_get_type(s) == simbologia)
+            return std::string(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
+    return {};
 }
 
 std::string con_libdmtx(const figura_grigia& f) {
