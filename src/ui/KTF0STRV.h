@@ -58,6 +58,8 @@ class KTF0STRV : public QWidget {
     ~KTF0STRV() override;
 
     void Form_Load();
+    // The text box of a setting held as text; nullptr when the window has none.
+    QLineEdit* casella_di(QString impostazioni_etichette::*campo) const;
     void Form_Activate();
     void ok_Click();
     void fine_Click() { close(); }
@@ -189,12 +191,18 @@ class KTF0STRV : public QWidget {
     void mostra_scelte_simbolo();
     void btn_font_Click();
     void btn_printer_Click();
+    // A label printer that became the window's printer puts its stock in the sheet fields
+    // once, with one message; a sheet printer again gives the user's sheet back.
+    void carta_della_stampante();
+    // "Ruota di 90°" shows the turn that will print, while the user has not chosen it.
+    void aggiorna_ruota();
+    // The printer looked at once the window is shown (its stock, its turn).
+    void guarda_la_stampante();
     void Form_Unload();
     bool codice_KeyPress(QKeyEvent* e);
 
     // The text boxes and the settings they hold.
     std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> caselle() const;
-    QLineEdit* casella_di(QString impostazioni_etichette::*campo) const;
     void posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
     stampante_programma& stampa;
@@ -223,6 +231,12 @@ class KTF0STRV : public QWidget {
     // click, a job file) rather than left at the default.
     bool modulo_scelto = false;
     bool ruota_scelta = false;
+    // The user's sheet fields and template while a label printer's stock is in them, and the
+    // label printer whose stock it is.
+    std::optional<std::pair<QStringList, QString>> foglio_utente;
+    QString stock_di;
+    bool stampante_guardata = false;
+    bool in_chiusura = false; // the window is being destroyed
 
     // The common dialog component: its flags and the font values of its last use.
     struct {
