@@ -947,8 +947,8 @@ void KTF0STRV::aggiorna_rotolo() {
 }
 
 void KTF0STRV::btn_printer_Click() {
-    dialoghi.scegli_stampante(stampa.printer, this);
-    stampa.scelta_dal_dialogo();
+    // Only a choice confirmed is a choice: Qt's printer may name a queue nobody chose.
+    if (dialoghi.scegli_stampante(stampa.printer, this)) stampa.scelta_dal_dialogo();
     stampante_guardata = true;
     aggiorna_modulo(); // another printer, another resolution
     aggiorna_rotolo();
