@@ -2,6 +2,7 @@
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
+#include "common/testo.h"
 #include "common/versione.h"
 #include "dialoghi_menu.h"
 #include "encoding/controlli_codice.h"
@@ -721,8 +722,11 @@ void KTF0STRV::mostra_scelte_simbolo() {
 
 void KTF0STRV::limita_codice() {
     // The limit governs further typing: a text already longer stays as it is, and the limit
-    // comes back down as the user shortens it.
-    codice->setMaxLength(std::max<int>(regole_tipo.limite_lunghezza, int(codice->text().size())));
+    // comes back down as the user shortens it. It counts characters as the user sees them:
+    // the second half of each pair (an emoji) is room the field adds.
+    const QString t = codice->text();
+    const int coppie = int(t.size() - numero_caratteri(t));
+    codice->setMaxLength(std::max<int>(regole_tipo.limite_lunghezza + coppie, int(t.size())));
 }
 
 bool KTF0STRV::codice_KeyPress(QKeyEvent* e) {
@@ -1266,12 +1270,14 @@ void KTF0STRV::mnu_elenco_Click() {
     const QString file = scelta_file->file_da_aprire(QStringLiteral("Scegli un elenco di codici"),
                                                      filtro_elenchi, this);
     if (file.isEmpty()) return;
-    dialogo_elenco d(file, regole_tipo, this, opzioni_di(impostazioni()));
+    const impostazioni_etichette i = impostazioni();
+    dialogo_elenco d(file, regole_tipo, this, opzioni_di(i), i.copie);
     procedi_dal_dialogo(d);
 }
 
 void KTF0STRV::mnu_serie_Click() {
-    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(impostazioni()));
+    const impostazioni_etichette i = impostazioni();
+    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(i), i.copie);
     procedi_dal_dialogo(d);
 }
 
@@ -1285,7 +1291,8 @@ void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
 }
 
 void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
-    // The codes and copies are the list's; the rest is checked as the fields are.
+    // The codes and copies are the list's (the copies field in the rows without a count);
+    // the rest is checked as the fields are.
     richiesta_lavoro r = richiesta();
     r.elenco = &esame;
     esegui(r);
