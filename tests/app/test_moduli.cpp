@@ -19,6 +19,8 @@ const QString cups = QStringLiteral("ktp0strv-cups.so");
 // is none of them (the preflight runs pdftoppm) and is never loaded.
 const QStringList pesanti = {QStringLiteral("libcups.so"),
                              QStringLiteral("libZXing.so"),
+                             QStringLiteral("libzbar.so"),
+                             QStringLiteral("libdmtx.so"),
                              QStringLiteral("libpoppler-cpp.so"),
                              QStringLiteral("libzint.so"),
                              zint,
@@ -65,7 +67,8 @@ TEST(moduli, ogni_lavoro_carica_solo_quello_che_gli_serve) {
          {zint, QStringLiteral("libzint.so")}},
         {"la verifica",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")},
-         {lettura, QStringLiteral("libZXing.so")}},
+         {lettura, QStringLiteral("libZXing.so"), QStringLiteral("libzbar.so"),
+          QStringLiteral("libdmtx.so")}},
         {"la stampa",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--stampante"),
           QStringLiteral("NESSUNA")},
