@@ -162,8 +162,11 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
 }
 
 KTF0STRV::~KTF0STRV() {
-    // The controls go after this body, and the focus may move among them as they go.
+    // The controls go after this body, and the focus may move among them as they go: a field
+    // that loses it then no longer reaches this window, which is no longer whole.
     disconnect(in_vista);
+    for (const auto& [membro, casella] : caselle())
+        disconnect(casella, nullptr, this, nullptr);
     in_chiusura = true;
 }
 
