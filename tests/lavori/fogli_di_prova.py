@@ -275,8 +275,26 @@ def guasti():
     os.remove(bomba)
 
 
+def ean13():
+    """EAN-13 codes as numbers formatted 0000000000000, as a stock sheet holds them: the zeros
+    in front exist only in the format."""
+    codici = []
+    for corpo in ("001234567890", "000000012345", "040063813339", "080012345678"):
+        somma = sum(int(c) * (3 if k % 2 else 1) for k, c in enumerate(corpo))
+        codici.append(corpo + str((10 - somma % 10) % 10))
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.append(["codice", "descrizione"])
+    for c in codici:
+        ws.append([int(c), "articolo " + c])
+        ws.cell(row=ws.max_row, column=1).number_format = "0000000000000"
+    wb.save(os.path.join(cartella, "ean13.xlsx"))
+    scrivi("ean13.csv", "codice;descrizione\n" + "".join("%s;articolo %s\n" % (c, c) for c in codici))
+
+
 xlsx()
 ods()
+ean13()
 scrivi("codici.csv", CSV)
 scrivi("altro.csv", "codice;varie\nZ9;secondo foglio\n")
 composto("cifrato.xlsx", [("EncryptionInfo", b"\x04\x00\x04\x00\x40\x00\x00\x00"),
@@ -306,6 +324,7 @@ for nome in ("codici", "formule"):
     converti(nome + ".xlsx", "gnumeric-" + nome + ".ods")
     converti(nome + ".ods", "gnumeric-da-ods-" + nome + ".xlsx")
 converti("codici.xlsx", "codici.xls", "Gnumeric_Excel:excel_biff8")
+converti("ean13.xlsx", "ean13.ods")
 
 # One row more than a list may have: an .ods row repeated (a few bytes), an .xlsx written out.
 doc = OpenDocumentSpreadsheet()
