@@ -310,6 +310,18 @@ chiudi "$uscita/chiusura.png"
 # prints, its content turned a quarter.
 if scheduler_privato; then
   avvia PRINTER=DYMO
+  # Found as the default once the window is shown, the label printer puts its stock in the
+  # sheet fields, with one message.
+  carta=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
+  sleep 0.5
+  import -window root "$uscita/carta_etichette.png"
+  [ -z "$gestore" ] || nello_schermo "$carta" "the label printer's stock message"
+  # Without a window manager the box takes the keyboard only when given it.
+  xdotool windowactivate --sync "$carta" 2>/dev/null || xdotool windowfocus --sync "$carta"
+  xdotool key Return
+  attendi_chiusura "$carta"
+  attiva_principale
+  schermata "$principale" "$uscita/principale_etichette.png"
   xdotool key alt+m
   modelli=$(attendi_finestra '^Modelli di fogli di etichette$')
   sleep 0.3
