@@ -5,6 +5,7 @@
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
+#include "common/testo.h"
 #include "encoding/codifica.h"
 #include "encoding/controlli_codice.h"
 #include "encoding/tipi_codifica.h"
@@ -367,7 +368,7 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
     // The code as typing leaves it, for the messages and the table, even when refused.
     v = voce_elenco(codice, {}, {}, {}, {}, {}, 1, r.riga);
     if (!r.illeggibile.isEmpty()) return r.illeggibile;
-    if (codice.size() > regole.limite_lunghezza)
+    if (numero_caratteri(codice) > regole.limite_lunghezza)
         return troppo_lungo(colonna_elenco::codice, regole.limite_lunghezza);
     const QString campo = codice_Validate(codice, regole);
     if (!campo.isEmpty()) return rifiuto(colonna_elenco::codice, campo);

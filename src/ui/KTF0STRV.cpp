@@ -2,6 +2,7 @@
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
+#include "common/testo.h"
 #include "common/versione.h"
 #include "dialoghi_menu.h"
 #include "encoding/controlli_codice.h"
@@ -718,8 +719,11 @@ void KTF0STRV::mostra_scelte_simbolo() {
 
 void KTF0STRV::limita_codice() {
     // The limit governs further typing: a text already longer stays as it is, and the limit
-    // comes back down as the user shortens it.
-    codice->setMaxLength(std::max<int>(regole_tipo.limite_lunghezza, int(codice->text().size())));
+    // comes back down as the user shortens it. It counts characters as the user sees them:
+    // the second half of each pair (an emoji) is room the field adds.
+    const QString t = codice->text();
+    const int coppie = int(t.size() - numero_caratteri(t));
+    codice->setMaxLength(std::max<int>(regole_tipo.limite_lunghezza + coppie, int(t.size())));
 }
 
 bool KTF0STRV::codice_KeyPress(QKeyEvent* e) {

@@ -496,11 +496,12 @@ TEST_F(menu_lavori, valori_del_modello_oltre_il_limite_di_digitazione) {
     m.distanza_orizzontale = 2.4;
     m.distanza_verticale = -0.04;
     ASSERT_TRUE(w->usa_modello(m));
-    EXPECT_EQ(w->a_e->text(), u"138,99");
-    EXPECT_EQ(w->d_e_v->text(), u"-0,04");
+    // Overlapping by the database's rounding: labels of the pitch, with no gap.
+    EXPECT_EQ(w->a_e->text(), u"138,95");
+    EXPECT_EQ(w->d_e_v->text(), u"0");
     file.da_salvare = cartella.file(QStringLiteral("7169.ini"));
     w->mnu_salva->trigger();
-    EXPECT_TRUE(contenuto_file(file.da_salvare).contains("\naltezza-etichetta = 138.99\n"))
+    EXPECT_TRUE(contenuto_file(file.da_salvare).contains("\naltezza-etichetta = 138.95\n"))
         << contenuto_file(file.da_salvare).toStdString();
 
     w->a_e->setText(QStringLiteral("30"));
@@ -508,7 +509,7 @@ TEST_F(menu_lavori, valori_del_modello_oltre_il_limite_di_digitazione) {
     box.chiamate.clear();
     w->mnu_apri->trigger();
     EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
-    EXPECT_EQ(w->a_e->text(), u"138,99");
+    EXPECT_EQ(w->a_e->text(), u"138,95");
     // A value that fits gives the field back its typing limit.
     m.altezza = 38.1;
     ASSERT_TRUE(w->usa_modello(m));
