@@ -38,7 +38,7 @@ struct fonte_elenco {
     QString file;
     QString foglio; // a spreadsheet's sheet; empty: the first
     std::optional<QString> serie;
-    QString copie; // each code of a series; empty: one
+    QString copie; // each code of a series, each row of a file without its own; empty: one
     bool presente() const { return !file.isEmpty() || serie; }
 };
 

@@ -1268,12 +1268,14 @@ void KTF0STRV::mnu_elenco_Click() {
     const QString file = scelta_file->file_da_aprire(QStringLiteral("Scegli un elenco di codici"),
                                                      filtro_elenchi, this);
     if (file.isEmpty()) return;
-    dialogo_elenco d(file, regole_tipo, this, opzioni_di(impostazioni()));
+    const impostazioni_etichette i = impostazioni();
+    dialogo_elenco d(file, regole_tipo, this, opzioni_di(i), i.copie);
     procedi_dal_dialogo(d);
 }
 
 void KTF0STRV::mnu_serie_Click() {
-    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(impostazioni()));
+    const impostazioni_etichette i = impostazioni();
+    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(i), i.copie);
     procedi_dal_dialogo(d);
 }
 
@@ -1287,7 +1289,8 @@ void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
 }
 
 void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
-    // The codes and copies are the list's; the rest is checked as the fields are.
+    // The codes and copies are the list's (the copies field in the rows without a count);
+    // the rest is checked as the fields are.
     richiesta_lavoro r = richiesta();
     r.elenco = &esame;
     esegui(r);
