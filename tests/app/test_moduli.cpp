@@ -20,6 +20,8 @@ const QString un_foglio = QStringLiteral(KTP_FOGLI "/codici.xlsx");
 // The program's libraries that a plain label does not need, as the loader names them.
 const QStringList pesanti = {QStringLiteral("libcups.so"),
                              QStringLiteral("libZXing.so"),
+                             QStringLiteral("libzbar.so"),
+                             QStringLiteral("libdmtx.so"),
                              QStringLiteral("libpoppler-cpp.so"),
                              QStringLiteral("libzint.so"),
                              QStringLiteral("liborcus-parser-0.17.so"),
@@ -68,7 +70,8 @@ TEST(moduli, ogni_lavoro_carica_solo_quello_che_gli_serve) {
          {zint, QStringLiteral("libzint.so")}},
         {"la verifica",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")},
-         {lettura, QStringLiteral("libZXing.so"), QStringLiteral("libpoppler-cpp.so")}},
+         {lettura, QStringLiteral("libZXing.so"), QStringLiteral("libzbar.so"),
+          QStringLiteral("libdmtx.so"), QStringLiteral("libpoppler-cpp.so")}},
         {"la stampa",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--stampante"),
           QStringLiteral("NESSUNA")},
