@@ -226,8 +226,12 @@ std::vector<glifo> faccia_font::modella(QStringView testo, qsizetype da, qsizety
 }
 
 void faccia_font::usa(std::uint32_t g, QStringView testo) {
-    auto [posto, nuovo] = glifi_usati.try_emplace(g, testo.toString());
-    if (!nuovo && posto->second.isEmpty()) posto->second = testo.toString();
+    // Most glyphs of a job are used again and again: their text is made once.
+    const auto gia = glifi_usati.find(g);
+    if (gia == glifi_usati.end())
+        glifi_usati.emplace(g, testo.toString());
+    else if (gia->second.isEmpty())
+        gia->second = testo.toString();
 }
 
 QByteArray faccia_font::sottoinsieme() const {
@@ -432,8 +436,27 @@ bool catalogo_font::tutto_in_principale(scelta& s, const QTextLine& riga) {
            faccia_qt(corse.front().rawFont()) == s.principale;
 }
 
+bool catalogo_font::latino_in_principale(const scelta& s, const QString& testo) {
+    // Latin letters, digits and punctuation, each in the matched face: Qt's layout would make
+    // one run of that face, left to right, so there is no layout to ask (a list's texts, one
+    // different text a label).
+    if (testo.isEmpty() || s.principale < 0 || !faccia(s.principale).ha_contorni()) return false;
+    const faccia_font& ff = faccia(s.principale);
+    return std::all_of(testo.begin(), testo.end(), [&](QChar c) {
+        const char16_t u = c.unicode();
+        return ((u >= u' ' && u <= u'~') || (u >= 0xC0 && u <= 0xFF)) && ff.ha_carattere(u);
+    });
+}
+
 void catalogo_font::taglia_in_tratti(scelta& s, const font_pdf& f, const QString& testo,
                                      std::vector<tratto_testo>& tratti) {
+    if (latino_in_principale(s, testo)) {
+        tratto_testo t{s.principale, faccia(s.principale).modella(testo, 0, testo.size()), 0};
+        for (const glifo& g : t.glifi)
+            t.larghezza += g.avanzamento;
+        tratti.push_back(std::move(t));
+        return;
+    }
     QTextLayout disposizione(testo, font_qt(f));
     QTextOption opzioni;
     opzioni.setWrapMode(QTextOption::NoWrap);

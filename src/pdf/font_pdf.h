@@ -157,6 +157,7 @@ class catalogo_font {
 
     int faccia_qt(const QRawFont& qt);
     bool tutto_in_principale(scelta& s, const QTextLine& riga);
+    bool latino_in_principale(const scelta& s, const QString& testo);
     void taglia_in_tratti(scelta& s, const font_pdf& f, const QString& testo,
                           std::vector<tratto_testo>& tratti);
 

@@ -164,7 +164,10 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
 KTF0STRV::~KTF0STRV() {
     // The controls go after this body, and the focus may move among them as they go.
     disconnect(in_vista);
-    in_chiusura = true;
+    // Nor may a control's signal reach this window's handlers once this body has run: the
+    // window is only a QWidget by then.
+    for (QObject* figlio : findChildren<QObject*>())
+        disconnect(figlio, nullptr, this, nullptr);
 }
 
 void KTF0STRV::crea_barra_stato() {
@@ -275,7 +278,7 @@ struct voce_menu {
 // The job files and the lists of codes they are chosen among.
 const QString filtro_lavori = QStringLiteral("Impostazioni di lavoro (*.ini);;Tutti i file (*)");
 const QString filtro_elenchi =
-    QStringLiteral("Elenchi di codici (*.csv *.tsv *.txt);;Tutti i file (*)");
+    QStringLiteral("Elenchi di codici (*.csv *.tsv *.txt *.xlsx *.ods);;Tutti i file (*)");
 
 // A field's typing limit, kept where a longer value it is given needs a longer one.
 constexpr const char* limite_digitazione = "limite_digitazione";
@@ -559,11 +562,20 @@ void KTF0STRV::disponi(bool al_posto_progettato) {
     adatta_allo_schermo(al_posto_progettato);
 }
 
+// The window with the window manager's frame; the window alone while Qt does not know the frame
+// (while the window manager puts it there, Qt can give one smaller than the window).
+namespace {
+QRect con_cornice(const QWidget& w) {
+    const QRect f = w.frameGeometry();
+    return f.contains(w.geometry()) ? f : w.geometry();
+}
+} // namespace
+
 void KTF0STRV::adatta_allo_schermo(bool al_posto_progettato) {
     const QScreen* schermo = screen();
     const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1024, 768);
     // The frame is known once the window manager has put it around the window; before, none.
-    const QRect esterno = frameGeometry();
+    const QRect esterno = con_cornice(*this);
     const QRect interno = geometry();
     const QMargins cornice(interno.left() - esterno.left(), interno.top() - esterno.top(),
                            esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
@@ -683,10 +695,15 @@ void KTF0STRV::aggiorna_modulo() {
     // What the printer makes of the module, shown only while it is asked for.
     if (!chk_modulo_punti->isChecked()) {
         lbl_modulo_effettivo->clear();
+        lbl_modulo_effettivo->setToolTip({});
         return;
     }
-    lbl_modulo_effettivo->setText(
-        testo_modulo_effettivo(numero(larghezza_barre->text()), stampa.risoluzione()));
+    // The row has room for the module; what it lacks for scanners is in its tip.
+    const double mm = numero(larghezza_barre->text());
+    lbl_modulo_effettivo->setText(testo_modulo_effettivo(mm, stampa.risoluzione()));
+    const QString avviso = testo_modulo_effettivo(mm, stampa.risoluzione(),
+                                                  riga_del_codice(regole_tipo.tipo_codifica));
+    lbl_modulo_effettivo->setToolTip(avviso != lbl_modulo_effettivo->text() ? avviso : QString());
 }
 
 void KTF0STRV::aggiorna_titolo() {
@@ -699,6 +716,7 @@ void KTF0STRV::ricava_tipo_codifica(const QString& des_tipo) {
     limita_codice();
     lbl_info_codice->setText(regole_tipo.info_codice);
     mostra_scelte_simbolo();
+    aggiorna_modulo(); // the type's minimum module
 }
 
 void KTF0STRV::mostra_scelte_simbolo() {
@@ -786,12 +804,21 @@ bool KTF0STRV::event(QEvent* e) {
     if (e->type() == QEvent::Show && !stampante_guardata)
         QTimer::singleShot(0, this, [this] { guarda_la_stampante(); });
     // Once the window manager's frame is there, the window is fitted again with it.
-    // Qt learns of the frame late (on X11 by the first activation, with no move).
+    // Qt learns of the frame late (on X11 by the first activation, with no move). And whatever
+    // the window manager does later (its own placement, a frame that grows), a window that
+    // leaves the screen's free area is brought back, once for each place it is put in.
     const bool forse_cornice = e->type() == QEvent::Move || e->type() == QEvent::Resize ||
                                e->type() == QEvent::WindowActivate;
-    if (forse_cornice && isVisible() && !adattata_con_cornice && frameGeometry() != geometry()) {
-        adattata_con_cornice = true;
-        adatta_allo_schermo();
+    if (forse_cornice && isVisible()) {
+        const QRect fuori = con_cornice(*this);
+        if (!adattata_con_cornice && fuori != geometry()) {
+            adattata_con_cornice = true;
+            adatta_allo_schermo();
+        } else if (screen() && !screen()->availableGeometry().contains(fuori) &&
+                   fuori != riportata_dentro) {
+            riportata_dentro = fuori;
+            adatta_allo_schermo(false);
+        }
     }
     return QWidget::event(e);
 }
@@ -948,8 +975,8 @@ void KTF0STRV::aggiorna_rotolo() {
 }
 
 void KTF0STRV::btn_printer_Click() {
-    dialoghi.scegli_stampante(stampa.printer, this);
-    stampa.scelta_dal_dialogo();
+    // Only a choice confirmed is a choice: Qt's printer may name a queue nobody chose.
+    if (dialoghi.scegli_stampante(stampa.printer, this)) stampa.scelta_dal_dialogo();
     stampante_guardata = true;
     aggiorna_modulo(); // another printer, another resolution
     aggiorna_rotolo();
@@ -1012,8 +1039,7 @@ void KTF0STRV::carta_della_stampante() {
 }
 
 void KTF0STRV::aggiorna_ruota() {
-    // A field left as the window goes (its controls going one by one) changes nothing.
-    if (in_chiusura || ruota_scelta || !stampante_guardata) return;
+    if (ruota_scelta || !stampante_guardata) return;
     impostazioni_lavoro l = lavoro();
     const carta_lavoro c = decidi_carta(l, alla_stampante.richiesta_di_carta(), {});
     chk_ruota->setChecked(c.errore.isEmpty() && c.etichette && c.girata);
@@ -1268,12 +1294,14 @@ void KTF0STRV::mnu_elenco_Click() {
     const QString file = scelta_file->file_da_aprire(QStringLiteral("Scegli un elenco di codici"),
                                                      filtro_elenchi, this);
     if (file.isEmpty()) return;
-    dialogo_elenco d(file, regole_tipo, this, opzioni_di(impostazioni()));
+    const impostazioni_etichette i = impostazioni();
+    dialogo_elenco d(file, regole_tipo, this, opzioni_di(i), i.copie);
     procedi_dal_dialogo(d);
 }
 
 void KTF0STRV::mnu_serie_Click() {
-    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(impostazioni()));
+    const impostazioni_etichette i = impostazioni();
+    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(i), i.copie);
     procedi_dal_dialogo(d);
 }
 
@@ -1287,7 +1315,8 @@ void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
 }
 
 void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
-    // The codes and copies are the list's; the rest is checked as the fields are.
+    // The codes and copies are the list's (the copies field in the rows without a count);
+    // the rest is checked as the fields are.
     richiesta_lavoro r = richiesta();
     r.elenco = &esame;
     esegui(r);

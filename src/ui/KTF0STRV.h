@@ -219,6 +219,7 @@ class KTF0STRV : public QWidget {
     QScrollArea* scorrimento;
     QWidget* contenuto;
     bool adattata_con_cornice = false;
+    QRect riportata_dentro; // the last place outside the screen it was brought back from
     QMetaObject::Connection in_vista;
     // The template database, read when the menu first needs it.
     std::optional<archivio_modelli> archivio;
@@ -236,7 +237,6 @@ class KTF0STRV : public QWidget {
     std::optional<std::pair<QStringList, QString>> foglio_utente;
     QString stock_di;
     bool stampante_guardata = false;
-    bool in_chiusura = false; // the window is being destroyed
 
     // The common dialog component: its flags and the font values of its last use.
     struct {

@@ -5,6 +5,7 @@
 #include "lavori/serie.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -88,17 +89,37 @@ dialogo_elenco::dialogo_elenco(QWidget* genitore) : QDialog(genitore), modello(t
 }
 
 dialogo_elenco::dialogo_elenco(const QString& file, const regole_codifica& regole,
-                               QWidget* genitore, const opzioni_simbolo& opzioni)
+                               QWidget* genitore, const opzioni_simbolo& opzioni,
+                               const QString& copie)
     : dialogo_elenco(genitore) {
     scelte = opzioni;
+    copie_del_lavoro = copie;
     setWindowTitle(QStringLiteral("Elenco di codici"));
-    mostra(leggi_elenco(file), regole);
+    const elenco_codici letto = leggi_elenco(file);
+    if (letto.fogli.size() > 1) {
+        // Another sheet is read again, and checked as the first was.
+        auto* riga = new QHBoxLayout;
+        auto* etichetta = new QLabel(QStringLiteral("&Foglio:"), this);
+        fogli = new QComboBox(this);
+        fogli->addItems(letto.fogli);
+        fogli->setCurrentText(letto.foglio);
+        etichetta->setBuddy(fogli);
+        riga->addWidget(etichetta);
+        riga->addWidget(fogli, 1);
+        static_cast<QVBoxLayout*>(layout())->insertLayout(1, riga);
+        connect(fogli, &QComboBox::currentTextChanged, this,
+                [this, file, regole](const QString& f) {
+                    mostra(leggi_elenco_del_foglio(file, f), regole);
+                });
+    }
+    mostra(letto, regole);
 }
 
 dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore,
-                               const opzioni_simbolo& opzioni)
+                               const opzioni_simbolo& opzioni, const QString& copie)
     : dialogo_elenco(genitore) {
     scelte = opzioni;
+    copie_del_lavoro = copie;
     setWindowTitle(QStringLiteral("Codici in serie"));
     auto* riga = new QHBoxLayout;
     auto* etichetta = new QLabel(QStringLiteral("S&chema:"), this);
@@ -129,7 +150,7 @@ void dialogo_elenco::ricontrolla() {
 void dialogo_elenco::mostra(const elenco_codici& elenco, const regole_codifica& regole) {
     regole_esame = regole;
     errore_file = elenco.errore;
-    esame_elenco esame = esamina_elenco(elenco, regole, scelte);
+    esame_elenco esame = esamina_elenco(elenco, regole, scelte, copie_del_lavoro);
     const QString primo = esame.primo_rifiuto;
     const qint64 etichette = esame.etichette;
     const std::size_t righe = esame.voci.size();

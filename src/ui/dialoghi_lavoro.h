@@ -6,24 +6,27 @@
 #include <QDialog>
 #include <QProgressDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
 // "Elenco di codici…": the rows of a list file in a table, with the ones refused and why, each
-// cell of them to correct in place;
+// cell of them to correct in place; a spreadsheet of several sheets offers them in "Foglio";
 // "Procedi" runs the list job with the window's other settings, "Annulla" closes the dialog.
 // "Genera codici in serie…" shows the same table for a series typed in its schema field.
 class dialogo_elenco : public QDialog {
     Q_OBJECT
   public:
-    // The rows are encoded with the window's symbol choices (QR level, Data Matrix size).
+    // The rows are encoded with the window's symbol choices (QR level, Data Matrix size); a
+    // row without a copie cell of its own takes copie (the copies field), as on the command
+    // line.
     dialogo_elenco(const QString& file, const regole_codifica& regole, QWidget* genitore,
-                   const opzioni_simbolo& opzioni = {});
+                   const opzioni_simbolo& opzioni = {}, const QString& copie = {});
     struct di_serie {};
     dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore,
-                   const opzioni_simbolo& opzioni = {});
+                   const opzioni_simbolo& opzioni = {}, const QString& copie = {});
 
     // Why the file could not be read; empty when it was.
     const QString& errore() const { return errore_file; }
@@ -40,6 +43,7 @@ class dialogo_elenco : public QDialog {
     QPushButton* annulla;
     QLineEdit* schema = nullptr; // a series' field, and its "Genera" button
     QPushButton* genera = nullptr;
+    QComboBox* fogli = nullptr; // a spreadsheet's sheets, when it has more than one
 
   private:
     explicit dialogo_elenco(QWidget* genitore);
@@ -56,6 +60,7 @@ class dialogo_elenco : public QDialog {
     bool solo_valide = false;
     regole_codifica regole_esame;
     opzioni_simbolo scelte;
+    QString copie_del_lavoro;
 };
 
 // The progress of a long job in the window: the sheets and labels done, and "Annulla", which

@@ -30,7 +30,7 @@ class nessun_dialogo : public dialoghi_comuni {
     std::optional<carattere_font> scegli_font(const carattere_font&, QWidget*) override {
         return std::nullopt;
     }
-    void scegli_stampante(QPrinter&, QWidget*) override {}
+    bool scegli_stampante(QPrinter&, QWidget*) override { return true; }
 };
 
 // The file dialogs answer with the file the test names; the titles asked are kept.
@@ -280,7 +280,8 @@ TEST_F(menu_lavori, serie_nel_dialogo_dell_elenco) {
         EXPECT_EQ(d.result(), int(QDialog::Rejected)); // Enter made the series, nothing else
         e->schema->setText(QStringLiteral("abc{3-1}"));
         e->genera->click();
-        EXPECT_EQ(e->nota->text(), u"3 codici, 3 etichette");
+        // Each code takes the copies field (3), as the rows of a list without copie do.
+        EXPECT_EQ(e->nota->text(), u"3 codici, 9 etichette");
         EXPECT_EQ(e->tabella->model()->rowCount(), 3);
         EXPECT_EQ(e->tabella->model()->index(0, modello_elenco::codice).data().toString(), u"ABC3");
         e->procedi->click();
