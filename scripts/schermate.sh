@@ -74,10 +74,10 @@ gestore=
 if [ "${KTP_GESTORE:-}" = openbox ]; then
   openbox --sm-disable >/dev/null 2>&1 &
   gestore=$!
-  # A loaded machine can take some seconds to start it.
-  for _ in $(seq 1 300); do
+  # A loaded machine can take a long time to start it: waited for like every other step.
+  for _ in $(seq 1 2400); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
+    sleep 0.05
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     { echo "schermate.sh: openbox did not start" >&2; exit 1; }
