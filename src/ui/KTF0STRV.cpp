@@ -164,7 +164,10 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
 KTF0STRV::~KTF0STRV() {
     // The controls go after this body, and the focus may move among them as they go.
     disconnect(in_vista);
-    in_chiusura = true;
+    // Nor may a control's signal reach this window's handlers once this body has run: the
+    // window is only a QWidget by then.
+    for (QObject* figlio : findChildren<QObject*>())
+        disconnect(figlio, nullptr, this, nullptr);
 }
 
 void KTF0STRV::crea_barra_stato() {
@@ -683,10 +686,15 @@ void KTF0STRV::aggiorna_modulo() {
     // What the printer makes of the module, shown only while it is asked for.
     if (!chk_modulo_punti->isChecked()) {
         lbl_modulo_effettivo->clear();
+        lbl_modulo_effettivo->setToolTip({});
         return;
     }
-    lbl_modulo_effettivo->setText(
-        testo_modulo_effettivo(numero(larghezza_barre->text()), stampa.risoluzione()));
+    // The row has room for the module; what it lacks for scanners is in its tip.
+    const double mm = numero(larghezza_barre->text());
+    lbl_modulo_effettivo->setText(testo_modulo_effettivo(mm, stampa.risoluzione()));
+    const QString avviso = testo_modulo_effettivo(mm, stampa.risoluzione(),
+                                                  riga_del_codice(regole_tipo.tipo_codifica));
+    lbl_modulo_effettivo->setToolTip(avviso != lbl_modulo_effettivo->text() ? avviso : QString());
 }
 
 void KTF0STRV::aggiorna_titolo() {
@@ -699,6 +707,7 @@ void KTF0STRV::ricava_tipo_codifica(const QString& des_tipo) {
     limita_codice();
     lbl_info_codice->setText(regole_tipo.info_codice);
     mostra_scelte_simbolo();
+    aggiorna_modulo(); // the type's minimum module
 }
 
 void KTF0STRV::mostra_scelte_simbolo() {
@@ -948,8 +957,8 @@ void KTF0STRV::aggiorna_rotolo() {
 }
 
 void KTF0STRV::btn_printer_Click() {
-    dialoghi.scegli_stampante(stampa.printer, this);
-    stampa.scelta_dal_dialogo();
+    // Only a choice confirmed is a choice: Qt's printer may name a queue nobody chose.
+    if (dialoghi.scegli_stampante(stampa.printer, this)) stampa.scelta_dal_dialogo();
     stampante_guardata = true;
     aggiorna_modulo(); // another printer, another resolution
     aggiorna_rotolo();
@@ -1012,8 +1021,7 @@ void KTF0STRV::carta_della_stampante() {
 }
 
 void KTF0STRV::aggiorna_ruota() {
-    // A field left as the window goes (its controls going one by one) changes nothing.
-    if (in_chiusura || ruota_scelta || !stampante_guardata) return;
+    if (ruota_scelta || !stampante_guardata) return;
     impostazioni_lavoro l = lavoro();
     const carta_lavoro c = decidi_carta(l, alla_stampante.richiesta_di_carta(), {});
     chk_ruota->setChecked(c.errore.isEmpty() && c.etichette && c.girata);
