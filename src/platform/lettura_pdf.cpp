@@ -13,13 +13,9 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -89,19 +85,16 @@ QRect pixel_disegnati(const poppler::page& p, double dpi, bool girata) {
     return girata ? r.transposed() : r;
 }
 
-// What a label is read as, and where: its rectangle and the zone drawn around it, in the
-// page's pixels at dpi (the zone empty when the label lies off the page).
-struct da_leggere {
-    simbolo_atteso s;
-    QRect etichetta;
-    QRect zona;
-};
-
-da_leggere prepara(const poppler::page& p, double dpi, const etichetta_nel_documento& e,
-                   bool girata) {
-    da_leggere d;
+esito_lettura leggi_una(const poppler::document& d, double dpi, const etichetta_nel_documento& e,
+                        bool girata) {
+    esito_lettura esito;
+    const std::unique_ptr<poppler::page> p(d.create_page(e.pagina));
+    if (!p || !e.tipo) {
+        esito.motivo = QStringLiteral("pagina %1 assente nel documento").arg(e.pagina + 1);
+        return esito;
+    }
     const double scala = dpi / 72;
-    simbolo_atteso& s = d.s;
+    simbolo_atteso s;
     s.tipo = e.tipo;
     s.codice = e.codice;
     s.strisce = e.strisce;
@@ -117,70 +110,27 @@ da_leggere prepara(const poppler::page& p, double dpi, const etichetta_nel_docum
     s.modulo_pixel = e.modulo * scala;
     s.dpi = dpi;
     // The label with the white margin the reader adds, as far as the page goes.
-    d.etichetta = in_pixel(e.riquadro, scala);
+    const QRect etichetta = in_pixel(e.riquadro, scala);
     const int margine = int(std::ceil(20 * s.modulo_pixel)) + 4;
-    d.zona = d.etichetta.adjusted(-margine, -margine, margine, margine)
-                 .intersected(pixel_disegnati(p, dpi, girata));
-    return d;
-}
-
-// The label read from foglio, the picture of its zone.
-esito_lettura leggi_nella(const QImage& foglio, da_leggere& d, const etichetta_nel_documento& e,
-                          double dpi) {
-    const double scala = dpi / 72;
-    const QPointF origine = d.zona.topLeft();
-    if (!e.barre.isEmpty()) d.s.riquadro_barre = scalato(e.barre, scala, origine);
+    QRect zona = etichetta.adjusted(-margine, -margine, margine, margine)
+                     .intersected(pixel_disegnati(*p, dpi, girata));
+    QImage foglio;
+    if (zona.isEmpty()) {
+        zona = QRect(0, 0, 1, 1);
+        foglio = QImage(1, 1, QImage::Format_Grayscale8);
+        foglio.fill(255);
+    } else {
+        foglio = girata ? disegna_girata(*p, dpi, zona) : disegna(*p, dpi, zona);
+        if (foglio.isNull()) {
+            esito.motivo = QStringLiteral("pagina %1 non disegnabile").arg(e.pagina + 1);
+            return esito;
+        }
+    }
+    const QPointF origine = zona.topLeft();
+    if (!e.barre.isEmpty()) s.riquadro_barre = scalato(e.barre, scala, origine);
     for (const testo_nel_documento& t : e.testi)
-        d.s.testi.push_back({scalato(t.riquadro, scala, origine), t.nome, t.del_codice});
-    return leggi_etichetta(foglio, d.etichetta.translated(-d.zona.topLeft()), d.s);
-}
-
-// A page drawn once for all its labels up to this many pixels (a sheet at 600 dpi); above it,
-// each label's zone alone, so that a pool of pages stays small.
-constexpr qint64 pixel_massimi_pagina = 40'000'000;
-
-// The labels of one page (their indices in etichette), read into esiti at the same indices.
-void leggi_pagina(const poppler::document& doc, double dpi, bool girata,
-                  const std::vector<etichetta_nel_documento>& etichette,
-                  const std::vector<std::size_t>& della_pagina, std::vector<esito_lettura>& esiti) {
-    const int pagina = etichette[della_pagina.front()].pagina;
-    const std::unique_ptr<poppler::page> p(doc.create_page(pagina));
-    std::vector<da_leggere> posti;
-    QRect tutte;
-    for (const std::size_t i : della_pagina) {
-        if (!p || !etichette[i].tipo) {
-            esiti[i].motivo = QStringLiteral("pagina %1 assente nel documento").arg(pagina + 1);
-            posti.emplace_back();
-            continue;
-        }
-        posti.push_back(prepara(*p, dpi, etichette[i], girata));
-        tutte |= posti.back().zona;
-    }
-    if (!p) return;
-    // The labels' zones drawn together: the same dots as each zone drawn alone.
-    QImage insieme;
-    if (!tutte.isEmpty() &&
-        (girata || qint64(tutte.width()) * tutte.height() <= pixel_massimi_pagina))
-        insieme = girata ? disegna_girata(*p, dpi, tutte) : disegna(*p, dpi, tutte);
-    for (std::size_t k = 0; k < della_pagina.size(); ++k) {
-        const std::size_t i = della_pagina[k];
-        if (!etichette[i].tipo) continue;
-        da_leggere& d = posti[k];
-        QImage foglio;
-        if (d.zona.isEmpty()) {
-            d.zona = QRect(0, 0, 1, 1);
-            foglio = QImage(1, 1, QImage::Format_Grayscale8);
-            foglio.fill(255);
-        } else {
-            foglio = !insieme.isNull() ? insieme.copy(d.zona.translated(-tutte.topLeft()))
-                                       : disegna(*p, dpi, d.zona);
-            if (foglio.isNull()) {
-                esiti[i].motivo = QStringLiteral("pagina %1 non disegnabile").arg(pagina + 1);
-                continue;
-            }
-        }
-        esiti[i] = leggi_nella(foglio, d, etichette[i], dpi);
-    }
+        s.testi.push_back({scalato(t.riquadro, scala, origine), t.nome, t.del_codice});
+    return leggi_etichetta(foglio, etichetta.translated(-zona.topLeft()), s);
 }
 
 } // namespace
@@ -194,57 +144,17 @@ lettura_documento leggi_etichette_pdf(const QByteArray& pdf, double dpi,
         l.errore = QStringLiteral("documento PDF non leggibile");
         return l;
     }
-    // Each label of its own place and content once; the others take its reading.
     QHash<QByteArray, std::size_t> letti;
-    std::vector<std::size_t> come(etichette.size());
-    std::vector<std::vector<std::size_t>> pagine; // the labels to read, page by page
-    QHash<int, std::size_t> indice_pagina;
-    for (std::size_t i = 0; i < etichette.size(); ++i) {
-        const QByteArray k = chiave(etichette[i]);
+    for (const etichetta_nel_documento& e : etichette) {
+        const QByteArray k = chiave(e);
         const auto gia = letti.constFind(k);
         if (gia != letti.constEnd()) {
-            come[i] = *gia;
+            l.esiti.push_back(l.esiti[*gia]);
             continue;
         }
-        letti.insert(k, i);
-        come[i] = i;
-        const auto posto = indice_pagina.constFind(etichette[i].pagina);
-        if (posto == indice_pagina.constEnd()) {
-            indice_pagina.insert(etichette[i].pagina, pagine.size());
-            pagine.push_back({i});
-        } else {
-            pagine[*posto].push_back(i);
-        }
+        letti.insert(k, l.esiti.size());
+        l.esiti.push_back(leggi_una(*d, dpi, e, girata));
     }
-
-    // The pages shared among a few threads, each with its own document (poppler's are not to be
-    // shared), each result in its label's place: the report comes out in order.
-    std::vector<esito_lettura> esiti(etichette.size());
-    const unsigned processori = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t quanti = std::min<std::size_t>({processori, 8, pagine.size()});
-    std::vector<documento_poppler> documenti;
-    for (std::size_t k = 1; k < quanti; ++k)
-        if (documento_poppler altro = apri(pdf)) documenti.push_back(std::move(altro));
-    std::atomic<std::size_t> prossima{0};
-    const auto lavora = [&](const poppler::document& doc) {
-        for (std::size_t i = prossima++; i < pagine.size(); i = prossima++)
-            leggi_pagina(doc, dpi, girata, etichette, pagine[i], esiti);
-    };
-    std::vector<std::thread> fili;
-    for (const documento_poppler& altro : documenti) {
-        try {
-            fili.emplace_back(lavora, std::cref(*altro));
-        } catch (const std::system_error&) {
-            break; // no more threads to be had: fewer do the pages
-        }
-    }
-    lavora(*d);
-    for (std::thread& f : fili)
-        f.join();
-
-    l.esiti.reserve(etichette.size());
-    for (std::size_t i = 0; i < etichette.size(); ++i)
-        l.esiti.push_back(esiti[come[i]]);
     return l;
 }
 
