@@ -156,9 +156,9 @@ TEST_F(lettura_pdf, avvertenze_e_motivi) {
          u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato dal bordo dell'etichetta: "
          u"il simbolo è largo 99,5 mm, l'etichetta 72 mm (255 moduli e 185)"},
     };
-    box.rispondi(risposta_si);
     for (const auto& k : casi) {
         SCOPED_TRACE(k.imp.codice.toStdString());
+        box.rispondi(risposta_si); // to the size question, should it come
         const esito_verifica e = verifica_foglio(k.imp, a4(k.dpi_documento), k.dpi);
         ASSERT_TRUE(e.completato);
         EXPECT_EQ(e.leggibili, k.leggibili);
