@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <system_error>
@@ -37,6 +38,26 @@ QByteArray chiave(const etichetta_nel_documento& e) {
     for (const testo_nel_documento& t : e.testi)
         s << t.riquadro << t.nome << t.del_codice;
     return k;
+}
+
+// fai(0) ... fai(quanti - 1) on up to fili threads, this one among them.
+template <typename F> void a_piu_mani(std::size_t quanti, std::size_t fili, const F& fai) {
+    std::atomic<std::size_t> prossimo{0};
+    const auto lavora = [&] {
+        for (std::size_t j = prossimo++; j < quanti; j = prossimo++)
+            fai(j);
+    };
+    std::vector<std::thread> altri;
+    for (std::size_t k = 1; k < std::min(fili, quanti); ++k) {
+        try {
+            altri.emplace_back(lavora);
+        } catch (const std::system_error&) {
+            break; // no more threads: fewer do it
+        }
+    }
+    lavora();
+    for (std::thread& t : altri)
+        t.join();
 }
 
 // The PDF's own header: anything else is no document of ours.
@@ -137,6 +158,10 @@ lettura_documento leggi_etichette_pdf(const QByteArray& pdf, double dpi,
             {processori, 8, pagine.size(),
              std::max<std::size_t>(1, std::size_t(pixel_in_memoria / pixel_pagina))});
         std::vector<parte> parti(quante);
+        // The threads left over read a page's labels side by side (a sheet of one code is one
+        // page to read).
+        const std::size_t per_parte =
+            std::max<std::size_t>(1, std::min<std::size_t>(processori, 8) / quante);
         for (std::size_t k = 0; k < pagine.size(); ++k)
             parti[k * quante / pagine.size()].pagine.push_back(pagine[k]);
         const auto leggi_parte = [&](parte& p) {
@@ -147,10 +172,12 @@ lettura_documento leggi_etichette_pdf(const QByteArray& pdf, double dpi,
                 ++p.arrivate;
                 // A page that lies turned on its paper is read as drawn.
                 const QImage disegno = girata ? carta.transformed(QTransform().rotate(90)) : carta;
-                for (const std::size_t i : per_pagina.at(n)) {
+                const std::vector<std::size_t>& sulla_pagina = per_pagina.at(n);
+                a_piu_mani(sulla_pagina.size(), per_parte, [&](std::size_t j) {
+                    const std::size_t i = sulla_pagina[j];
                     esiti[i] = leggi_una(disegno, dpi, etichette[i]);
                     disegnata[i] = 1;
-                }
+                });
             }
             p.interrotta = disegni.interrotta();
             p.avviato = disegni.avviato();
