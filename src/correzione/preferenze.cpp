@@ -12,8 +12,15 @@ const QString chiave_predefinite = QStringLiteral("finestra/predefinite");
 // The file's settings, or nothing when it cannot be read as settings (its lines are the
 // corrections' reader's to report).
 bool leggibile(const QSettings& s) {
+    if (!impostazioni_troppo_grandi(s.fileName()).isEmpty()) return false;
     s.allKeys();
     return s.status() == QSettings::NoError;
+}
+
+// A file over the cap is the user's, and is never written over.
+bool scrivibile(const QString& file) {
+    return impostazioni_troppo_grandi(file).isEmpty() &&
+           QDir().mkpath(QFileInfo(file).absolutePath());
 }
 
 } // namespace
@@ -30,7 +37,7 @@ QStringList archivio_preferenze::recenti() const {
 }
 
 bool archivio_preferenze::scrivi_recenti(const QStringList& elenco) const {
-    if (!QDir().mkpath(QFileInfo(percorso).absolutePath())) return false;
+    if (!scrivibile(percorso)) return false;
     QSettings s(percorso, QSettings::IniFormat);
     if (elenco.isEmpty())
         s.remove(chiave_recenti);
@@ -61,7 +68,7 @@ QByteArray archivio_preferenze::predefinite() const {
 }
 
 bool archivio_preferenze::salva_predefinite(const QByteArray& testo) const {
-    if (!QDir().mkpath(QFileInfo(percorso).absolutePath())) return false;
+    if (!scrivibile(percorso)) return false;
     QSettings s(percorso, QSettings::IniFormat);
     s.setValue(chiave_predefinite, QString::fromUtf8(testo));
     s.sync();
@@ -70,6 +77,7 @@ bool archivio_preferenze::salva_predefinite(const QByteArray& testo) const {
 
 bool archivio_preferenze::togli_predefinite() const {
     if (!QFileInfo::exists(percorso)) return true;
+    if (!scrivibile(percorso)) return false;
     QSettings s(percorso, QSettings::IniFormat);
     s.remove(chiave_predefinite);
     s.sync();

@@ -32,6 +32,15 @@ QString lati_di(QPrinter::DuplexMode modo) {
     }
 }
 
+// A printer not found because the print system does not answer is said as that, first: the
+// printer's name after it.
+QString prima_il_sistema(const QString& motivo) {
+    const QString sistema = sistema_di_stampa_irraggiungibile();
+    if (sistema.isEmpty()) return motivo;
+    return motivo == QStringLiteral("nessuna stampante installata") ? sistema
+                                                                    : motivo + a_capo + sistema;
+}
+
 } // namespace
 
 stampante_programma::stampante_programma() {
@@ -48,15 +57,16 @@ void stampante_programma::usa_stampante(const QString& nome) {
 QString stampante_programma::non_disponibile() const {
     if (!richiesta.isEmpty() &&
         (QPrinterInfo::printerInfo(richiesta).isNull() || printer.printerName() != richiesta))
-        return richiesta;
+        return prima_il_sistema(richiesta);
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         // The print dialog's "print to file", or Qt's fall-back when the system has no
         // printer: without a file there is nowhere for the document to go.
         if (printer.outputFileName().isEmpty())
-            return QStringLiteral("nessuna stampante installata");
+            return prima_il_sistema(QStringLiteral("nessuna stampante installata"));
         return {};
     }
-    if (printer.printerName().isEmpty()) return QStringLiteral("nessuna stampante installata");
+    if (printer.printerName().isEmpty())
+        return prima_il_sistema(QStringLiteral("nessuna stampante installata"));
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
     if (info.isNull()) return printer.printerName();
     return {};

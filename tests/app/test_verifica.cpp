@@ -23,6 +23,12 @@ TEST(verifica, si_legge_o_si_dice_perche) {
         {{"--codice", "ABC123", "--copie", "20", "--verifica"},
          0,
          u"20 etichette su 20 leggibili a 300 dpi"}, // 300 dpi unless told
+        {{"--codice", "ABC123", "--copie", "1", "--verifica"},
+         0,
+         u"1 etichetta su 1 leggibile a 300 dpi"},
+        {{"--tipo", "2/5IND", "--codice", "1234", "--copie", "1", "--verifica"},
+         0,
+         u"1 etichetta non verificabile a 300 dpi: nessun lettore legge questo tipo"},
         {{"--tipo", "128B", "--codice", "ABCDEFGHIJKLMNOPQRST", "--procedi", "--verifica", "--dpi",
           "300"},
          1,

@@ -201,13 +201,13 @@ TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
         QStringLiteral(" su GUASTA interrotto senza stampare\r\nfinito con errori\r\n")))
         << box.chiamate[0].testo.toStdString();
     EXPECT_TRUE(box.chiamate[0].testo.endsWith(
-        u"Messaggio della stampante: ktp-guasto: impossibile scrivere il documento"));
+        u"Messaggio della stampante: \"ktp-guasto: impossibile scrivere il documento\""));
 
     // On the stopped queue: held, said in the status line at once; cancelled, said in a box.
     const int fermo = stampa_su(QStringLiteral("FERMA"));
     ASSERT_GT(fermo, 0);
     ASSERT_EQ(box.chiamate.size(), 1u);
-    EXPECT_EQ(box.chiamate[0].testo, u"Stampante ferma: il lavoro resta in coda\r\nFERMA");
+    EXPECT_EQ(box.chiamate[0].testo, u"Stampante FERMA ferma: il lavoro resta in coda");
     EXPECT_TRUE(w.barra_stato->seguito()->attivo());
     EXPECT_TRUE(w.barra_stato->lbl_esito->text().endsWith(u" – Fermo in coda"))
         << w.barra_stato->lbl_esito->text().toStdString();
