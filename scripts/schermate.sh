@@ -11,9 +11,14 @@
 # the main window, the dialogs, the menu, the status line, the previews and the closing message
 # go to the folder given (default: out/schermate).
 #
+# It also makes a series in its dialog with Enter in the schema (the dialog stays, nothing runs),
+# and saves and restores the defaults (the status line's words, the question answered No,
+# then Yes), with a settings folder of its own.
+#
 # Then the same again on a 1024x600 screen under a window manager (openbox), whose frames take
 # room, at Qt's scale 1 and 1.25: first a code too wide for the label, whose question (buttons
-# "Sì" and "No") is answered No, and the empty preview that follows is closed. These
+# "Sì" and "No") is answered No, and the empty preview that follows is closed, then the window
+# scrolled to its end (the menu bar and the status line stay where they are). These
 # screenshots show the whole screen and go to the subfolders 1024x600/ and
 # 1024x600-scala-1.25/; every window, with its frame, must lie inside the screen.
 # With the private scheduler, the labels sent to its ZPL and DYMO queues also go to etichette/
@@ -137,6 +142,9 @@ attendi_chiusura() { # window id
 }
 
 export QT_QPA_PLATFORM=xcb
+# The program's settings (defaults, last folder, job files) in a folder of the run's own.
+export XDG_CONFIG_HOME="$uscita/impostazioni"
+rm -rf "$XDG_CONFIG_HOME"
 pid=
 trap '[ -z "$pid" ] || kill $pid 2>/dev/null || true; [ -z "$gestore" ] || kill $gestore 2>/dev/null || true' EXIT
 
@@ -196,6 +204,12 @@ if [ -n "$gestore" ]; then
   attendi_chiusura "$vuota"
   attiva_principale
   xdotool key ctrl+a BackSpace
+  # The window scrolled to its end by the wheel: only the sheet moves.
+  xdotool mousemove --window "$principale" 300 300 click --repeat 15 --delay 30 5
+  sleep 0.5
+  import -window root "$uscita/scorsa.png"
+  xdotool mousemove --window "$principale" 300 300 click --repeat 15 --delay 30 4
+  attiva_principale
 fi
 xdotool type --delay 50 'abc123'
 sleep 0.3
@@ -254,6 +268,64 @@ schermata "$elenco_finestra" "$uscita/elenco.png"
 xdotool key Escape
 attendi_chiusura "$elenco_finestra"
 attendi_chiusura "$scelta"
+attiva_principale
+
+# A series made with Enter in its schema: the table fills, the dialog stays, no job runs (the
+# destination is the preview, which would open).
+xdotool key alt+d
+sleep 0.3
+xdotool key g
+serie=$(attendi_finestra '^Codici in serie$')
+sleep 0.5
+xdotool type --delay 30 'abc{001-025}'
+xdotool key Return
+sleep 1
+schermata "$serie" "$uscita/serie_dopo_invio.png"
+xdotool search --onlyvisible --name '^Codici in serie$' >/dev/null ||
+  { echo "schermate.sh: Enter in the series' schema closed its dialog" >&2; exit 1; }
+if [ "$(xdotool search --onlyvisible --name '13-09-2003' | wc -l)" -ne 1 ]; then
+  echo "schermate.sh: Enter in the series' schema ran the job" >&2
+  exit 1
+fi
+xdotool key Escape
+attendi_chiusura "$serie"
+attiva_principale
+
+# The defaults: saved (said in the status line), then restored after the question, answered
+# No (its default) and then Yes.
+xdotool key alt+i
+sleep 0.3
+xdotool key d
+sleep 0.5
+schermata "$principale" "$uscita/predefinite_salvate.png"
+grep -q '^predefinite=' "$XDG_CONFIG_HOME/ktp0strv/ktp0strv.conf" ||
+  { echo "schermate.sh: the defaults were not saved" >&2; exit 1; }
+xdotool key alt+i
+sleep 0.3
+xdotool key r
+domanda=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
+sleep 0.5
+schermata "$domanda" "$uscita/ripristina_domanda.png"
+xdotool windowactivate --sync "$domanda" 2>/dev/null || true
+xdotool key Return
+attendi_chiusura "$domanda"
+grep -q '^predefinite=' "$XDG_CONFIG_HOME/ktp0strv/ktp0strv.conf" ||
+  { echo "schermate.sh: No to the question restored the defaults" >&2; exit 1; }
+attiva_principale
+xdotool key alt+i
+sleep 0.3
+xdotool key r
+domanda=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
+sleep 0.5
+xdotool windowactivate --sync "$domanda" 2>/dev/null || true
+xdotool key shift+Tab space
+attendi_chiusura "$domanda"
+sleep 0.5
+schermata "$principale" "$uscita/predefinite_ripristinate.png"
+if grep -q '^predefinite=' "$XDG_CONFIG_HOME/ktp0strv/ktp0strv.conf"; then
+  echo "schermate.sh: Yes to the question left the defaults" >&2
+  exit 1
+fi
 attiva_principale
 
 # A print job on the queue of the tests' own scheduler, followed in the status line. The

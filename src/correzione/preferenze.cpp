@@ -8,6 +8,7 @@ namespace {
 
 const QString chiave_recenti = QStringLiteral("finestra/recenti");
 const QString chiave_predefinite = QStringLiteral("finestra/predefinite");
+const QString chiave_cartella = QStringLiteral("finestra/cartella");
 
 // The file's settings, or nothing when it cannot be read as settings (its lines are the
 // corrections' reader's to report).
@@ -80,6 +81,22 @@ bool archivio_preferenze::togli_predefinite() const {
     if (!scrivibile(percorso)) return false;
     QSettings s(percorso, QSettings::IniFormat);
     s.remove(chiave_predefinite);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+QString archivio_preferenze::cartella() const {
+    const QSettings s(percorso, QSettings::IniFormat);
+    if (!leggibile(s)) return {};
+    const QString c = s.value(chiave_cartella).toString();
+    return !c.isEmpty() && QFileInfo(c).isDir() ? c : QString();
+}
+
+bool archivio_preferenze::salva_cartella(const QString& cartella) const {
+    if (!scrivibile(percorso)) return false;
+    QSettings s(percorso, QSettings::IniFormat);
+    if (s.value(chiave_cartella).toString() == cartella) return true;
+    s.setValue(chiave_cartella, cartella);
     s.sync();
     return s.status() == QSettings::NoError;
 }

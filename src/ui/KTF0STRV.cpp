@@ -51,10 +51,14 @@ QString senza_e_commerciale(QString testo) {
 }
 
 QString chiusura_testo(const QString& indirizzo, const QString& firma) {
-    return QStringLiteral("Grazie per aver usato questa procedura.") + a_capo + a_capo +
-           QStringLiteral("L'autore, nel caso si siano riscontrate anomalie,") + a_capo +
-           QStringLiteral("è particolarmente interessato ad ogni segnalazione.") + a_capo +
-           QStringLiteral("Queste possono essere inviate a ") + indirizzo + a_capo + a_capo + firma;
+    QString testo = QStringLiteral("Grazie per aver usato questa procedura.") + a_capo + a_capo +
+                    QStringLiteral("L'autore, nel caso si siano riscontrate anomalie,") + a_capo +
+                    QStringLiteral("è particolarmente interessato ad ogni segnalazione.");
+    // A build without a contact address says nowhere to send them, not "inviate a" nothing.
+    if (!indirizzo.isEmpty())
+        testo += a_capo + QStringLiteral("Queste possono essere inviate a ") + indirizzo;
+    if (!firma.isEmpty()) testo += a_capo + a_capo + firma;
+    return testo;
 }
 
 const QString avvertenza_stampante =
@@ -451,8 +455,10 @@ void KTF0STRV::crea_menu() {
         {"Co&dici", "&Genera codici in serie…", nullptr, &K::mnu_serie_Click, &K::mnu_serie},
         {nullptr, "Veri&fica", "Ctrl+R", &K::mnu_verifica_Click, &K::mnu_verifica},
     };
-    barra_menu = new QMenuBar(contenuto);
+    // Above the sheet, outside what scrolls: on a small screen the commands stay in view.
+    barra_menu = new QMenuBar(this);
     barra_menu->setNativeMenuBar(false);
+    layout()->setMenuBar(barra_menu);
     for (const voce_menu& v : voci) {
         QAction* a = nullptr;
         if (v.menu) {
@@ -530,8 +536,9 @@ void KTF0STRV::disponi(bool al_posto_progettato) {
     const double px = fattore * dpi_schermo_x() / twip_per_pollice;
     const double py = fattore * dpi_schermo_y() / twip_per_pollice;
     const auto a_pixel = [](double v) { return int(std::lround(v)); };
-    // The designed controls lie below the menu bar, as they were below the window's top.
-    const int menu = barra_menu->sizeHint().height();
+    // The designed controls lie on the sheet as they were below the window's top; the menu bar
+    // is above the sheet.
+    const int menu = 0;
     const std::vector<bool> mostrate = righe_mostrate();
     for (const posizione& p : posizioni) {
         const bool sul_foglio = p.w->parentWidget() == contenuto;
@@ -548,7 +555,6 @@ void KTF0STRV::disponi(bool al_posto_progettato) {
     }
     contenuto->resize(a_pixel(larghezza_progetto * px),
                       a_pixel(altezza_foglio(mostrate) * py) + menu);
-    barra_menu->setGeometry(0, 0, contenuto->width(), menu);
     adatta_allo_schermo(al_posto_progettato);
 }
 
@@ -560,8 +566,8 @@ void KTF0STRV::adatta_allo_schermo(bool al_posto_progettato) {
     const QRect interno = geometry();
     const QMargins cornice(interno.left() - esterno.left(), interno.top() - esterno.top(),
                            esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
-    // The status line stays below the sheet, outside what scrolls.
-    const int stato = barra_stato->sizeHint().height();
+    // The menu bar above the sheet and the status line below it stay outside what scrolls.
+    const int stato = barra_stato->sizeHint().height() + barra_menu->sizeHint().height();
     const QSize spazio(area.width() - cornice.left() - cornice.right(),
                        area.height() - cornice.top() - cornice.bottom() - stato);
     // The whole sheet when it fits; otherwise the room there is, with a bar for what is left
@@ -642,6 +648,8 @@ void KTF0STRV::collega() {
     convalida->CausesValidation(barra_menu, false);
     codice->installEventFilter(this);
     connect(codice, &QLineEdit::textChanged, this, [this] { limita_codice(); });
+    // Typed keys come through the filter already; a paste or a drop does not.
+    connect(codice, &QLineEdit::textEdited, this, &KTF0STRV::codice_incollato);
     // Wheel turns over the list do not take the focus to it either.
     cbo_tipo->setFocusPolicy(Qt::StrongFocus);
     cbo_tipo->installEventFilter(this);
@@ -709,7 +717,40 @@ void KTF0STRV::mostra_scelte_simbolo() {
 void KTF0STRV::limita_codice() {
     // The limit governs further typing: a text already longer stays as it is, and the limit
     // comes back down as the user shortens it.
-    codice->setMaxLength(std::max<int>(regole_tipo.limite_lunghezza, int(codice->text().size())));
+    const int limite = std::max<int>(regole_tipo.limite_lunghezza, int(codice->text().size()));
+    if (codice->maxLength() == limite) return;
+    // Qt sets the text again with a new limit, which puts the cursor at the end: the cursor
+    // and the selection go back where the user had them.
+    const int cursore = codice->cursorPosition();
+    const int inizio = codice->selectionStart();
+    const int termine = codice->selectionEnd();
+    codice->setMaxLength(limite);
+    if (inizio < 0) {
+        codice->setCursorPosition(cursore);
+    } else if (cursore == inizio) {
+        codice->setCursorPosition(termine);
+        codice->cursorForward(true, inizio - termine);
+    } else {
+        codice->setSelection(inizio, termine - inizio);
+    }
+}
+
+void KTF0STRV::codice_incollato(const QString& testo) {
+    QString filtrato;
+    int cursore = codice->cursorPosition();
+    bool rifiutati = false;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const tasto_filtrato f = ::codice_KeyPress(testo[i].unicode(), regole_tipo);
+        rifiutati = rifiutati || f.segnale_acustico || f.carattere == 0;
+        if (f.carattere != 0)
+            filtrato += QChar(char16_t(f.carattere));
+        else if (i < codice->cursorPosition())
+            --cursore;
+    }
+    if (filtrato == testo) return;
+    if (rifiutati) segnale_acustico();
+    codice->setText(filtrato);
+    codice->setCursorPosition(cursore);
 }
 
 bool KTF0STRV::codice_KeyPress(QKeyEvent* e) {
@@ -718,6 +759,10 @@ bool KTF0STRV::codice_KeyPress(QKeyEvent* e) {
     if (t.isEmpty() || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return false;
     const char32_t tasto = t.toUcs4().value(0);
     if (tasto == 127) return false; // the Delete key's character
+    // The field's own shortcuts (Ctrl+A, Ctrl+C, Ctrl+Z) type nothing; a paste goes in and is
+    // then put through the typing rules (codice_incollato).
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if ((m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier)) return false;
     const tasto_filtrato f = ::codice_KeyPress(tasto, regole_tipo);
     if (f.segnale_acustico) segnale_acustico();
     if (f.carattere == 0) return true;
@@ -1083,16 +1128,30 @@ void KTF0STRV::mnu_salva_predefinite_Click() {
     // The code is the day's, not a default.
     l.etichette.codice.clear();
     if (!campi_accettati(l.etichette, true, false)) return;
-    if (!preferenze.salva_predefinite(testo_lavoro(l)))
+    if (!preferenze.salva_predefinite(testo_lavoro(l))) {
         avviso(QStringLiteral("Le impostazioni predefinite non si sono potute conservare nel "
                               "file ") +
-               QDir::toNativeSeparators(preferenze.file()));
+               QDir::toNativeSeparators(preferenze.file()) + perche_il_file_resta());
+        return;
+    }
+    barra_stato->di(QStringLiteral("Impostazioni predefinite salvate: la finestra partirà da "
+                                   "queste"));
+}
+
+QString KTF0STRV::perche_il_file_resta() const {
+    const QString grande = impostazioni_troppo_grandi(preferenze.file());
+    return grande.isEmpty() ? QString() : a_capo + grande;
 }
 
 void KTF0STRV::mnu_ripristina_predefinite_Click() {
+    // The user's saved values go for good: asked first, No the default.
+    if (messaggio(QStringLiteral("Tornare alle impostazioni di fabbrica?") + a_capo + a_capo +
+                      QStringLiteral("Le impostazioni predefinite salvate vanno perse."),
+                  stile_si_no + stile_domanda + stile_secondo_predefinito) != risposta_si)
+        return;
     if (!preferenze.togli_predefinite()) {
         avviso(QStringLiteral("Le impostazioni predefinite non si sono potute togliere dal file ") +
-               QDir::toNativeSeparators(preferenze.file()));
+               QDir::toNativeSeparators(preferenze.file()) + perche_il_file_resta());
         return;
     }
     // The window's designed values, as at a first start; the code and the printer stay.
@@ -1106,6 +1165,7 @@ void KTF0STRV::mnu_ripristina_predefinite_Click() {
     codice->setText(codice_scritto);
     aggiorna_modulo();
     aggiorna_stato();
+    barra_stato->di(QStringLiteral("Impostazioni di fabbrica ripristinate"));
 }
 
 void KTF0STRV::mostra_impostazioni(const impostazioni_etichette& i) {

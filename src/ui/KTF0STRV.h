@@ -191,6 +191,11 @@ class KTF0STRV : public QWidget {
     void btn_printer_Click();
     void Form_Unload();
     bool codice_KeyPress(QKeyEvent* e);
+    // Why the settings file is left as it is, on a line of its own; empty when it is not.
+    QString perche_il_file_resta() const;
+    // A text put in the code field at once (a paste, a drop) through the same rules as typed
+    // keys: each character upper-cased or left out (one beep), the cursor where it was.
+    void codice_incollato(const QString& testo);
 
     // The text boxes and the settings they hold.
     std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> caselle() const;
