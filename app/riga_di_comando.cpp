@@ -91,11 +91,6 @@ int rifiutata(QString perche) {
     return 1;
 }
 
-// The document grid of PDFs with no resolution asked for, as Qt's printer had it; their module
-// goes on the dots of a 300 dpi device.
-constexpr int dpi_pdf = 1200;
-constexpr int dpi_pdf_punti = 300;
-
 // The correction values given on the command line, in the table's order.
 struct correzione_data {
     std::optional<double> valori[std::size(voci_correzione)];
@@ -111,7 +106,9 @@ struct correzione_data {
 struct destinazione {
     QString pdf, png; // a file, or empty
     QPageSize pagina{QPageSize::A4};
+    bool pagina_data = false;               // --pagina, a template's or a job file's paper
     std::optional<QPageSize> carta_modello; // the template's paper, for the printer too
+    QString supporto;                       // one of the queue's media (--supporto)
     correzione_data correzione;
     double dpi = 96;       // the PNG's resolution
     bool procedi = false;  // questions answered Yes
@@ -176,9 +173,15 @@ void dichiara_opzioni(QCommandLineParser& p) {
                                 "non risponde più): 0 se è stampato, 1 se è annullato, "
                                 "interrotto, resta in coda o il sistema di stampa tace")});
     p.addOption({QStringLiteral("pagina"),
-                 QStringLiteral("formato della pagina di PDF e PNG, un nome di Qt come A4, A5, "
-                                "Letter (predefinito: A4)"),
+                 QStringLiteral("formato della pagina, un nome di Qt come A4, A5, Letter "
+                                "(predefinito: A4 per PDF e PNG, la carta della stampante per "
+                                "--stampa); la stampante lo riceve come supporto"),
                  QStringLiteral("FORMATO"), QStringLiteral("A4")});
+    p.addOption({QStringLiteral("supporto"),
+                 QStringLiteral("con --stampa, uno dei supporti della stampante: il suo nome "
+                                "(come lo elenca --stampanti), il nome leggibile o la misura in "
+                                "mm, come 60x30"),
+                 QStringLiteral("VALORE")});
     p.addOption({QStringLiteral("dpi"),
                  QStringLiteral("risoluzione del PNG (predefinito: quella dello schermo, ") +
                      QString::number(dpi_schermo_x()) + u')',
@@ -222,7 +225,7 @@ void dichiara_opzioni(QCommandLineParser& p) {
     p.addOption({QStringLiteral("stampanti"),
                  QStringLiteral("elenca le stampanti del sistema di stampa, una per riga, con "
                                 "la risoluzione, il supporto predefinito e se è una stampante di "
-                                "etichette, ed esce")});
+                                "etichette, e sotto ciascuna i suoi supporti, ed esce")});
     for (const voce_correzione& c : voci_correzione)
         p.addOption({nome_di(c.opzione), nome_di(c.descrizione), nome_di(c.unita)});
     p.addOption({QStringLiteral("salva-correzione"),
@@ -345,6 +348,7 @@ std::optional<int> leggi_modello(const QCommandLineParser& p, impostazioni_lavor
     applica_modello(imp.etichette, *m);
     imp.modello = m->nome();
     d.carta_modello = pagina_del_modello(m->carta);
+    d.pagina_data = true;
     return std::nullopt;
 }
 
@@ -373,9 +377,14 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
             return malformata(QStringLiteral("formato di pagina sconosciuto: ") +
                               p.value(QStringLiteral("pagina")));
         d.pagina = *pagina;
+        d.pagina_data = true;
     } else if (d.carta_modello) {
         // The template's paper, unless a page is given.
         d.pagina = *d.carta_modello;
+    }
+    if (p.isSet(QStringLiteral("supporto"))) {
+        if (!d.stampa) return malformata(QStringLiteral("--supporto va con --stampa"));
+        d.supporto = p.value(QStringLiteral("supporto"));
     }
     d.dpi = dpi_schermo_x();
     if (p.isSet(QStringLiteral("dpi"))) {
@@ -394,10 +403,24 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
     return std::nullopt;
 }
 
-// The printer chosen by name, on the template's paper when there is one.
-void prepara_stampante(stampante_programma& stampa, const QString& nome, const destinazione& d) {
+// The printer chosen by name.
+void prepara_stampante(stampante_programma& stampa, const QString& nome) {
     if (!nome.isEmpty()) stampa.usa_stampante(nome);
-    if (d.carta_modello) stampa.printer.setPageSize(*d.carta_modello);
+}
+
+// The page the options give the printer: --pagina, a template's or a job file's paper; else
+// the printer's own.
+std::optional<QPageSize> pagina_della_stampa(const destinazione& d) {
+    if (d.pagina_data) return d.pagina;
+    return std::nullopt;
+}
+
+// The queue a print job goes to: none when the system has no default and none was named,
+// with the message; the program never picks one.
+std::optional<int> senza_predefinita(const destinazione& d, const QString& nome) {
+    if (!d.stampa || !nome.isEmpty()) return std::nullopt;
+    if (!stampante_predefinita_cups().isEmpty() || code_cups().isEmpty()) return std::nullopt;
+    return rifiutata(QStringLiteral("nessuna stampante predefinita: indicare --stampante"));
 }
 
 // The calibration page, drawn without correction, on the printer or into a PDF.
@@ -410,16 +433,17 @@ int esegui_pagina_di_prova(const destinazione& d, const QString& stampante) {
     if (!d.png.isEmpty())
         return malformata(QStringLiteral("--pagina-di-prova va con --pdf o --stampa"));
     if (d.pdf.isEmpty()) {
+        if (const auto uscita = senza_predefinita(d, stampante)) return *uscita;
         stampante_programma stampa;
-        prepara_stampante(stampa, stampante, d);
-        const QString motivo = stampa_pagina_di_prova(stampa);
+        prepara_stampante(stampa, stampante);
+        const QString motivo = stampa_pagina_di_prova(stampa, pagina_della_stampa(d), d.supporto);
         if (motivo.isEmpty()) return 0;
         avviso(QStringLiteral("Stampante non disponibile") + a_capo + motivo);
         return 1;
     }
     file_in_scrittura uscita(d.pdf);
     if (!uscita.apri()) return non_scrivibile(d.pdf, uscita.errore());
-    superficie_pdf bersaglio(uscita, punti_della_pagina(d.pagina), dpi_pdf);
+    superficie_pdf bersaglio(uscita, punti_della_pagina(d.pagina), dpi_griglia_pdf);
     bersaglio.informazioni(QStringLiteral("ktp0strv pagina di prova"), QStringLiteral("ktp0strv"));
     disegna_pagina_di_prova(bersaglio);
     bersaglio.EndDoc();
@@ -589,9 +613,11 @@ int elenca_stampanti() {
     QTextStream uscita(stdout);
     for (const QString& nome : code) {
         const descrizione_coda d = descrivi_coda_cups(nome);
-        if (d.errore.isEmpty())
+        if (d.errore.isEmpty()) {
             uscita << riga_stampante(d, nome == predefinita) << '\n';
-        else
+            for (const QString& riga : righe_supporti(d))
+                uscita << riga << '\n';
+        } else
             uscita << nome << QStringLiteral(" — ") << d.errore << '\n';
     }
     uscita.flush();
@@ -603,8 +629,7 @@ int elenca_stampanti() {
 correzione_stampante correzione_della_stampante(const stampante_programma& stampa,
                                                 const destinazione& d) {
     QStringList non_letti;
-    const correzione_stampante salvata =
-        archivio_correzioni().leggi(stampa.printer.printerName(), non_letti);
+    const correzione_stampante salvata = archivio_correzioni().leggi(stampa.coda(), non_letti);
     for (const QString& a : non_letti)
         errori() << QStringLiteral("Correzione non letta: ") << a << '\n';
     errori().flush();
@@ -620,34 +645,39 @@ std::unique_ptr<destinazione_lavoro> crea_destinazione(const destinazione& d,
     // For a file, only the correction asked for.
     const correzione_stampante data = d.correzione.su({});
     if (!d.png.isEmpty())
-        return std::make_unique<destinazione_png>(d.png, d.pagina, imp.font, d.dpi, data);
+        return std::make_unique<destinazione_png>(d.png, d.pagina, imp.font, d.dpi, data,
+                                                  d.dpi_dato);
     if (!d.stampa) {
         // With a resolution asked for, the document is drawn on its dots.
         auto pdf = std::make_unique<destinazione_pdf>(d.pdf, d.pagina, imp.font,
-                                                      d.dpi_dato ? d.dpi : dpi_pdf,
-                                                      d.dpi_dato ? d.dpi : dpi_pdf_punti, data);
+                                                      d.dpi_dato ? d.dpi : 0, data);
         pdf->titolo = titolo;
         return pdf;
     }
     stampa.emplace();
-    prepara_stampante(*stampa, imp.stampante, d);
+    prepara_stampante(*stampa, imp.stampante);
     stampa->bersaglio.Font(imp.font);
     stampa->printer.setDocName(titolo);
     auto s = std::make_unique<destinazione_stampante>(*stampa);
     s->correggi = [c = correzione_della_stampante(*stampa, d)](correzione_stampante) { return c; };
+    s->pagina = pagina_della_stampa(d);
+    s->supporto = d.supporto;
     return s;
+}
+
+// The sheet the options give: all of it from a template or a job file, else the sheet's
+// options given one by one (on a label printer, the rest is its stock's).
+foglio_dato foglio_delle_opzioni(const QCommandLineParser& p) {
+    foglio_dato f;
+    f.intero = p.isSet(QStringLiteral("modello")) || p.isSet(QStringLiteral("lavoro"));
+    if (f.intero) return f;
+    for (const campo_del_modello& c : campi_del_modello)
+        if (p.isSet(nome_di(voce_del_campo(c.campo)->opzione))) f.campi.push_back(c.campo);
+    return f;
 }
 
 // The settings of the command line as a request: the same checks as the window in the same
 // order, then the job to its destination; with a list or a series, its rows checked first.
-// The sheet's options given, over a label printer's sheet of one label of its default media.
-void opzioni_del_foglio(const QCommandLineParser& p, impostazioni_lavoro& imp) {
-    for (const campo_del_modello& c : campi_del_modello) {
-        const voce_impostazione& v = *voce_del_campo(c.campo);
-        if (p.isSet(nome_di(v.opzione))) applica_valore(v, p.value(nome_di(v.opzione)), imp, 0);
-    }
-}
-
 // A font the system does not have is drawn in the one the font database gives in its place:
 // said, naming both, before the job.
 void font_sostituito(const carattere_font& f) {
@@ -660,6 +690,7 @@ void font_sostituito(const carattere_font& f) {
 
 int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_elenco& fonte,
                   const QCommandLineParser& p) {
+    if (const auto uscita = senza_predefinita(d, imp.stampante)) return *uscita;
     font_sostituito(imp.font);
     std::optional<stampante_programma> stampa;
     const std::unique_ptr<destinazione_lavoro> dest = crea_destinazione(d, imp, stampa);
@@ -667,25 +698,13 @@ int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_e
     r.impostazioni = imp;
     r.fonte = fonte;
     r.destinazione = dest.get();
+    r.foglio = foglio_delle_opzioni(p);
+    r.dice_la_carta = true;
     r.verifica = d.verifica;
     r.solo_verifica = !d.ha_destinazione();
-    // The preflight at the destination's resolution: the printer's, else --dpi, else 300.
-    if (!d.stampa) r.dpi_verifica = d.dpi_dato ? d.dpi : dpi_pdf_punti;
     r.risposte = d.procedi ? politica_risposte::si : politica_risposte::predefinita;
     r.dice_il_modulo = true;
     sessione_su_terminale terminale(d.procedi);
-    {
-        // A label printer's messages already go to standard error; its sheet is made before
-        // the checks, and the sheet's options given here still win over its media.
-        messaggi_su_terminale avvisi(false, d.procedi, opzione_procedi);
-        imposta_finestra_messaggi(&avvisi);
-        // A template or a job file gives the sheet.
-        const bool dato = p.isSet(QStringLiteral("modello")) || p.isSet(QStringLiteral("lavoro"));
-        const bool fatto = foglio_della_stampante(
-            r, dato, [&p](impostazioni_lavoro& l) { opzioni_del_foglio(p, l); });
-        imposta_finestra_messaggi(nullptr);
-        if (!fatto) return 1;
-    }
     const esito_sessione e = esegui_sessione(r, terminale);
     if (!e.riuscito) return e.fonte_illeggibile ? 2 : 1;
     // A file job says nothing; a print job says what CUPS took, as lp does.
@@ -711,7 +730,10 @@ std::optional<int> apri_lavoro(const QString& file, impostazioni_lavoro& lavoro,
     for (const QString& avviso : a.avvisi)
         errori() << "ktp0strv: " << avviso << '\n';
     errori().flush();
-    if (a.carta) d.pagina = *a.carta;
+    if (a.carta) {
+        d.pagina = *a.carta;
+        d.pagina_data = true;
+    }
     return std::nullopt;
 }
 

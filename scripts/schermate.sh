@@ -272,8 +272,9 @@ attiva_principale
 
 # A series made with Enter in its schema: the table fills, the dialog stays, no job runs (the
 # destination is the preview, which would open).
+attiva_principale
 xdotool key alt+d
-sleep 0.3
+sleep 0.5
 xdotool key g
 serie=$(attendi_finestra '^Codici in serie$')
 sleep 0.5
@@ -293,15 +294,19 @@ attiva_principale
 
 # The defaults: saved (said in the status line), then restored after the question, answered
 # No (its default) and then Yes.
+salvate() { grep -q '^predefinite=' "$XDG_CONFIG_HOME/ktp0strv/ktp0strv.conf" 2>/dev/null; }
 xdotool key alt+i
-sleep 0.3
-xdotool key d
 sleep 0.5
-schermata "$principale" "$uscita/predefinite_salvate.png"
-grep -q '^predefinite=' "$XDG_CONFIG_HOME/ktp0strv/ktp0strv.conf" ||
-  { echo "schermate.sh: the defaults were not saved" >&2; exit 1; }
-xdotool key alt+i
+xdotool key d
+for _ in $(seq 1 50); do
+  salvate && break
+  sleep 0.1
+done
+salvate || { echo "schermate.sh: the defaults were not saved" >&2; exit 1; }
 sleep 0.3
+schermata "$principale" "$uscita/predefinite_salvate.png"
+xdotool key alt+i
+sleep 0.5
 xdotool key r
 domanda=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
 sleep 0.5
@@ -309,23 +314,26 @@ schermata "$domanda" "$uscita/ripristina_domanda.png"
 xdotool windowactivate --sync "$domanda" 2>/dev/null || true
 xdotool key Return
 attendi_chiusura "$domanda"
-grep -q '^predefinite=' "$XDG_CONFIG_HOME/ktp0strv/ktp0strv.conf" ||
-  { echo "schermate.sh: No to the question restored the defaults" >&2; exit 1; }
+salvate || { echo "schermate.sh: No to the question restored the defaults" >&2; exit 1; }
 attiva_principale
 xdotool key alt+i
-sleep 0.3
+sleep 0.5
 xdotool key r
 domanda=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
 sleep 0.5
 xdotool windowactivate --sync "$domanda" 2>/dev/null || true
 xdotool key shift+Tab space
 attendi_chiusura "$domanda"
-sleep 0.5
-schermata "$principale" "$uscita/predefinite_ripristinate.png"
-if grep -q '^predefinite=' "$XDG_CONFIG_HOME/ktp0strv/ktp0strv.conf"; then
+for _ in $(seq 1 50); do
+  salvate || break
+  sleep 0.1
+done
+if salvate; then
   echo "schermate.sh: Yes to the question left the defaults" >&2
   exit 1
 fi
+sleep 0.3
+schermata "$principale" "$uscita/predefinite_ripristinate.png"
 attiva_principale
 
 # A print job on the queue of the tests' own scheduler, followed in the status line. The
@@ -382,6 +390,18 @@ chiudi "$uscita/chiusura.png"
 # prints, its content turned a quarter.
 if scheduler_privato; then
   avvia PRINTER=DYMO
+  # Found as the default once the window is shown, the label printer puts its stock in the
+  # sheet fields, with one message.
+  carta=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
+  sleep 0.5
+  import -window root "$uscita/carta_etichette.png"
+  [ -z "$gestore" ] || nello_schermo "$carta" "the label printer's stock message"
+  # Without a window manager the box takes the keyboard only when given it.
+  xdotool windowactivate --sync "$carta" 2>/dev/null || xdotool windowfocus --sync "$carta"
+  xdotool key Return
+  attendi_chiusura "$carta"
+  attiva_principale
+  schermata "$principale" "$uscita/principale_etichette.png"
   xdotool key alt+m
   modelli=$(attendi_finestra '^Modelli di fogli di etichette$')
   sleep 0.3

@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages KTP0STRV needs to build, run and test. Idempotent: when every
-# package is already there it only checks and returns.
+# Installs the Debian packages KTP0STRV needs to build, run and test: each package is named once,
+# in the one group below it belongs to. Idempotent: when every package is already there it only
+# checks and returns, silently. What apt and dpkg say goes to a log file; the terminal gets one
+# line (and the log's path when something fails).
+#   scripts/setup.sh        what building, the tests and the packages need
+#   scripts/setup.sh --ci   that, and what .ci/run needs besides (chroots, autopkgtest, clang)
 set -euo pipefail
+
+case "${1:-}" in
+"" | --ci) ;;
+*)
+  echo "uso: $0 [--ci]" >&2
+  exit 2
+  ;;
+esac
 
 # Building the program: the same list as Build-Depends in debian/control, with the same names
 # (tests/pacchetto/dipendenze.sh holds them equal, and every library below in one of the two).
@@ -11,22 +23,32 @@ per_costruire=(
 )
 # Libraries only the tests and the benchmarks use.
 solo_prove=(googletest libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev)
+# The programs the tests run beside ours: printing, readers and renderers, a real X display.
+programmi_di_prova=(
+  cups cups-filters printer-driver-cups-pdf lprint
+  poppler-utils ghostscript qpdf zbar-tools barcode imagemagick
+  xvfb xauth xdotool x11-utils openbox
+)
+# Fonts, label templates and translations the program finds on the system.
+dati=(
+  fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-urw-base35
+  fonts-noto-color-emoji glabels-data qt6-translations-l10n
+)
+# Building and checking the Debian package, and what its own test uses.
+per_il_pacchetto=(
+  build-essential debhelper dpkg-dev lintian
+  appstream bash-completion desktop-file-utils file groff-base man-db
+)
+# Only for .ci/run: the minimal-chroot run, the package's test in a chroot, the clang build.
+solo_ci=(autopkgtest clang debootstrap)
 
 pacchetti=(
-  "${per_costruire[@]}" "${solo_prove[@]}" debhelper lintian
-  build-essential cmake pkg-config zlib1g-dev
-  qt6-base-dev libgl-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libzxing-dev libpoppler-cpp-dev libzbar-dev
-  cups cups-filters printer-driver-cups-pdf poppler-utils lprint
-  xvfb xauth imagemagick xdotool x11-utils openbox
-  fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-noto-color-emoji
-  barcode ghostscript
-  libcups2-dev libharfbuzz-dev libfontconfig-dev qpdf
-  glabels-data qt6-translations-l10n
-  desktop-file-utils appstream librsvg2-bin bash-completion man-db groff-base dpkg-dev file
-  fontconfig zbar-tools
+  "${per_costruire[@]}" "${solo_prove[@]}" "${programmi_di_prova[@]}" "${dati[@]}"
+  "${per_il_pacchetto[@]}"
 )
+if [ "${1:-}" = --ci ]; then
+  pacchetti+=("${solo_ci[@]}")
+fi
 
 mancanti=()
 for p in "${pacchetti[@]}"; do
@@ -49,9 +71,19 @@ else
   echo "as root: apt-get install ${mancanti[*]}" >&2
   exit 1
 fi
-echo "Installing: ${mancanti[*]}"
-if ! "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
-  ! "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${mancanti[@]}"; then
-  echo "setup.sh: could not install them; as root: apt-get install ${mancanti[*]}" >&2
+
+registro=${XDG_CACHE_HOME:-$HOME/.cache}/ktp0strv/setup.log
+mkdir -p "$(dirname "$registro")"
+inizio=$SECONDS
+{
+  echo "$(date -u '+%F %T') installing: ${mancanti[*]}"
+  "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update &&
+    "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+      -o Dpkg::Use-Pty=0 "${mancanti[@]}"
+} </dev/null >"$registro" 2>&1 || {
+  tail -n 15 "$registro" >&2
+  echo "setup.sh: could not install ${mancanti[*]}; see $registro (as root: apt-get install ${mancanti[*]})" >&2
   exit 1
-fi
+}
+echo "setup.sh: ${#mancanti[@]} packages installed ($(grep -c '^Setting up ' "$registro" || true)" \
+  "with what they need) in $((SECONDS - inizio)) s; log: $registro"

@@ -54,6 +54,9 @@ class ambiente_lavoro {
     virtual correzione_stampante correzione_anteprima() { return {}; }
     // The preview window, loaded (made anew) for this job.
     virtual finestra_anteprima& carica_anteprima() = 0;
+    // A preview of a paper of one label a page (a label printer's stock) shows each page as
+    // it prints, one at a time, rather than the labels drawn over each other on one sheet.
+    virtual bool pagine_separate() { return false; }
     // The focus back on the code field at the end of every job.
     virtual void fuoco_su_codice() = 0;
 };

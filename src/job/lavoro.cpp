@@ -140,7 +140,7 @@ void misura_simbolo_del_lavoro(oggetto_grafico& o, const impostazioni_etichette&
 // Places and draws every label: the same code n times, or a list's codes one after another.
 fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stato_lavoro& s,
                            const correzione_stampante& correzione, voci_lavoro* voci,
-                           avanzamento_lavoro* avanzamento) {
+                           avanzamento_lavoro* avanzamento, bool pagine_separate) {
     s.N = voci ? double(voci->etichette()) : numero(imp.copie);
     if (s.N == 0) return fine_ciclo::completo;
     misura_simbolo_del_lavoro(o, imp, s, voci);
@@ -148,9 +148,10 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
     misura_testi(o, imp, s);
 
     s.d = o.ScaleX(1, unita_millimetri, unita_pixel);
-    // A list's later sheets, all of other codes, are the preview's to draw when it shows them;
-    // labels of one code beyond the sheet are drawn again over it, as they always were.
-    const qint64 solo_foglio = voci && !o.e_stampante() ? 1 : 0;
+    // A list's later sheets, all of other codes, and a label printer's later labels are the
+    // preview's to draw when it shows them; labels of one code beyond the sheet are drawn
+    // again over it, as they always were.
+    const qint64 solo_foglio = (voci || pagine_separate) && !o.e_stampante() ? 1 : 0;
     if (avanzamento) {
         const double prima = std::max(1.0, numero(imp.prima_etichetta));
         const double per_foglio = std::max(1.0, numero(imp.et_v) * numero(imp.et_o));
@@ -174,19 +175,20 @@ void inizia_figura(finestra_anteprima& finestra, ambiente_lavoro& ambiente) {
 // so that only one sheet's picture is ever held. The job's state lives while the window does.
 void offri_fogli(finestra_anteprima& finestra, ambiente_lavoro& ambiente,
                  impostazioni_etichette& imp, stato_lavoro& s,
-                 const std::vector<voce_elenco>& elenco) {
+                 const std::vector<voce_elenco>* elenco) {
     const double prima = std::max(1.0, numero(imp.prima_etichetta));
     const qint64 fogli = fogli_per(s.N, prima, imp);
     if (fogli < 2) return;
     const correzione_stampante correzione = ambiente.correzione_anteprima();
-    finestra.fogli(fogli, [&finestra, &ambiente, &imp, &s, &elenco, correzione](qint64 foglio) {
+    finestra.fogli(fogli, [&finestra, &ambiente, &imp, &s, elenco, correzione](qint64 foglio) {
         inizia_figura(finestra, ambiente);
         oggetto_grafico& o = finestra.pic();
         const auto F = o.Font().Size;
-        voci_lavoro voci(elenco, imp);
-        misura_simbolo_del_lavoro(o, imp, s, &voci);
+        std::optional<voci_lavoro> voci;
+        if (elenco) voci.emplace(*elenco, imp);
+        misura_simbolo_del_lavoro(o, imp, s, voci ? &*voci : nullptr);
         misura_testi(o, imp, s);
-        disponi_etichette(o, imp, s, correzione, &voci, nullptr, foglio);
+        disponi_etichette(o, imp, s, correzione, voci ? &*voci : nullptr, nullptr, foglio);
         o.FontSize(F);
     });
 }
@@ -290,9 +292,10 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
 
     std::optional<voci_lavoro> voci;
     if (elenco) voci.emplace(*elenco, imp);
+    const bool pagine_separate = anteprima && ambiente.pagine_separate();
     const fine_ciclo fine = ciclo_etichette(
         o, imp, s, anteprima ? ambiente.correzione_anteprima() : ambiente.correzione(),
-        voci ? &*voci : nullptr, avanzamento);
+        voci ? &*voci : nullptr, avanzamento, pagine_separate);
     voci.reset();
     o.FontSize(s.F);
     chiudi_stampa(o);
@@ -305,8 +308,8 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
     esito_lavoro esito = fine == fine_ciclo::completo ? esito_lavoro::completato
                                                       : esito_lavoro::dimensioni_rifiutate;
     if (!su_anteprima && !documento_consegnato(ambiente)) esito = esito_lavoro::stampante_assente;
-    if (anteprima && elenco && fine == fine_ciclo::completo)
-        offri_fogli(*anteprima, ambiente, imp, s, *elenco);
+    if (anteprima && (elenco || pagine_separate) && fine == fine_ciclo::completo)
+        offri_fogli(*anteprima, ambiente, imp, s, elenco);
     if (anteprima) {
         anteprima->mostra_modale();
         // The sheets are drawn from the job's state, which ends here.

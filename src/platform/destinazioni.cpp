@@ -1,6 +1,7 @@
 #include "destinazioni.h"
 
 #include "common/messaggi.h"
+#include "job/impostazioni.h"
 #include "modelli/pagina_modello.h"
 
 #include <QBuffer>
@@ -11,74 +12,104 @@ finestra_anteprima& destinazione_lavoro::carica_anteprima() {
     errore_fatale(5, QStringLiteral("anteprima chiesta a una destinazione su carta"));
 }
 
+const carta_lavoro& destinazione_lavoro::carta() {
+    if (!carta_decisa) {
+        impostazioni_lavoro designato = lavoro_predefinito();
+        usa_carta(decidi_carta(designato, richiesta_di_carta(), {}));
+    }
+    return carta_;
+}
+
 QString testo_non_scrivibile(const QString& file, const QString& motivo) {
     return QStringLiteral("Impossibile scrivere il file ") + file + QStringLiteral(": ") + motivo;
 }
 
 correzione_stampante destinazione_stampante::correzione() {
-    const correzione_stampante conservata =
-        archivio_correzioni().leggi(stampa.printer.printerName());
+    const correzione_stampante conservata = archivio_correzioni().leggi(stampa.coda());
     return correggi ? correggi(conservata) : conservata;
 }
 
+richiesta_carta destinazione_stampante::richiesta_di_carta() {
+    richiesta_carta r = stampa.richiesta_di_carta(pagina);
+    r.supporto = supporto;
+    return r;
+}
+
 double destinazione_anteprima::risoluzione() {
-    return stampa.carta_di_etichette() ? stampa.risoluzione() : 0;
+    return carta().etichette ? stampa.risoluzione() : 0;
+}
+
+richiesta_carta destinazione_anteprima::richiesta_di_carta() {
+    richiesta_carta r = stampa.richiesta_di_carta();
+    // A sheet printer's page is shown as it is; a label printer's stock as it prints.
+    r.solo_pagina = true;
+    return r;
 }
 
 finestra_anteprima& destinazione_anteprima::carica_anteprima() {
     // The window closed by the last preview is discarded with its picture.
-    finestra = crea(stampa.etichetta_girata());
+    finestra = crea(carta().girata);
     return *finestra;
 }
 
 namespace {
 
-// A PDF of that paper as the program makes it, drawn on 1200 dots per inch.
-documento_destinazione pdf_della_pagina(QSizeF pagina_punti, const carattere_font& font,
-                                        double dpi_punti, correzione_stampante c) {
+// The document of a job's paper: its page, its grid, its dots, its correction, font and title.
+documento_destinazione documento_della_carta(const carta_lavoro& carta, correzione_stampante c,
+                                             const carattere_font& font, const QString& titolo) {
     documento_destinazione d;
-    d.pagina_punti = pagina_punti;
-    d.dpi_documento = 1200;
-    d.dpi_punti = dpi_punti;
+    d.pagina_punti = carta.pagina_punti;
+    d.inizio_punti = carta.inizio_punti;
+    d.girata = carta.girata;
+    d.dpi_documento = carta.dpi_documento;
+    d.dpi_punti = carta.dpi_punti;
     d.correzione = c;
     d.font = font;
-    return d;
-}
-
-// The printer's document: its paper, its grid, its correction, font and title.
-documento_destinazione documento_della_stampante(stampante_programma& stampa,
-                                                 correzione_stampante c) {
-    documento_destinazione d;
-    d.pagina_punti = stampa.pagina_punti();
-    d.inizio_punti = stampa.inizio_dei_punti_carta();
-    d.girata = stampa.etichetta_girata();
-    d.dpi_documento = d.dpi_punti = stampa.risoluzione();
-    d.correzione = c;
-    d.font = stampa.bersaglio.Font();
-    d.titolo = stampa.printer.docName();
+    d.titolo = titolo;
     return d;
 }
 
 } // namespace
 
 documento_destinazione destinazione_stampante::come_documento() {
-    return documento_della_stampante(stampa, correzione());
+    return documento_della_carta(carta(), correzione(), stampa.bersaglio.Font(),
+                                 stampa.printer.docName());
 }
 
 documento_destinazione destinazione_anteprima::come_documento() {
-    return documento_della_stampante(stampa,
-                                     archivio_correzioni().leggi(stampa.printer.printerName()));
+    return documento_della_carta(carta(), archivio_correzioni().leggi(stampa.coda()),
+                                 stampa.bersaglio.Font(), stampa.printer.docName());
 }
 
 destinazione_figura::destinazione_figura(const QPageSize& p, const carattere_font& f, double d,
-                                         correzione_stampante c)
-    : dpi(d), pagina_punti(punti_della_pagina(p)), pagina(pagina_punti, 1200), font(f),
-      correzione_figura(c) {
-    pagina.superficie().Font(f);
+                                         correzione_stampante c, bool dato)
+    : dpi(d), pagina_chiesta(p), dpi_dato(dato), font(f), correzione_figura(c) {}
+
+richiesta_carta destinazione_figura::richiesta_di_carta() {
+    richiesta_carta r;
+    r.pagina = pagina_chiesta;
+    r.dpi = dpi_dato ? dpi : 0;
+    if (dpi_dato) r.dpi_punti = dpi;
+    return r;
+}
+
+oggetto_grafico& destinazione_figura::documento() {
+    // The page measured anew when the job's paper changed.
+    const QSizeF punti = carta().pagina_punti;
+    if (!pagina || pagina_di != punti) {
+        pagina = std::make_unique<pagina_misurata>(punti, dpi_griglia_pdf);
+        pagina->superficie().Font(font);
+        pagina_di = punti;
+    }
+    return pagina->superficie();
 }
 
 documento_destinazione destinazione_figura::come_documento() {
-    return pdf_della_pagina(pagina_punti, font, dpi, correzione_figura);
+    documento_destinazione d = documento_della_carta(carta(), correzione_figura, font, {});
+    // The picture's PDF is drawn on the grid of the program's PDFs.
+    d.dpi_documento = dpi_griglia_pdf;
+    d.dpi_punti = dpi;
+    return d;
 }
 
 finestra_anteprima& destinazione_figura::carica_anteprima() {
@@ -109,13 +140,11 @@ int dpi_massimi(double larghezza_twip, double altezza_twip) {
 } // namespace
 
 destinazione_png::destinazione_png(const QString& f, const QPageSize& p, const carattere_font& c,
-                                   double d, correzione_stampante corr)
-    : destinazione_figura(p, c, d, corr), file(f) {
-    larghezza = documento().Width();
-    altezza = documento().Height();
-}
+                                   double d, correzione_stampante corr, bool dato)
+    : destinazione_figura(p, c, d, corr, dato), file(f) {}
 
 QString destinazione_png::prepara() {
+    const double larghezza = documento().Width(), altezza = documento().Height();
     // The picture has the page's size, all of it.
     if (std::round(std::max(larghezza, altezza) / twip_per_pollice * dpi) > pixel_massimi_immagine)
         return testo_non_scrivibile(
@@ -144,17 +173,19 @@ QString destinazione_png::conferma() {
     return {};
 }
 
-destinazione_pdf::destinazione_pdf(const QString& f, const QPageSize& pagina,
-                                   const carattere_font& c, double d, double punti,
-                                   correzione_stampante corr)
-    : file(f), pagina_punti(punti_della_pagina(pagina)), font(c), dpi(d), dpi_punti(punti),
-      correzione_pdf(corr) {}
+destinazione_pdf::destinazione_pdf(const QString& f, const QPageSize& p, const carattere_font& c,
+                                   double d, correzione_stampante corr)
+    : file(f), pagina(p), font(c), dpi(d), correzione_pdf(corr) {}
+
+richiesta_carta destinazione_pdf::richiesta_di_carta() {
+    richiesta_carta r;
+    r.pagina = pagina;
+    r.dpi = dpi;
+    return r;
+}
 
 documento_destinazione destinazione_pdf::come_documento() {
-    documento_destinazione d = pdf_della_pagina(pagina_punti, font, dpi_punti, correzione_pdf);
-    d.dpi_documento = dpi;
-    d.titolo = titolo;
-    return d;
+    return documento_della_carta(carta(), correzione_pdf, font, titolo);
 }
 
 QString destinazione_pdf::prepara() {
@@ -167,7 +198,8 @@ QString destinazione_pdf::prepara() {
 
 oggetto_grafico& destinazione_pdf::documento() {
     if (!pdf) {
-        pdf = std::make_unique<superficie_pdf>(*uscita, pagina_punti, dpi);
+        const carta_lavoro& c = carta();
+        pdf = std::make_unique<superficie_pdf>(*uscita, c.pagina_punti, c.dpi_documento);
         pdf->Font(font);
         pdf->informazioni(titolo, QStringLiteral("ktp0strv"));
     }

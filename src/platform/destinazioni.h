@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carta_lavoro.h"
 #include "immagine.h"
 #include "scrittura_file.h"
 #include "stampante.h"
@@ -30,9 +31,9 @@ class anteprima_senza_finestra : public finestra_anteprima {
 
 // How the destination makes its document: the same settings give the same bytes.
 struct documento_destinazione {
-    QSizeF pagina_punti;         // the whole paper, in points
-    double dpi_documento = 1200; // the grid the document is drawn on
-    double dpi_punti = 0;        // the module on whole dots of a device of this resolution
+    QSizeF pagina_punti;                    // the page drawn on, in points
+    double dpi_documento = dpi_griglia_pdf; // the grid the document is drawn on
+    double dpi_punti = 0; // the module on whole dots of a device of this resolution
     correzione_stampante correzione;
     carattere_font font = font_predefinito();
     QString titolo; // the document's title, as the destination gives it
@@ -50,10 +51,20 @@ class destinazione_lavoro {
   public:
     virtual ~destinazione_lavoro() = default;
 
-    // The dots per inch the labels are drawn and snapped at, and the preflight reads them at;
-    // 0 for a preview, whose picture has its own (a label printer's preview: the printer's,
-    // whose dots the bars are put on).
+    // The dots per inch the labels are drawn and snapped at; 0 for a preview, whose picture
+    // has its own (a label printer's preview: the printer's, whose dots the bars are put on).
     virtual double risoluzione() = 0;
+
+    // What the destination asks of the job's paper: its queue, its page, its resolution.
+    virtual richiesta_carta richiesta_di_carta() = 0;
+    // The job's paper, decided once before the job (decidi_carta); the document, the media
+    // sent and the preflight's reading are made on it. Until one is given, the paper of the
+    // destination's own page with the designed sheet.
+    void usa_carta(carta_lavoro c) {
+        carta_ = std::move(c);
+        carta_decisa = true;
+    }
+    const carta_lavoro& carta();
     // Where the device puts things against where they should go.
     virtual correzione_stampante correzione() { return {}; }
 
@@ -93,6 +104,10 @@ class destinazione_lavoro {
     // the one a document for paper goes to, or the one the window's preview shows the page
     // of; nullptr for a file or a picture of a page given.
     virtual stampante_programma* stampante() { return nullptr; }
+
+  private:
+    carta_lavoro carta_;
+    bool carta_decisa = false;
 };
 
 // "Impossibile scrivere il file F: motivo".
@@ -111,6 +126,7 @@ class destinazione_documento : public destinazione_lavoro {
     oggetto_grafico& documento() override { return documento_; }
     QString consegna() override { return errore ? errore() : QString(); }
     documento_destinazione come_documento() override { return {}; }
+    richiesta_carta richiesta_di_carta() override { return {}; }
 
   private:
     oggetto_grafico& documento_;
@@ -125,10 +141,11 @@ class destinazione_stampante : public destinazione_lavoro {
   public:
     explicit destinazione_stampante(stampante_programma& s) : stampa(s) {}
     double risoluzione() override { return stampa.risoluzione(); }
+    richiesta_carta richiesta_di_carta() override;
     correzione_stampante correzione() override;
     QString non_disponibile() override { return stampa.non_disponibile(); }
-    oggetto_grafico& documento() override { return stampa.nuovo_documento(); }
-    QString consegna() override { return stampa.consegna(); }
+    oggetto_grafico& documento() override { return stampa.nuovo_documento(carta()); }
+    QString consegna() override { return stampa.consegna(carta()); }
     QString ferma() override { return stampa.avviso(); }
     bool prendi_documento(const QByteArray& pdf, int pagine) override {
         stampa.prendi_documento(pdf, pagine);
@@ -138,6 +155,10 @@ class destinazione_stampante : public destinazione_lavoro {
     stampante_programma* stampante() override { return &stampa; }
     // The values given for this job in place of the stored ones.
     std::function<correzione_stampante(correzione_stampante)> correggi;
+    // The page asked for in place of the printer's settings' (the command line's --pagina),
+    // and one of the queue's media asked for (--supporto).
+    std::optional<QPageSize> pagina;
+    QString supporto;
 
   private:
     stampante_programma& stampa;
@@ -152,8 +173,9 @@ class destinazione_anteprima : public destinazione_lavoro {
     destinazione_anteprima(stampante_programma& s, crea_anteprima c)
         : stampa(s), crea(std::move(c)) {}
     double risoluzione() override;
+    richiesta_carta richiesta_di_carta() override;
     bool su_anteprima() const override { return true; }
-    oggetto_grafico& documento() override { return stampa.nuovo_documento(); }
+    oggetto_grafico& documento() override { return stampa.nuovo_documento(carta()); }
     finestra_anteprima& carica_anteprima() override;
     // The printer's document, as the window's read-back reads it.
     documento_destinazione come_documento() override;
@@ -170,12 +192,14 @@ class destinazione_anteprima : public destinazione_lavoro {
 // A picture of the page at a resolution, with no window: the preflight's, and the PNG's.
 class destinazione_figura : public destinazione_lavoro {
   public:
+    // dpi_dato: the picture's resolution was asked for, and its page is whole dots of it.
     destinazione_figura(const QPageSize& pagina, const carattere_font& font, double dpi,
-                        correzione_stampante correzione = {});
+                        correzione_stampante correzione = {}, bool dpi_dato = false);
     double risoluzione() override { return dpi; }
+    richiesta_carta richiesta_di_carta() override;
     correzione_stampante correzione() override { return correzione_figura; }
     bool su_anteprima() const override { return true; }
-    oggetto_grafico& documento() override { return pagina.superficie(); }
+    oggetto_grafico& documento() override;
     finestra_anteprima& carica_anteprima() override;
     documento_destinazione come_documento() override;
     // The picture of the last job, and its target (nullptr before the first job).
@@ -187,8 +211,10 @@ class destinazione_figura : public destinazione_lavoro {
 
   private:
     // The picture has the page of the PDF of that sheet.
-    QSizeF pagina_punti;
-    pagina_misurata pagina;
+    QPageSize pagina_chiesta;
+    bool dpi_dato;
+    std::unique_ptr<pagina_misurata> pagina;
+    QSizeF pagina_di; // the page it was measured for
     carattere_font font;
     correzione_stampante correzione_figura;
     std::unique_ptr<anteprima_senza_finestra> finestra;
@@ -198,23 +224,24 @@ class destinazione_figura : public destinazione_lavoro {
 class destinazione_png : public destinazione_figura {
   public:
     destinazione_png(const QString& file, const QPageSize& pagina, const carattere_font& font,
-                     double dpi, correzione_stampante correzione = {});
+                     double dpi, correzione_stampante correzione = {}, bool dpi_dato = false);
     QString prepara() override;
     QString conferma() override;
 
   private:
     QString file;
-    double larghezza, altezza; // the page, in twips
     std::optional<file_in_scrittura> uscita;
 };
 
-// A PDF file written by the program's own writer, straight into the file, on a grid of dpi
-// dots per inch; the bars on whole dots of a device of dpi_punti.
+// A PDF file written by the program's own writer, straight into the file: for a device of dpi
+// dots per inch, on a page of its whole dots; of no resolution (dpi 0), on the exact page on a
+// grid of 1200, the bars on whole dots of a device of 300.
 class destinazione_pdf : public destinazione_lavoro {
   public:
     destinazione_pdf(const QString& file, const QPageSize& pagina, const carattere_font& font,
-                     double dpi, double dpi_punti, correzione_stampante correzione = {});
-    double risoluzione() override { return dpi_punti; }
+                     double dpi = 0, correzione_stampante correzione = {});
+    double risoluzione() override { return dpi > 0 ? dpi : 300; }
+    richiesta_carta richiesta_di_carta() override;
     correzione_stampante correzione() override { return correzione_pdf; }
     QString prepara() override;
     // Made on the open file when the job first asks for it.
@@ -228,9 +255,9 @@ class destinazione_pdf : public destinazione_lavoro {
 
   private:
     QString file;
-    QSizeF pagina_punti;
+    QPageSize pagina;
     carattere_font font;
-    double dpi, dpi_punti;
+    double dpi;
     correzione_stampante correzione_pdf;
     std::optional<file_in_scrittura> uscita;
     std::unique_ptr<superficie_pdf> pdf;
@@ -252,6 +279,7 @@ class ambiente_destinazione : public ambiente_lavoro {
     correzione_stampante correzione_anteprima() override { return dest.correzione(); }
     double dpi_destinazione() override { return dest.risoluzione(); }
     finestra_anteprima& carica_anteprima() override { return dest.carica_anteprima(); }
+    bool pagine_separate() override { return dest.carta().etichette; }
     void fuoco_su_codice() override {
         if (fuoco) fuoco();
     }

@@ -23,27 +23,6 @@ double riga_mm(double punti, const QString& moltiplicatore) {
 
 } // namespace
 
-std::optional<carta_etichette> carta_per_etichetta(const descrizione_coda& coda,
-                                                   QSizeF etichetta_mm, double lunghezza_mm) {
-    if (!coda.etichette()) return std::nullopt;
-    if (lunghezza_mm > 0 && coda.rotolo() && coda.predefinito) {
-        // In points to hundredths, the form the scheduler takes a custom size in (it gives
-        // "Custom.WxHmm" a listed size instead); the page is made of the same points.
-        const auto punti = [](double mm) { return std::round(mm / mm_per_punto * 100) / 100; };
-        carta_etichette c;
-        c.supporto = *coda.predefinito;
-        const QSizeF p(punti(c.supporto.mm.width()), punti(lunghezza_mm));
-        c.supporto.mm = p * mm_per_punto;
-        c.media = QStringLiteral("Custom.%1x%2").arg(p.width()).arg(p.height());
-        c.supporto.nome = c.media;
-        c.rotolo = true;
-        return c;
-    }
-    const supporto_coda* vicino = coda.piu_vicino(etichetta_mm);
-    if (!vicino) return std::nullopt;
-    return carta_etichette{*vicino, vicino->nome, false};
-}
-
 QString rifiuto_lunghezza_rotolo(const descrizione_coda& coda, double lunghezza_mm) {
     if (!coda.rotolo() || lunghezza_mm <= 0) return {};
     const double minimo = coda.rotolo_minimo->height(), massimo = coda.rotolo_massimo->height();
@@ -75,11 +54,4 @@ bool contenuto_piu_largo_che_alto(const impostazioni_etichette& imp, double punt
     if (!imp.des.isEmpty()) altezza += riga_mm(punti_font, imp.xf_des);
     if (!imp.varie.isEmpty()) altezza += riga_mm(punti_font, imp.xf_varie);
     return larghezza > altezza;
-}
-
-QString testo_foglio_predefinito(const QString& coda, const supporto_coda& supporto) {
-    const QLocale l;
-    const QSizeF mm = misura_del_nome(supporto.nome).value_or(supporto.mm);
-    return QStringLiteral("Stampante di etichette %1: un'etichetta per pagina di %2 (%3 × %4 mm)")
-        .arg(coda, supporto.nome, testo_campo(mm.width(), l), testo_campo(mm.height(), l));
 }

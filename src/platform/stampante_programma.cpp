@@ -12,13 +12,6 @@
 
 namespace {
 
-// The paper as CUPS takes it in "media".
-QString media_di(const QPageSize& pagina) {
-    if (pagina.id() != QPageSize::Custom) return pagina.key();
-    const QSizeF mm = pagina.size(QPageSize::Millimeter);
-    return QStringLiteral("Custom.%1x%2mm").arg(mm.width()).arg(mm.height());
-}
-
 QString lati_di(QPrinter::DuplexMode modo) {
     switch (modo) {
     case QPrinter::DuplexNone:
@@ -54,21 +47,41 @@ void stampante_programma::usa_stampante(const QString& nome) {
     printer.setPrinterName(nome);
 }
 
+void stampante_programma::scelta_dal_dialogo() {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        richiesta.clear();
+        return;
+    }
+    // The dialog lists the system's queues: the one shown is the one chosen.
+    if (!printer.printerName().isEmpty()) richiesta = printer.printerName();
+}
+
+QString stampante_programma::coda() const {
+    if (su_file()) return {};
+    if (!richiesta.isEmpty()) return richiesta;
+    // Qt's printer falls back on the first queue when the system has no default: the
+    // program never prints where nobody chose.
+    if (!predefinita) predefinita = stampante_predefinita_cups();
+    return *predefinita;
+}
+
 QString stampante_programma::non_disponibile() const {
     if (!richiesta.isEmpty() &&
         (QPrinterInfo::printerInfo(richiesta).isNull() || printer.printerName() != richiesta))
         return prima_il_sistema(richiesta);
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
+    if (su_file()) {
         // The print dialog's "print to file", or Qt's fall-back when the system has no
         // printer: without a file there is nowhere for the document to go.
         if (printer.outputFileName().isEmpty())
             return prima_il_sistema(QStringLiteral("nessuna stampante installata"));
         return {};
     }
-    if (printer.printerName().isEmpty())
-        return prima_il_sistema(QStringLiteral("nessuna stampante installata"));
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
-    if (info.isNull()) return printer.printerName();
+    const QString nome = coda();
+    if (nome.isEmpty())
+        return prima_il_sistema(code_cups().isEmpty()
+                                    ? QStringLiteral("nessuna stampante installata")
+                                    : QStringLiteral("nessuna stampante predefinita"));
+    if (QPrinterInfo::printerInfo(nome).isNull()) return nome;
     return {};
 }
 
@@ -82,10 +95,12 @@ QString stampante_programma::nel_file() {
 }
 
 double stampante_programma::risoluzione() const {
-    if (printer.outputFormat() == QPrinter::PdfFormat) return printer.resolution();
-    const QString nome = printer.printerName();
+    // The print dialog's file keeps the resolution of Qt's printer (the grid of the program's
+    // PDFs unless set otherwise).
+    if (su_file()) return printer.resolution();
+    const QString nome = coda();
     if (risoluzione_nota == 0 || nome != risoluzione_di) {
-        const int della_coda = risoluzione_cups(nome);
+        const int della_coda = nome.isEmpty() ? 0 : risoluzione_cups(nome);
         risoluzione_nota = della_coda > 0 ? della_coda : 300;
         risoluzione_di = nome;
     }
@@ -93,34 +108,30 @@ double stampante_programma::risoluzione() const {
 }
 
 const descrizione_coda& stampante_programma::descrizione() const {
-    if (!descritta || descritta->nome != printer.printerName())
-        descritta = descrivi_coda_cups(printer.printerName());
+    const QString nome = coda();
+    if (!descritta || descritta->nome != nome || nome.isEmpty()) {
+        if (nome.isEmpty()) {
+            descritta = descrizione_coda{};
+            descritta->errore = su_file() ? QStringLiteral("stampa su file")
+                                          : QStringLiteral("nessuna stampante predefinita");
+        } else {
+            descritta = descrivi_coda_cups(nome);
+            // A queue that is not there is described as itself, never as the default.
+            descritta->nome = nome;
+        }
+    }
     return *descritta;
 }
 
-void stampante_programma::usa_carta_etichette(std::optional<carta_etichette> c, bool g) {
-    carta = std::move(c);
-    carta_di = printer.printerName();
-    girata = carta && g;
+richiesta_carta stampante_programma::richiesta_di_carta(const std::optional<QPageSize>& p) const {
+    richiesta_carta r;
+    if (!su_file()) r.coda = &descrizione();
+    r.pagina = p ? *p : printer.pageLayout().pageSize();
+    r.dpi = risoluzione();
+    return r;
 }
 
-const carta_etichette* stampante_programma::carta_di_etichette() const {
-    return carta && carta_di == printer.printerName() ? &*carta : nullptr;
-}
-
-QSizeF stampante_programma::pagina_punti() const {
-    const carta_etichette* c = carta_di_etichette();
-    if (!c) return printer.pageLayout().fullRect(QPageLayout::Point).size();
-    const QSizeF punti = c->supporto.mm * 72 / 25.4;
-    return etichetta_girata() ? punti.transposed() : punti;
-}
-
-QPointF stampante_programma::inizio_dei_punti_carta() const {
-    const carta_etichette* c = carta_di_etichette();
-    return c ? inizio_dei_punti(c->supporto, int(std::lround(risoluzione()))) : QPointF();
-}
-
-superficie_pdf& stampante_programma::nuovo_documento() {
+superficie_pdf& stampante_programma::nuovo_documento(const carta_lavoro& carta) {
     pdf.reset();
     dati.clear();
     pagine_prese = -1;
@@ -128,11 +139,9 @@ superficie_pdf& stampante_programma::nuovo_documento() {
     ultimo = {};
     documento = std::make_unique<QBuffer>(&dati);
     documento->open(QIODevice::WriteOnly);
-    // The whole paper, as the printer's settings have it, on the grid of its own dots.
-    pdf = std::make_unique<superficie_pdf>(*documento, pagina_punti(), risoluzione());
-    pdf->gira_pagine(etichetta_girata());
-    const QPointF inizio = inizio_dei_punti_carta();
-    pdf->scosta_griglia(inizio.x(), inizio.y());
+    pdf = std::make_unique<superficie_pdf>(*documento, carta.pagina_punti, carta.dpi_documento);
+    pdf->gira_pagine(carta.girata);
+    pdf->scosta_griglia(carta.inizio_punti.x(), carta.inizio_punti.y());
     pdf->Font(bersaglio.Font());
     pdf->informazioni(printer.docName(), QStringLiteral("ktp0strv"));
     return *pdf;
@@ -145,28 +154,27 @@ void stampante_programma::prendi_documento(QByteArray documento_fatto, int pagin
     pagine_prese = pagine;
 }
 
-QString stampante_programma::consegna() {
+QString stampante_programma::consegna(const carta_lavoro& carta) {
     nota.clear();
     ultimo = {};
-    const QString nome = printer.printerName();
+    const QString nome = coda();
     if (pagine_prese >= 0) {
         const int pagine = std::exchange(pagine_prese, -1);
-        return invia(nome, pagine);
+        return invia(nome, pagine, carta.media);
     }
     if (!pdf || !pdf->disegnato()) return {}; // nothing was drawn: nothing to print
     if (!pdf->fine()) return nome + a_capo + pdf->errore();
     if (!pdf->scrittore().chiuso()) return nome + a_capo + QStringLiteral("documento incompleto");
     documento->close();
-    return invia(nome, pdf->scrittore().conta().pagine);
+    return invia(nome, pdf->scrittore().conta().pagine, carta.media);
 }
 
-QString stampante_programma::invia(const QString& nome, int pagine) {
-    if (printer.outputFormat() == QPrinter::PdfFormat) return nel_file();
+QString stampante_programma::invia(const QString& nome, int pagine, const QString& media) {
+    if (su_file()) return nel_file();
     QBuffer lettura(&dati);
     lettura.open(QIODevice::ReadOnly);
     opzioni_cups opzioni;
-    const carta_etichette* c = carta_di_etichette();
-    opzioni.media = c ? c->media : media_di(printer.pageLayout().pageSize());
+    opzioni.media = media;
     opzioni.copie = std::max(1, printer.copyCount());
     opzioni.lati = lati_di(printer.duplex());
     opzioni.fascicola = printer.collateCopies();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foglio_etichette.h"
-#include "stampante.h" // prepara_pdf for the printer
+#include "carta_lavoro.h"
+#include "supporti_cups.h"
 
 #include "pdf/superficie_pdf.h"
 #include "render/oggetto_grafico.h"
@@ -26,6 +26,17 @@ class stampante_programma {
     // Chooses a printer by its name; a name the system does not know is kept, so that the job
     // reports it rather than printing somewhere else.
     void usa_stampante(const QString& nome);
+    // The print dialog's choice, once it closed: its printer, or its file.
+    void scelta_dal_dialogo();
+
+    // The queue the documents go to: the one chosen, else the system's default (asked of CUPS
+    // once); empty when there is none, or for the print dialog's file.
+    QString coda() const;
+    // Whether the documents go to the print dialog's file rather than to a queue (a queue
+    // chosen by name is never a file, even when Qt's printer falls back on one).
+    bool su_file() const {
+        return richiesta.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat;
+    }
 
     // Empty when the printer can take a document; otherwise the printer's name or the
     // printing system's reason, for the "Stampante non disponibile" message.
@@ -38,30 +49,21 @@ class stampante_programma {
     double risoluzione() const;
 
     // The queue as CUPS describes it (its media, whether it is a label printer), asked once
-    // per printer.
+    // per printer; errore set when there is no queue or it cannot be reached.
     const descrizione_coda& descrizione() const;
-    // A label printer's paper for the documents that follow on the printer chosen now: the
-    // page its media, exact, on the grid of the printer's own dots, the media's name sent; the
-    // label lying turned on it when girata. nullopt, or another printer chosen since (in the
-    // print dialog): the printer's paper as its settings have it.
-    void usa_carta_etichette(std::optional<carta_etichette> carta, bool girata);
-    // That paper, while it is the chosen printer's; nullptr otherwise.
-    const carta_etichette* carta_di_etichette() const;
-    bool etichetta_girata() const { return girata && carta_di_etichette(); }
-    // The page the job draws on, in points (turned, when the label lies turned on its paper).
-    QSizeF pagina_punti() const;
-    // Where the printer's dots begin on the paper, in its dots (less than one each way).
-    QPointF inizio_dei_punti_carta() const;
+    // What a job on this printer asks of the paper: its queue, the page its settings have
+    // (or pagina), its resolution.
+    richiesta_carta richiesta_di_carta(const std::optional<QPageSize>& pagina = {}) const;
 
-    // The target of the next job: a fresh document on the printer's paper, at its resolution,
-    // in the font of bersaglio.
-    superficie_pdf& nuovo_documento();
+    // The target of the next job: a fresh document on the job's paper, in the font of
+    // bersaglio.
+    superficie_pdf& nuovo_documento(const carta_lavoro& carta);
     // A document made and read back elsewhere (the preflight's, on this printer's paper and
     // dots) to hand over in place of one drawn on nuovo_documento's target.
     void prendi_documento(QByteArray pdf, int pagine);
-    // Hands the finished document to CUPS. Empty when CUPS took all of it (or there was
-    // nothing to print); otherwise the printer's name and the scheduler's own message.
-    QString consegna();
+    // Hands the finished document to CUPS on the job's media. Empty when CUPS took all of it (or
+    // there was nothing to print); otherwise the printer's name and the scheduler's own message.
+    QString consegna(const carta_lavoro& carta);
     // After a consegna that CUPS took: empty, or why the job waits (a stopped queue).
     const QString& avviso() const { return nota; }
     // The last document CUPS took: its queue, job number (0: none since the last
@@ -83,14 +85,14 @@ class stampante_programma {
         carattere_font font = font_predefinito();
     };
 
-    QPrinter printer{QPrinter::HighResolution};
+    QPrinter printer{QPrinter::HighResolution}; // 1200 dpi: dpi_griglia_pdf
     font_documenti bersaglio;
 
   private:
     // The print dialog's "print to file": the document goes to that file instead.
     QString nel_file();
     // The document in dati to CUPS, or to the print dialog's file.
-    QString invia(const QString& nome, int pagine);
+    QString invia(const QString& nome, int pagine, const QString& media);
 
     QString richiesta;
     QByteArray dati;
@@ -102,7 +104,5 @@ class stampante_programma {
     mutable QString risoluzione_di; // the printer whose resolution is known
     mutable int risoluzione_nota = 0;
     mutable std::optional<descrizione_coda> descritta;
-    std::optional<carta_etichette> carta;
-    QString carta_di; // the printer it was chosen for
-    bool girata = false;
+    mutable std::optional<QString> predefinita; // the system's default queue, once asked
 };

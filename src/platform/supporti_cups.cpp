@@ -1,5 +1,6 @@
 #include "supporti_cups.h"
 
+#include <QPageSize>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -48,8 +49,38 @@ QByteArray parola_chiave(const QByteArray& riga, qsizetype dopo) {
     return barra >= 0 ? resto.left(barra) : resto;
 }
 
+// The option's text for people: "*PaperDimension w101h252/Large Address: ..." gives "Large
+// Address"; empty when it has none.
+QString testo_opzione(const QByteArray& riga, qsizetype dopo) {
+    QByteArray resto = riga.mid(dopo).trimmed();
+    const qsizetype fine = resto.indexOf(':');
+    if (fine >= 0) resto = resto.left(fine);
+    const qsizetype barra = resto.indexOf('/');
+    return barra >= 0 ? QString::fromUtf8(resto.mid(barra + 1)).trimmed() : QString();
+}
+
 QString mm_testo(double v) {
     return QString::number(v, 'f', 2);
+}
+
+// A length as a person writes it: no trailing zeros, the decimal comma.
+QString lunghezza(double v, int decimali = 2) {
+    QString t = QString::number(v, 'f', decimali);
+    if (t.contains(u'.')) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u'.')) t.chop(1);
+    }
+    return t.replace(u'.', u',');
+}
+
+// "2.00x1.00\"" or "4x6in": a size in inches as a driver names it.
+std::optional<QSizeF> pollici(const QString& testo) {
+    static const QRegularExpression forma(
+        QStringLiteral("^(\\d+(?:\\.\\d+)?)\\s*x\\s*(\\d+(?:\\.\\d+)?)\\s*(?:\"|in)$"));
+    const QRegularExpressionMatch m = forma.match(testo);
+    if (!m.hasMatch()) return std::nullopt;
+    return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
 }
 
 } // namespace
@@ -96,7 +127,7 @@ void leggi_nomi_supporti(descrizione_coda& d, const QStringList& nomi, const QSt
         else if (nome.startsWith(u"custom_max_") || nome.startsWith(u"roll_max_"))
             d.rotolo_massimo = *m;
         else if (!roll)
-            d.supporti.push_back({nome, *m, {}});
+            d.supporti.push_back({nome, *m, {}, {}});
     }
     for (const supporto_coda& s : d.supporti)
         if (s.nome == predefinito) d.predefinito = s;
@@ -105,12 +136,16 @@ void leggi_nomi_supporti(descrizione_coda& d, const QStringList& nomi, const QSt
 void leggi_ppd(descrizione_coda& d, const QByteArray& ppd) {
     std::vector<std::pair<QByteArray, QSizeF>> dimensioni; // page size keyword, points
     std::vector<std::pair<QByteArray, std::vector<double>>> aree;
+    QStringList testi; // each page size's text, in the order of dimensioni
     for (const QByteArray& riga : ppd.split('\n')) {
         if (riga.startsWith("*cupsFilter") && riga.contains("rastertolabel"))
             d.filtro_etichette = true;
         if (riga.startsWith("*PaperDimension ")) {
             const std::vector<double> v = numeri(riga);
-            if (v.size() == 2) dimensioni.push_back({parola_chiave(riga, 16), QSizeF(v[0], v[1])});
+            if (v.size() == 2) {
+                dimensioni.push_back({parola_chiave(riga, 16), QSizeF(v[0], v[1])});
+                testi.push_back(testo_opzione(riga, 16));
+            }
         } else if (riga.startsWith("*ImageableArea ")) {
             aree.push_back({parola_chiave(riga, 15), numeri(riga)});
         }
@@ -127,15 +162,77 @@ void leggi_ppd(descrizione_coda& d, const QByteArray& ppd) {
                                 (punti.width() - area[2]) * in_mm, area[1] * in_mm);
         // A media name rounds the PPD's points to hundredths of a millimetre: the page must be
         // the PPD's size to the point, or the driver centres it and the dots move.
+        const QString testo = testi.value(dimensione - dimensioni.begin());
         const auto esatto = [&](supporto_coda& s) {
             if (!stessa_misura(s.mm, mm, 0.2)) return;
             s.mm = mm;
             s.margini = margini;
+            if (s.testo.isEmpty()) s.testo = testo;
         };
         for (supporto_coda& s : d.supporti)
             esatto(s);
         if (d.predefinito) esatto(*d.predefinito);
     }
+}
+
+bool descrizione_coda::su_misura(QSizeF mm) const {
+    if (!rotolo()) return false;
+    constexpr double scarto = 0.005;
+    return mm.width() + scarto >= rotolo_minimo->width() &&
+           mm.width() - scarto <= rotolo_massimo->width() &&
+           mm.height() + scarto >= rotolo_minimo->height() &&
+           mm.height() - scarto <= rotolo_massimo->height();
+}
+
+const supporto_coda* descrizione_coda::trova(const QString& valore) const {
+    const QString cercato = valore.trimmed();
+    for (const supporto_coda& s : supporti)
+        if (s.nome.compare(cercato, Qt::CaseInsensitive) == 0) return &s;
+    for (const supporto_coda& s : supporti)
+        if (nome_leggibile(s).compare(cercato, Qt::CaseInsensitive) == 0 ||
+            (!s.testo.isEmpty() && s.testo.compare(cercato, Qt::CaseInsensitive) == 0))
+            return &s;
+    static const QRegularExpression forma(
+        QStringLiteral("^(\\d+(?:[.,]\\d+)?)\\s*[x×]\\s*(\\d+(?:[.,]\\d+)?)(?:\\s*mm)?$"));
+    const QRegularExpressionMatch m = forma.match(cercato);
+    if (!m.hasMatch()) return nullptr;
+    const auto n = [&m](int i) { return m.captured(i).replace(u',', u'.').toDouble(); };
+    return piu_vicino(QSizeF(n(1), n(2)));
+}
+
+QString nome_leggibile(const supporto_coda& s) {
+    // The size the name gives, as a person knows the media (the PPD's may be a rounding to
+    // whole points).
+    const QSizeF mm = misura_del_nome(s.nome).value_or(s.mm);
+    if (s.nome.startsWith(u"iso_") || s.nome.startsWith(u"na_")) {
+        const QPageSize qt(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+        if (qt.id() != QPageSize::Custom) return qt.key();
+    }
+    if (const auto p = pollici(s.testo))
+        return lunghezza(p->width()) + QStringLiteral(" × ") + lunghezza(p->height()) +
+               QStringLiteral(" in");
+    if (!s.testo.isEmpty() && !s.testo.contains(u'"')) return s.testo;
+    if (s.nome.endsWith(u"in")) {
+        const qsizetype ultimo = s.nome.lastIndexOf(u'_');
+        if (const auto p = pollici(s.nome.mid(ultimo + 1)))
+            return lunghezza(p->width()) + QStringLiteral(" × ") + lunghezza(p->height()) +
+                   QStringLiteral(" in");
+    }
+    return lunghezza(mm.width()) + QStringLiteral(" × ") + lunghezza(mm.height()) +
+           QStringLiteral(" mm");
+}
+
+QString elenco_supporti(const descrizione_coda& d) {
+    QStringList nomi;
+    for (const supporto_coda& s : d.supporti)
+        if (!nomi.contains(nome_leggibile(s))) nomi << nome_leggibile(s);
+    if (d.rotolo())
+        nomi << QStringLiteral("su misura da ") + lunghezza(d.rotolo_minimo->width()) +
+                    QStringLiteral(" × ") + lunghezza(d.rotolo_minimo->height()) +
+                    QStringLiteral(" a ") + lunghezza(d.rotolo_massimo->width()) +
+                    QStringLiteral(" × ") + lunghezza(d.rotolo_massimo->height()) +
+                    QStringLiteral(" mm");
+    return nomi.isEmpty() ? QStringLiteral("nessuno") : nomi.join(QStringLiteral(", "));
 }
 
 QPointF inizio_dei_punti(const supporto_coda& s, int dpi) {
@@ -163,4 +260,21 @@ QString riga_stampante(const descrizione_coda& d, bool predefinita) {
     if (d.etichette() && d.rotolo()) parti << QStringLiteral("rotolo");
     if (predefinita) parti << QStringLiteral("predefinita");
     return d.nome + QStringLiteral(" — ") + parti.join(QStringLiteral(", "));
+}
+
+QStringList righe_supporti(const descrizione_coda& d) {
+    QStringList righe;
+    for (const supporto_coda& s : d.supporti) {
+        const QSizeF mm = misura_del_nome(s.nome).value_or(s.mm);
+        righe << QStringLiteral("  ") + s.nome + QStringLiteral(" — ") + nome_leggibile(s) +
+                     QStringLiteral(" (") + mm_testo(mm.width()) + QStringLiteral(" × ") +
+                     mm_testo(mm.height()) + QStringLiteral(" mm)");
+    }
+    if (d.rotolo())
+        righe << QStringLiteral("  su misura — da ") + mm_testo(d.rotolo_minimo->width()) +
+                     QStringLiteral(" × ") + mm_testo(d.rotolo_minimo->height()) +
+                     QStringLiteral(" a ") + mm_testo(d.rotolo_massimo->width()) +
+                     QStringLiteral(" × ") + mm_testo(d.rotolo_massimo->height()) +
+                     QStringLiteral(" mm");
+    return righe;
 }

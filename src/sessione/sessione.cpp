@@ -2,9 +2,8 @@
 
 #include "lavori/controlli_lavoro.h"
 #include "modelli/pagina_modello.h"
-#include "platform/foglio_etichette.h"
+#include "platform/carta_lavoro.h"
 #include "platform/scrittura_file.h"
-#include "platform/stampante_programma.h"
 #include "platform/verifica.h"
 
 #include "common/numeri.h"
@@ -88,40 +87,28 @@ esito_verifica verifica(const impostazioni_etichette& imp, destinazione_lavoro& 
     return e;
 }
 
-// The document the preflight read, handed to its destination as it is: the bytes checked are
-// the bytes that go out. nullopt when the destination takes no finished document (a picture).
-std::optional<esito_lavoro> documento_letto_alla_destinazione(richiesta_lavoro& r,
-                                                              ambiente_sessione& amb,
-                                                              const esito_verifica& letto) {
-    destinazione_lavoro& d = *r.destinazione;
-    if (d.su_anteprima()) return std::nullopt;
-    if (const QString motivo = d.prepara(); !motivo.isEmpty()) {
-        avviso(motivo);
-        return esito_lavoro::stampante_assente;
-    }
-    ambiente_destinazione ambiente(d, [&amb] { amb.fuoco(nullptr); });
-    if (!stampante_disponibile(ambiente)) return esito_lavoro::stampante_assente;
-    if (!d.prendi_documento(letto.documento, letto.pagine)) return std::nullopt;
-    if (!documento_consegnato(ambiente)) return esito_lavoro::stampante_assente;
-    if (const QString motivo = d.conferma(); !motivo.isEmpty()) {
-        avviso(motivo);
-        return esito_lavoro::stampante_assente;
-    }
-    ambiente.fuoco_su_codice();
-    return esito_lavoro::completato;
-}
-
-// The job to its destination: opened, drawn and handed over, then made whole.
-esito_lavoro lavoro_alla_destinazione(richiesta_lavoro& r, ambiente_sessione& amb,
-                                      const std::vector<voce_elenco>* voci) {
+// The job to its destination: opened, its document drawn (or the preflight's, handed over as
+// it is: the bytes read are the bytes that go out), then made whole.
+esito_lavoro alla_destinazione(richiesta_lavoro& r, ambiente_sessione& amb,
+                               const std::vector<voce_elenco>* voci, const esito_verifica* letto) {
     destinazione_lavoro& d = *r.destinazione;
     if (const QString motivo = d.prepara(); !motivo.isEmpty()) {
         avviso(motivo);
         return esito_lavoro::stampante_assente;
     }
     ambiente_destinazione ambiente(d, [&amb] { amb.fuoco(nullptr); });
-    const esito_lavoro esito =
-        ok_Click(r.impostazioni.etichette, ambiente, voci, amb.avanzamento());
+    esito_lavoro esito;
+    if (letto && !d.su_anteprima()) {
+        esito = stampante_disponibile(ambiente) &&
+                        d.prendi_documento(letto->documento, letto->pagine) &&
+                        documento_consegnato(ambiente)
+                    ? esito_lavoro::completato
+                    : esito_lavoro::stampante_assente;
+        ambiente.fuoco_su_codice();
+    } else {
+        // A picture is drawn again: the preflight read the PDF of its page.
+        esito = ok_Click(r.impostazioni.etichette, ambiente, voci, amb.avanzamento());
+    }
     if (esito != esito_lavoro::completato) return esito;
     if (const QString motivo = d.conferma(); !motivo.isEmpty()) {
         avviso(motivo);
@@ -130,47 +117,7 @@ esito_lavoro lavoro_alla_destinazione(richiesta_lavoro& r, ambiente_sessione& am
     return esito;
 }
 
-// The label as drawn when it lies turned on its page: its width and height swapped.
-void gira_foglio(impostazioni_etichette& imp) {
-    std::swap(imp.l_e, imp.a_e);
-}
-
 } // namespace
-
-bool foglio_della_stampante(richiesta_lavoro& r, bool foglio_dato,
-                            const std::function<void(impostazioni_lavoro&)>& sopra) {
-    stampante_programma* s = r.destinazione ? r.destinazione->stampante() : nullptr;
-    if (!s) return true;
-    s->usa_carta_etichette(std::nullopt, false);
-    const descrizione_coda& d = s->descrizione();
-    if (!d.errore.isEmpty() || !d.etichette()) return true;
-    impostazioni_etichette& imp = r.impostazioni.etichette;
-    if (!imp.modulo_scelto) imp.modulo_sui_punti = true;
-    const double lunghezza = imp.lunghezza_rotolo.isEmpty() ? 0 : numero(imp.lunghezza_rotolo);
-    if (const QString rifiuto = rifiuto_lunghezza_rotolo(d, lunghezza); !rifiuto.isEmpty()) {
-        avviso(rifiuto);
-        return false;
-    }
-    if (!foglio_dato && d.predefinito) {
-        QSizeF mm = misura_del_nome(d.predefinito->nome).value_or(d.predefinito->mm);
-        if (lunghezza > 0 && d.rotolo()) mm.setHeight(lunghezza);
-        foglio_di_una_etichetta(imp, mm);
-        messaggio(testo_foglio_predefinito(d.nome, *d.predefinito), stile_informativo);
-        if (sopra) sopra(r.impostazioni);
-    }
-    if (!una_etichetta_per_pagina(imp)) return true;
-    const QSizeF etichetta(numero(imp.l_e), numero(imp.a_e));
-    std::optional<carta_etichette> carta = carta_per_etichetta(d, etichetta, lunghezza);
-    if (!carta) return true;
-    const bool girata = imp.ruota_scelta
-                            ? imp.ruota
-                            : !r.impostazioni.modello.isEmpty() &&
-                                  etichetta.height() > etichetta.width() &&
-                                  contenuto_piu_largo_che_alto(imp, r.impostazioni.font.Size);
-    if (girata) gira_foglio(imp);
-    s->usa_carta_etichette(std::move(carta), girata);
-    return true;
-}
 
 rifiuto_campo rifiuto_della_richiesta(const impostazioni_etichette& imp, bool con_elenco,
                                       bool senza_codice_vuoto) {
@@ -187,6 +134,20 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
     const box_della_sessione box(risposte);
     esito_sessione esito;
     impostazioni_etichette& imp = r.impostazioni.etichette;
+
+    // The paper first: a label printer's stock is the sheet the fields' checks see.
+    carta_lavoro carta =
+        decidi_carta(r.impostazioni, r.destinazione->richiesta_di_carta(), r.foglio);
+    if (!carta.errore.isEmpty()) {
+        avviso(carta.errore);
+        return esito;
+    }
+    if (r.dice_la_carta && !carta.messaggio.isEmpty())
+        messaggio(carta.messaggio, stile_informativo);
+    for (const QString& a : carta.avvisi)
+        avviso(a);
+    r.destinazione->usa_carta(carta);
+    esito.carta = std::move(carta);
 
     const bool con_elenco = r.elenco || r.fonte.presente();
     esito.rifiuto = r.controlli == controlli_richiesta::tutti
@@ -210,8 +171,7 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
 
     std::optional<esito_verifica> letto;
     if (r.verifica) {
-        const double dpi = r.dpi_verifica > 0 ? r.dpi_verifica : r.destinazione->risoluzione();
-        letto = verifica(imp, *r.destinazione, dpi, voci);
+        letto = verifica(imp, *r.destinazione, esito.carta->dpi_punti, voci);
         if (!letto->leggibili || r.solo_verifica) {
             esito.riuscito = letto->leggibili;
             return esito;
@@ -225,8 +185,7 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
         if (dpi > 0)
             messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi), stile_informativo);
     }
-    if (letto) esito.lavoro = documento_letto_alla_destinazione(r, amb, *letto);
-    if (!esito.lavoro) esito.lavoro = lavoro_alla_destinazione(r, amb, voci);
+    esito.lavoro = alla_destinazione(r, amb, voci, letto ? &*letto : nullptr);
     esito.riuscito = *esito.lavoro == esito_lavoro::completato;
     return esito;
 }

@@ -49,11 +49,15 @@ struct richiesta_lavoro {
     const esame_elenco* elenco = nullptr;
     // Where the labels go.
     destinazione_lavoro* destinazione = nullptr;
-    // The labels read back before the job from the destination's document, at dpi_verifica
-    // (0: the destination's resolution); with solo_verifica, the preflight alone.
+    // The sheet fields the user gave (a template, a job file, the window's fields, the sheet's
+    // options): on a label printer the others are its stock's.
+    foglio_dato foglio;
+    // The paper said before the job (the command line; the window shows it itself).
+    bool dice_la_carta = false;
+    // The labels read back before the job from the destination's document, at the dots of
+    // the job's paper; with solo_verifica, the preflight alone.
     bool verifica = false;
     bool solo_verifica = false;
-    double dpi_verifica = 0;
     politica_risposte risposte = politica_risposte::chiedi;
     controlli_richiesta controlli = controlli_richiesta::tutti;
     // The module really printed said before the job, when the module is on the dots.
@@ -73,26 +77,16 @@ class ambiente_sessione {
 
 struct esito_sessione {
     bool riuscito = false;              // the job done, or the preflight alone passed
+    std::optional<carta_lavoro> carta;  // the job's paper, once decided
     bool fonte_illeggibile = false;     // the list file not read, the series malformed
     rifiuto_campo rifiuto;              // the field that refused, when one did
     std::optional<esito_lavoro> lavoro; // how the job ended, when it ran
 };
 
-// A label printer's stock as the sheet, when the request's printer is a label printer, for
-// every destination on its paper (the print, its preflight, the window's preview): the
-// module on its dots unless the settings chose; with no template and no sheet given
-// (foglio_dato false), one label of the queue's default media, said in a message; a sheet of
-// one label a page on the queue's nearest media (or a roll cut to its length), turned when
-// asked or when a template's label taller than wide holds content wider than tall. The
-// settings' sheet becomes the label as drawn. False, with its message, when the roll's length
-// is refused. Anything else (a sheet of many labels, a file, a picture) is left as it is.
-// sopra, when given, puts the sheet values the user gave over the default media's.
-bool foglio_della_stampante(richiesta_lavoro& r, bool foglio_dato,
-                            const std::function<void(impostazioni_lavoro&)>& sopra = {});
-
-// The run: checks, list, preflight, job, in that order; every message through the
-// surroundings' box, answered as the request says. The job may shorten the description in
-// richiesta.impostazioni.
+// The run: the job's paper (decidi_carta, given to the destination), checks, list, preflight,
+// job, in that order; every message through the surroundings' box, answered as the request
+// says. The job may shorten the description in richiesta.impostazioni, and the paper puts a
+// label printer's stock in its sheet.
 esito_sessione esegui_sessione(richiesta_lavoro& richiesta, ambiente_sessione& ambiente);
 
 // The first refusal of the fields' checks for a run with or without a list (which brings its

@@ -9,6 +9,7 @@
 #include "job/voci_impostazioni.h"
 #include "lavori/elenco.h"
 #include "modelli/pagina_modello.h"
+#include "platform/foglio_etichette.h"
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -165,6 +167,7 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
 KTF0STRV::~KTF0STRV() {
     // The controls go after this body, and the focus may move among them as they go.
     disconnect(in_vista);
+    in_chiusura = true;
 }
 
 void KTF0STRV::crea_barra_stato() {
@@ -178,17 +181,20 @@ void KTF0STRV::aggiorna_stato() {
                                       stampa.risoluzione(), modello_aperto);
         return;
     }
-    const QString nome = stampa.printer.printerName();
+    const QString nome = stampa.coda();
+    if (nome.isEmpty()) {
+        barra_stato->mostra_stampante(QStringLiteral("Nessuna stampante predefinita"), 0,
+                                      modello_aperto);
+        return;
+    }
     // The resolution the printer prints at: the one every stage uses.
     const descrizione_coda& coda = stampa.descrizione();
-    barra_stato->mostra_stampante(nome.isEmpty() ? QString() : QStringLiteral("Stampante ") + nome,
-                                  stampa.risoluzione(), modello_aperto,
-                                  coda.errore.isEmpty() && coda.etichette());
+    barra_stato->mostra_stampante(QStringLiteral("Stampante ") + nome, stampa.risoluzione(),
+                                  modello_aperto, coda.errore.isEmpty() && coda.etichette());
 }
 
 QString KTF0STRV::file_della_stampa() const {
-    return stampa.printer.outputFormat() == QPrinter::PdfFormat ? stampa.printer.outputFileName()
-                                                                : QString();
+    return stampa.su_file() ? stampa.printer.outputFileName() : QString();
 }
 
 void KTF0STRV::posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza) {
@@ -627,6 +633,10 @@ void KTF0STRV::collega() {
     connect(chk_ruota, &QCheckBox::clicked, this, [this] { ruota_scelta = true; });
     aggiorna_rotolo();
     connect(larghezza_barre, &QLineEdit::textChanged, this, [this] { aggiorna_modulo(); });
+    // What the turn depends on: the label, the code and its texts.
+    for (const auto& [membro, casella] : caselle())
+        connect(casella, &QLineEdit::editingFinished, this, [this] { aggiorna_ruota(); });
+    connect(cbo_tipo, &QComboBox::currentIndexChanged, this, [this] { aggiorna_ruota(); });
 
     // The checks on leaving a field, the settings' own: a value that reads 0 is refused, a
     // multiplier box only while it is shown (while its text has content).
@@ -813,6 +823,9 @@ void KTF0STRV::Form_Activate() {
 
 bool KTF0STRV::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
+    // The printer is looked at once the window is there: its first frame asks nothing of it.
+    if (e->type() == QEvent::Show && !stampante_guardata)
+        QTimer::singleShot(0, this, [this] { guarda_la_stampante(); });
     // Once the window manager's frame is there, the window is fitted again with it.
     // Qt learns of the frame late (on X11 by the first activation, with no move).
     const bool forse_cornice = e->type() == QEvent::Move || e->type() == QEvent::Resize ||
@@ -924,14 +937,23 @@ class sessione_in_finestra : public ambiente_sessione {
 esito_sessione KTF0STRV::esegui(richiesta_lavoro& r) {
     sessione_in_finestra ambiente(
         *this, [this](const voce_impostazione* v) { return v ? casella_di(v->testo) : codice; });
-    // On a label printer with no template chosen, its default media's label fills the sheet
-    // fields, as a template would.
-    const auto mostra_foglio = [this](impostazioni_lavoro& l) {
-        for (const campo_del_modello& c : campi_del_modello)
-            metti_testo(*casella_di(c.campo), l.etichette.*c.campo);
-    };
-    if (!foglio_della_stampante(r, !modello_aperto.isEmpty(), mostra_foglio)) return {};
+    // The sheet fields are the user's: a label printer's stock was put in them when it became
+    // the printer, and the job's paper comes from them; the job changes none of them.
+    if (!stampante_guardata) {
+        // A job before the window was shown (a test's): the printer's stock first, as the
+        // window would have shown it.
+        guarda_la_stampante();
+        r.impostazioni = lavoro();
+    }
+    if (r.destinazione == &alla_stampante &&
+        stampa.non_disponibile() == QStringLiteral("nessuna stampante predefinita")) {
+        // No printer was chosen and the system has no default: the user picks one.
+        btn_printer_Click();
+        if (!stampa.non_disponibile().isEmpty()) return {};
+        r.impostazioni = lavoro();
+    }
     const esito_sessione e = esegui_sessione(r, ambiente);
+    if (e.carta && e.carta->etichette && !ruota_scelta) chk_ruota->setChecked(e.carta->girata);
     if (!e.lavoro) return e;
     barra_stato->dopo_il_lavoro(*e.lavoro, r.destinazione == &alla_stampante, stampa.consegnato(),
                                 file_della_stampa());
@@ -968,10 +990,74 @@ void KTF0STRV::aggiorna_rotolo() {
 
 void KTF0STRV::btn_printer_Click() {
     dialoghi.scegli_stampante(stampa.printer, this);
+    stampa.scelta_dal_dialogo();
+    stampante_guardata = true;
     aggiorna_modulo(); // another printer, another resolution
     aggiorna_rotolo();
     aggiorna_stato();
     messaggio(avvertenza_stampante, stile_ok + stile_esclamativo);
+    carta_della_stampante();
+}
+
+void KTF0STRV::guarda_la_stampante() {
+    if (stampante_guardata) return;
+    stampante_guardata = true;
+    aggiorna_modulo();
+    aggiorna_rotolo();
+    aggiorna_stato();
+    carta_della_stampante();
+}
+
+void KTF0STRV::carta_della_stampante() {
+    const descrizione_coda& d = stampa.descrizione();
+    const bool etichette = d.errore.isEmpty() && d.etichette();
+    if (!etichette) {
+        // A sheet printer again: the user's own sheet back.
+        if (foglio_utente) {
+            const auto& [campi, modello] = *foglio_utente;
+            for (std::size_t i = 0; i < std::size(campi_del_modello); ++i)
+                metti_testo(*casella_di(campi_del_modello[i].campo), campi[qsizetype(i)]);
+            modello_aperto = modello;
+            foglio_utente.reset();
+            aggiorna_stato();
+        }
+        stock_di.clear();
+        aggiorna_ruota();
+        return;
+    }
+    if (stock_di == d.nome) return; // its stock is in the fields already
+    if (una_etichetta_per_pagina(impostazioni())) {
+        // A sheet of one label a page (a template for it, the user's own) is the user's.
+        stock_di = d.nome;
+        aggiorna_ruota();
+        return;
+    }
+    const std::optional<impostazioni_etichette> foglio = foglio_della_coda(impostazioni(), d);
+    if (!foglio) return;
+    if (!foglio_utente) {
+        QStringList campi;
+        for (const campo_del_modello& c : campi_del_modello)
+            campi << casella_di(c.campo)->text();
+        foglio_utente.emplace(campi, modello_aperto);
+    }
+    for (const campo_del_modello& c : campi_del_modello)
+        metti_testo(*casella_di(c.campo), (*foglio).*c.campo);
+    modello_aperto.clear();
+    stock_di = d.nome;
+    aggiorna_stato();
+    aggiorna_ruota();
+    impostazioni_lavoro l = lavoro();
+    const carta_lavoro c = decidi_carta(l, alla_stampante.richiesta_di_carta(), {});
+    messaggio(c.errore.isEmpty() ? c.messaggio : c.errore,
+              c.errore.isEmpty() ? stile_informativo : stile_esclamativo);
+}
+
+void KTF0STRV::aggiorna_ruota() {
+    // A field left as the window goes (its controls going one by one) changes nothing.
+    if (in_chiusura || ruota_scelta || !stampante_guardata) return;
+    impostazioni_lavoro l = lavoro();
+    const carta_lavoro c = decidi_carta(l, alla_stampante.richiesta_di_carta(), {});
+    chk_ruota->setChecked(c.errore.isEmpty() && c.etichette && c.girata);
 }
 
 void KTF0STRV::mnu_modelli_Click() {
@@ -1007,14 +1093,16 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
     for (const campo_del_modello& k : campi_del_modello)
         metti_testo(*casella_di(k.campo), i.*k.campo);
     stampa.printer.setPageSize(pagina_del_modello(m.carta));
-    // A job file saved now says where its sheet came from.
+    // A job file saved now says where its sheet came from; it is the user's own sheet.
     modello_aperto = m.marca + u' ' + m.parte;
+    foglio_utente.reset();
     aggiorna_stato();
+    aggiorna_ruota();
     return true;
 }
 
 void KTF0STRV::mnu_correzione_Click() {
-    const QString nome = stampa.printer.printerName();
+    const QString nome = stampa.coda();
     const archivio_correzioni correzioni;
     QStringList non_letti;
     const correzione_stampante salvata = correzioni.leggi(nome, non_letti);
@@ -1052,7 +1140,7 @@ bool KTF0STRV::campi_accettati(const impostazioni_etichette& i, bool senza_codic
 impostazioni_lavoro KTF0STRV::lavoro() const {
     impostazioni_lavoro l;
     l.etichette = impostazioni();
-    l.stampante = stampa.printer.printerName();
+    l.stampante = stampa.coda();
     // A paper of the template's own size has no name a file could give back: the printer's.
     const QPageSize carta = stampa.printer.pageLayout().pageSize();
     if (carta.id() != QPageSize::Custom) l.carta = carta.key();
@@ -1189,8 +1277,7 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     // The type first: its rules set the code field's length limit.
     cbo_tipo->setCurrentIndex(cbo_tipo->findText(l.etichette.cbo_tipo));
     mostra_impostazioni(l.etichette);
-    if (!l.stampante.isEmpty() && l.stampante != stampa.printer.printerName())
-        stampa.usa_stampante(l.stampante);
+    if (!l.stampante.isEmpty() && l.stampante != stampa.coda()) stampa.usa_stampante(l.stampante);
     if (carta) stampa.printer.setPageSize(*carta);
     carattere_font f = l.font;
     if (f.Name.isEmpty()) f.Name = stampa.bersaglio.Font().Name;
@@ -1198,8 +1285,10 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     // The font dialog opens on it next time.
     cmd.font = f;
     modello_aperto = l.modello;
+    foglio_utente.reset();
     aggiorna_modulo();
     aggiorna_stato();
+    aggiorna_ruota();
 }
 
 bool KTF0STRV::salva_impostazioni(const QString& file) {

@@ -189,6 +189,13 @@ class KTF0STRV : public QWidget {
     void mostra_scelte_simbolo();
     void btn_font_Click();
     void btn_printer_Click();
+    // A label printer that became the window's printer puts its stock in the sheet fields
+    // once, with one message; a sheet printer again gives the user's sheet back.
+    void carta_della_stampante();
+    // "Ruota di 90°" shows the turn that will print, while the user has not chosen it.
+    void aggiorna_ruota();
+    // The printer looked at once the window is shown (its stock, its turn).
+    void guarda_la_stampante();
     void Form_Unload();
     bool codice_KeyPress(QKeyEvent* e);
     // Why the settings file is left as it is, on a line of its own; empty when it is not.
@@ -228,6 +235,12 @@ class KTF0STRV : public QWidget {
     // click, a job file) rather than left at the default.
     bool modulo_scelto = false;
     bool ruota_scelta = false;
+    // The user's sheet fields and template while a label printer's stock is in them, and the
+    // label printer whose stock it is.
+    std::optional<std::pair<QStringList, QString>> foglio_utente;
+    QString stock_di;
+    bool stampante_guardata = false;
+    bool in_chiusura = false; // the window is being destroyed
 
     // The common dialog component: its flags and the font values of its last use.
     struct {

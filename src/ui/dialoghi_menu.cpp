@@ -163,8 +163,8 @@ std::optional<correzione_stampante> dialogo_correzione::valori(QString& rifiuto)
         const auto letto = numero_rigoroso(caselle[i]->text().trimmed(), false, r.segno);
         const double v = letto ? numero(*letto) : std::nan("");
         if (!(v >= r.minimo && v <= r.massimo)) {
-            rifiuto = QString::fromUtf8(r.cosa) + QStringLiteral(": da ") +
-                      testo_numero(r.minimo) + QStringLiteral(" a ") + testo_numero(r.massimo);
+            rifiuto = QString::fromUtf8(r.cosa) + QStringLiteral(": da ") + testo_numero(r.minimo) +
+                      QStringLiteral(" a ") + testo_numero(r.massimo);
             caselle[i]->setFocus();
             caselle[i]->selectAll();
             return std::nullopt;
@@ -183,12 +183,19 @@ void dialogo_correzione::accept() {
     QDialog::accept();
 }
 
-QString stampa_pagina_di_prova(stampante_programma& stampa) {
+QString stampa_pagina_di_prova(stampante_programma& stampa, const std::optional<QPageSize>& pagina,
+                               const QString& supporto) {
     if (const QString motivo = stampa.non_disponibile(); !motivo.isEmpty()) return motivo;
+    // On the paper a job would go on.
+    impostazioni_lavoro designato = lavoro_predefinito();
+    richiesta_carta r = stampa.richiesta_di_carta(pagina);
+    r.supporto = supporto;
+    const carta_lavoro carta = decidi_carta(designato, r, {});
+    if (!carta.errore.isEmpty()) return carta.errore;
     stampa.printer.setDocName(QStringLiteral("ktp0strv pagina di prova"));
-    oggetto_grafico& o = stampa.nuovo_documento();
+    oggetto_grafico& o = stampa.nuovo_documento(carta);
     disegna_pagina_di_prova(o);
     o.EndDoc();
     o.pagina_usata(false);
-    return stampa.consegna();
+    return stampa.consegna(carta);
 }

@@ -60,4 +60,6 @@ class dialogo_correzione : public QDialog {
 
 // Prints the calibration page on the program's printer, on its paper, without correction:
 // empty when the printer took it, else the printer's name or the printing system's reason.
-QString stampa_pagina_di_prova(stampante_programma& stampa);
+QString stampa_pagina_di_prova(stampante_programma& stampa,
+                               const std::optional<QPageSize>& pagina = {},
+                               const QString& supporto = {});

@@ -1,5 +1,6 @@
 #include "encoding/catalogo.h"
 #include "encoding/codifica.h"
+#include "encoding/moduli_minimi.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>
@@ -135,4 +136,20 @@ TEST(tipi_codifica, il_risultato_dice_cosa_non_va) {
         EXPECT_EQ(r.valido(), r.strisce.size() > 0);
         EXPECT_EQ(in_testo(r), codifica_barre(riga_di(c.tipo).codice, c.codice));
     }
+}
+
+// Every type has its minimum module, in the types' order, with where the figure comes from.
+TEST(moduli_minimi, una_riga_per_tipo_con_la_fonte) {
+    for (std::size_t i = 0; i < numero_tipi_codifica; ++i) {
+        const modulo_minimo& m = moduli_minimi[i];
+        EXPECT_EQ(m.tipo, tipi_codifica[i].tipo) << i;
+        EXPECT_EQ(&modulo_minimo_di(m.tipo), &m);
+        EXPECT_GT(m.mm, 0.1) << i;
+        EXPECT_FALSE(m.fonte.empty()) << i;
+    }
+    // The figures the GS1 tables give (the linear retail minimum; 2D at 1.5 times it).
+    EXPECT_DOUBLE_EQ(modulo_minimo_di(tipo_codifica::ean13).mm, 0.264);
+    EXPECT_DOUBLE_EQ(modulo_minimo_di(tipo_codifica::gs1_data_matrix).mm, 1.5 * 0.264);
+    EXPECT_DOUBLE_EQ(modulo_minimo_di(tipo_codifica::qr).mm, 0.25);
+    EXPECT_DOUBLE_EQ(modulo_minimo_di(tipo_codifica::codice_39).mm, 0.19);
 }

@@ -263,7 +263,7 @@ TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
         EXPECT_EQ(zero->text(), u"0");
     ASSERT_FALSE(box.chiamate.empty());
     EXPECT_EQ(box.chiamate[0].testo, u"Stampante di etichette ZPL: un'etichetta per pagina di "
-                                     u"custom_2x1in_2x1in (50,8 × 25,4 mm)");
+                                     u"2 × 1 in (50,8 × 25,4 mm)");
     const QByteArray zpl = attendi_uscita(QStringLiteral("ZPL"), stampa.printer.docName());
     EXPECT_EQ(etichette_zpl(zpl).etichette.size(), 3u);
 }
@@ -286,6 +286,7 @@ struct anteprima_vista {
     QImage figura;
     QSize riquadro;
     int mostrate = 0;
+    qint64 fogli = 1; // the sheets it pages through
 };
 
 // The preview shown by a job, in place of the modal window.
@@ -296,6 +297,7 @@ class anteprima_guardata {
             ++vista.mostrate;
             vista.figura = f.immagine().immagine().copy();
             vista.riquadro = f.pic_widget()->size();
+            vista.fogli = f.numero_fogli();
         };
     }
     ~anteprima_guardata() {
@@ -361,7 +363,8 @@ TEST_P(anteprima_su_etichette, l_anteprima_mostra_l_etichetta_come_si_stampa) {
     w.copie->setText(QStringLiteral("3"));
     const anteprima_vista v = anteprima_della_finestra(w);
     ASSERT_EQ(v.mostrate, 1);
-    // One label: its copies are pages of the print, drawn over each other in the picture.
+    // One label a page: its copies are pages of the print, and the preview pages through them.
+    EXPECT_EQ(v.fogli, 3);
     EXPECT_EQ(w.et_v->text(), u"1");
     EXPECT_EQ(w.et_o->text(), u"1");
     EXPECT_EQ(v.riquadro, v.figura.size());
@@ -406,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                        false,
                        203,
                        "Stampante di etichette ZPL: un'etichetta per pagina di "
-                       "custom_2x1in_2x1in (50,8 × 25,4 mm)"},
+                       "2 × 1 in (50,8 × 25,4 mm)"},
         // DYMO 99012, 36 x 89 mm fed short edge first: the bars turned along it by default.
         caso_anteprima{
             "DYMO", "Dymo 99012", {101 / 72.0 * 25.4, 252 / 72.0 * 25.4}, true, 300, nullptr}),
@@ -437,38 +440,54 @@ TEST(stampa_lavoro, su_una_stampante_di_fogli_l_anteprima_resta_com_era) {
     for (const auto& [campo, casella] : foglio)
         EXPECT_EQ(casella->text(), prima.*campo);
 
-    stampa.usa_stampante(QStringLiteral("ZPL"));
+    // A label printer chosen in the print dialog puts its stock in the sheet fields; a sheet
+    // printer chosen again gives the user's sheet back, and its preview is the first one.
+    stampa.printer.setPrinterName(QStringLiteral("ZPL"));
+    w.btn_printer->click();
+    EXPECT_EQ(w.l_e->text(), u"50,8");
+    EXPECT_EQ(w.et_v->text(), u"1");
     // 2 x 1 in at the screen's resolution.
     const int pollice = int(std::lround(dpi_schermo_x()));
     EXPECT_EQ(anteprima_della_finestra(w).figura.size(), QSize(2 * pollice, pollice));
-    stampa.usa_stampante(QStringLiteral("PDF"));
+    stampa.printer.setPrinterName(QStringLiteral("PDF"));
+    w.btn_printer->click();
+    for (const auto& [campo, casella] : foglio)
+        EXPECT_EQ(casella->text(), prima.*campo);
     const QImage di_nuovo = figura_del_solo_lavoro(QStringLiteral("PDF"), w.impostazioni());
     EXPECT_EQ(anteprima_della_finestra(w).figura, di_nuovo);
-    EXPECT_EQ(di_nuovo.size(), attesa.size());
+    EXPECT_EQ(di_nuovo, attesa);
 }
 
-// A label printer's paper belongs to the printer it was chosen for: another printer chosen in
-// the print dialog (the calibration page, which no job precedes) prints on its own paper.
-TEST(stampa_lavoro, la_carta_di_etichette_resta_alla_sua_stampante) {
+// The printer keeps no paper of its own: each job's paper is decided from the printer chosen
+// then (another one chosen in the print dialog prints on its own paper).
+TEST(stampa_lavoro, la_carta_e_del_lavoro_non_della_stampante) {
     SALTA_SENZA_CUPS_PRIVATO();
     con_locale locale(locale_virgola());
-    messaggi_registrati box;
     stampante_programma stampa;
     stampa.usa_stampante(QStringLiteral("ZPL"));
     destinazione_stampante alla_stampante(stampa);
-    richiesta_lavoro r;
-    r.impostazioni.etichette = impostazioni_predefinite();
-    r.destinazione = &alla_stampante;
-    r.impostazioni.etichette.ruota = r.impostazioni.etichette.ruota_scelta = true;
-    ASSERT_TRUE(foglio_della_stampante(r, false));
-    ASSERT_NE(stampa.carta_di_etichette(), nullptr);
-    EXPECT_TRUE(stampa.etichetta_girata());
-    EXPECT_EQ(stampa.pagina_punti(), QSizeF(72, 144)); // 2 x 1 in, turned
+    impostazioni_lavoro l = lavoro_predefinito();
+    l.etichette.ruota = l.etichette.ruota_scelta = true;
+    foglio_dato nessuno;
+    nessuno.intero = false;
+    const carta_lavoro etichette = decidi_carta(l, alla_stampante.richiesta_di_carta(), nessuno);
+    ASSERT_TRUE(etichette.errore.isEmpty()) << etichette.errore.toStdString();
+    EXPECT_TRUE(etichette.etichette);
+    EXPECT_TRUE(etichette.girata);
+    EXPECT_EQ(etichette.pagina_punti, QSizeF(72, 144)); // 2 x 1 in, turned
+    EXPECT_EQ(etichette.media, u"custom_2x1in_2x1in");
 
     stampa.printer.setPrinterName(QStringLiteral("PDF")); // as the print dialog does
-    EXPECT_EQ(stampa.carta_di_etichette(), nullptr);
-    EXPECT_FALSE(stampa.etichetta_girata());
-    const QSizeF pagina = stampa.printer.pageLayout().fullRect(QPageLayout::Point).size();
-    EXPECT_EQ(stampa.pagina_punti(), pagina);
-    EXPECT_NEAR(stampa.nuovo_documento().Width(), pagina.width() * 20, 1e-6); // twips
+    stampa.scelta_dal_dialogo();
+    impostazioni_lavoro di_nuovo = lavoro_predefinito();
+    const carta_lavoro foglio = decidi_carta(di_nuovo, alla_stampante.richiesta_di_carta(), {});
+    ASSERT_TRUE(foglio.errore.isEmpty()) << foglio.errore.toStdString();
+    EXPECT_FALSE(foglio.etichette);
+    EXPECT_FALSE(foglio.girata);
+    EXPECT_EQ(foglio.media, u"iso_a4_210x297mm");
+    // A4, whole dots at 300 dpi.
+    EXPECT_NEAR(foglio.pagina_punti.width() * 300 / 72, 2479, 1e-9); // the PPD's 595 points
+    EXPECT_NEAR(foglio.pagina_punti.height() * 300 / 72, 3508, 1e-9);
+    EXPECT_NEAR(stampa.nuovo_documento(foglio).Width(), foglio.pagina_punti.width() * 20,
+                1e-6); // twips
 }

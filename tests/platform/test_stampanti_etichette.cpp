@@ -435,3 +435,73 @@ TEST(stampa_su_etichette, le_opzioni_del_foglio_e_il_file_di_lavoro_vincono) {
 }
 
 } // namespace
+
+namespace {
+
+// A label size that is none of the queue's goes as a size made to measure, exactly the label,
+// one page a label; what is sent is said.
+TEST(stampa_su_etichette, una_misura_non_della_coda_va_su_misura) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString codice = unico("C");
+    const lavoro_su_etichette l = stampa_su(
+        QStringLiteral("ZPL"), codice,
+        {QStringLiteral("--copie"), QStringLiteral("3"), QStringLiteral("--larghezza-etichetta"),
+         QStringLiteral("60"), QStringLiteral("--altezza-etichetta"), QStringLiteral("30"),
+         QStringLiteral("--senza-angoli")});
+    ASSERT_EQ(l.esito.uscita, 0) << l.esito.errori.toStdString();
+    EXPECT_TRUE(l.esito.errori.contains(u"Stampante di etichette ZPL: un'etichetta per pagina di "
+                                        u"60 × 30 mm (formato personalizzato)"))
+        << l.esito.errori.toStdString();
+    ASSERT_TRUE(l.lette.errore.isEmpty()) << l.lette.errore.toStdString();
+    ASSERT_EQ(l.lette.etichette.size(), 3u);
+    for (const QImage& e : l.lette.etichette) {
+        // 60 x 30 mm at 203 dpi: 480 x 240 dots, less the driver's own rounding of the width.
+        EXPECT_NEAR(e.width(), 480, 1);
+        EXPECT_EQ(e.height(), 240);
+        EXPECT_EQ(leggi(in_grigio(e), lettore::code39), codice.toStdString());
+    }
+}
+
+// A size the queue cannot take is refused naming its sizes, and nothing is sent; --supporto
+// picks one of its media; with no default queue nothing is guessed; a queue that is not
+// there is named alone.
+TEST(stampa_su_etichette, supporti_rifiuti_e_nessuna_stampante_indovinata) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString codice = unico("X");
+    const esecuzione troppo =
+        esegui({QStringLiteral("--stampante"), QStringLiteral("ZPL"), QStringLiteral("--codice"),
+                codice, QStringLiteral("--larghezza-etichetta"), QStringLiteral("300"),
+                QStringLiteral("--altezza-etichetta"), QStringLiteral("1400")});
+    EXPECT_EQ(troppo.uscita, 1);
+    EXPECT_TRUE(troppo.errori.contains(u"La stampante ZPL non accetta il formato 300 × 1400 mm; "
+                                       u"i suoi formati: "))
+        << troppo.errori.toStdString();
+    EXPECT_TRUE(troppo.errori.contains(u"2 × 1 in")) << troppo.errori.toStdString();
+    EXPECT_TRUE(lavori_con_titolo(QStringLiteral("ZPL"), QStringLiteral("ktp0strv ") + codice, true)
+                    .empty());
+
+    const QString scelto = unico("S");
+    const lavoro_su_etichette s = stampa_su(
+        QStringLiteral("ZPL"), scelto,
+        {QStringLiteral("--supporto"), QStringLiteral("custom_3x2in_3x2in"),
+         QStringLiteral("--copie"), QStringLiteral("1"), QStringLiteral("--senza-angoli")});
+    ASSERT_EQ(s.esito.uscita, 0) << s.esito.errori.toStdString();
+    EXPECT_TRUE(s.esito.errori.contains(u"un'etichetta per pagina di 3 × 2 in"))
+        << s.esito.errori.toStdString();
+    ASSERT_EQ(s.lette.etichette.size(), 1u);
+    EXPECT_EQ(s.lette.etichette.front().size(), QSize(609, 406));
+
+    QProcessEnvironment senza = ambiente_di_esecuzione();
+    senza.insert(QStringLiteral("PRINTER"), QStringLiteral("nessuna-coda-cosi"));
+    const esecuzione nessuna = esegui(
+        {QStringLiteral("--codice"), QStringLiteral("A"), QStringLiteral("--stampa")}, senza);
+    EXPECT_EQ(nessuna.uscita, 1);
+    EXPECT_EQ(nessuna.errori.trimmed(), u"nessuna stampante predefinita: indicare --stampante");
+
+    const esecuzione assente = esegui({QStringLiteral("--codice"), QStringLiteral("A"),
+                                       QStringLiteral("--stampante"), QStringLiteral("nosuch")});
+    EXPECT_EQ(assente.uscita, 1);
+    EXPECT_EQ(assente.errori.trimmed(), u"Stampante non disponibile\nnosuch");
+}
+
+} // namespace

@@ -49,14 +49,13 @@ struct esecuzione {
 };
 
 esecuzione esegui(const QString& file, const QString& copie, bool verifica) {
-    pdf_che_nota pdf(file, QPageSize(QPageSize::A4), font_predefinito(), 1200, 0);
+    pdf_che_nota pdf(file, QPageSize(QPageSize::A4), font_predefinito());
     richiesta_lavoro r;
     r.impostazioni = lavoro_predefinito();
     r.impostazioni.etichette.codice = QStringLiteral("ABC123");
     r.impostazioni.etichette.copie = copie;
     r.destinazione = &pdf;
     r.verifica = verifica;
-    r.dpi_verifica = 300;
     r.risposte = politica_risposte::predefinita;
     sessione_registrata amb;
     esecuzione e;
@@ -103,7 +102,7 @@ TEST(sessione, il_documento_letto_e_quello_che_esce) {
 TEST(sessione, nulla_esce_se_la_verifica_non_legge) {
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("no.pdf"));
-    pdf_che_nota pdf(file, QPageSize(QPageSize::A4), font_predefinito(), 1200, 0);
+    pdf_che_nota pdf(file, QPageSize(QPageSize::A4), font_predefinito());
     richiesta_lavoro r;
     r.impostazioni = lavoro_predefinito();
     r.impostazioni.etichette.codice = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
@@ -113,7 +112,6 @@ TEST(sessione, nulla_esce_se_la_verifica_non_legge) {
     r.impostazioni.etichette.regole = ricava_tipo_codifica(r.impostazioni.etichette.cbo_tipo);
     r.destinazione = &pdf;
     r.verifica = true;
-    r.dpi_verifica = 300;
     r.risposte = politica_risposte::si;
     sessione_registrata amb;
     const esito_sessione e = esegui_sessione(r, amb);
