@@ -1204,6 +1204,9 @@ void KTF0STRV::apri_recente(const QString& file) {
 }
 
 void KTF0STRV::applica_predefinite() {
+    // A settings file over the cap is the user's: not read, never written over, and said.
+    if (const QString grande = impostazioni_troppo_grandi(preferenze.file()); !grande.isEmpty())
+        barra_stato->di(grande);
     const QByteArray testo = preferenze.predefinite();
     if (testo.isEmpty()) return;
     impostazioni_lavoro l = lavoro();

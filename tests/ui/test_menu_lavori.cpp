@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -656,4 +658,23 @@ TEST_F(menu_lavori, le_righe_valide_dell_elenco_senza_le_rifiutate) {
     EXPECT_EQ(leggi(in_grigio(etichetta(0)), lettore::code39), "ABC1");
     EXPECT_EQ(leggi(in_grigio(etichetta(1)), lettore::code39), "ABC3");
     EXPECT_EQ(w->barra_stato->lbl_esito->text(), u"Scritto nel file lavoro.pdf");
+}
+
+// A settings file over the cap holds the user's own values: the window says so, starts from the
+// designed defaults, and never writes over it when asked to save.
+TEST_F(menu_lavori, file_delle_impostazioni_troppo_grande_lasciato_com_e) {
+    const QString conf = cartella.file(QStringLiteral("config/ktp0strv/ktp0strv.conf"));
+    const QByteArray grande = "[finestra]\n; " + QByteArray(2 * 1048576, 'x') + '\n';
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(conf).absolutePath()));
+    metti_file(conf, grande);
+    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    EXPECT_TRUE(w->barra_stato->lbl_esito->text().contains(u"il file supera il limite di 1 MB"))
+        << w->barra_stato->lbl_esito->text().toStdString();
+    EXPECT_EQ(w->copie->text(), u"3");
+    w->mnu_salva_predefinite->trigger();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_TRUE(box.chiamate[0].testo.contains(u"non si sono potute conservare"));
+    EXPECT_TRUE(box.chiamate[0].testo.endsWith(u"non è letto, e il programma non lo riscrive"))
+        << box.chiamate[0].testo.toStdString();
+    EXPECT_EQ(contenuto_file(conf), grande);
 }
