@@ -197,7 +197,7 @@ void dichiara_opzioni(QCommandLineParser& p) {
     p.addOption({QStringLiteral("elenco"),
                  QStringLiteral("stampa i codici di un file CSV o separato da tabulazioni, con "
                                 "intestazione: codice, descrizione, varie, libero1, libero2, "
-                                "libero3, copie"),
+                                "libero3, copie; una riga senza copie ne fa quante --copie"),
                  QStringLiteral("FILE")});
     p.addOption({QStringLiteral("serie"),
                  QStringLiteral("stampa una serie di codici fatta dal programma: un intervallo "
@@ -841,9 +841,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     }
     fonte_elenco fonte;
     fonte.file = p.value(QStringLiteral("elenco"));
-    if (p.isSet(QStringLiteral("serie"))) {
-        fonte.serie = p.value(QStringLiteral("serie"));
-        if (p.isSet(QStringLiteral("copie"))) fonte.copie = imp.etichette.copie;
-    }
+    if (p.isSet(QStringLiteral("serie"))) fonte.serie = p.value(QStringLiteral("serie"));
+    // A list's rows without a count of their own take --copie, as a series' codes do.
+    if (p.isSet(QStringLiteral("copie"))) fonte.copie = imp.etichette.copie;
     return esegui_lavoro(imp, d, fonte, p);
 }

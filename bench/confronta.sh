@@ -6,12 +6,16 @@
 # Then the 1-label job; then a list of 10,000 different Code 39 codes on the same sheet (500
 # pages) beside GNU barcode writing its PostScript (-i), GNU barcode + ps2pdf and zint +
 # ghostscript; then the same 999 labels through the cups-pdf queue of the tests' scheduler
-# until its file is complete, beside lp of GNU barcode's PostScript.
+# until its file is complete, beside lp of GNU barcode's PostScript. Between them, a list of
+# 10,000 rows with descriptions: CPU time (user + system) beside GNU barcode's PostScript of the
+# same codes, its wall time also beside a job that keeps every core busy, its bytes beside the
+# rectangle floor of the same pages (bench/pavimento.py); and a series of 10,000 codes with one
+# and two copies.
 #
 #   bench/confronta.sh [CARTELLA_BUILD]      (GIRI=5, KTP_PRIMA=another ktp0strv to compare)
 #
 # It installs the Debian packages it needs (barcode, ghostscript, libpostscriptbarcode,
-# glabels, zint), with sudo when not root. The test suite does not use it.
+# glabels, zint, qpdf, python3, time), with sudo when not root. The test suite does not use it.
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$radice/build"}
@@ -22,7 +26,7 @@ prima=${KTP_PRIMA:-}
 [ -x "$ktp" ] && [ -x "$lettore" ] || { echo "manca $ktp o $lettore: ./scripts/build.sh" >&2; exit 1; }
 
 mancanti=()
-for p in barcode ghostscript libpostscriptbarcode glabels poppler-utils zint; do
+for p in barcode ghostscript libpostscriptbarcode glabels poppler-utils zint qpdf python3 time; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || mancanti+=("$p")
 done
 if [ ${#mancanti[@]} -gt 0 ]; then
@@ -200,6 +204,89 @@ for p in "${elenco[@]}"; do
   fi
   riga "$p" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1000 }')" \
     "$(awk -v m="$m" -v r="$riferimento" 'BEGIN { printf "%.3f", m / r }')" "$(stat -c %s "$f")" "" "$letto"
+done
+
+# --- A list of 10,000 rows with a description: CPU time beside GNU barcode's PostScript, bytes
+# beside the rectangle floor (bench/pavimento.py) ---
+awk 'BEGIN { print "codice;descrizione"; for (i = 1; i <= 10000; i++) printf "A%06d;Articolo numero %d\n", i, i }' > articoli.csv
+tail -n +2 articoli.csv | cut -d';' -f1 > articoli.txt
+# Wall, user and system seconds of a command, appended to the list named by $1.
+cronometra() {
+  local voce=$1; shift
+  /usr/bin/time -f '%e %U %S' -o cpu.txt "$@" 2>/dev/null >/dev/null || true
+  tempi_cpu[$voce]+="$(awk '{ printf "%d", ($2 + $3) * 1000 }' cpu.txt) "
+  tempi_muro[$voce]+="$(awk '{ printf "%d", $1 * 1000 }' cpu.txt) "
+}
+articoli=(ktp0strv gnu_barcode_ps)
+[ -n "$prima" ] && articoli=(ktp0strv ktp0strv_prima gnu_barcode_ps)
+programma_di() { case $1 in ktp0strv*prima*) echo "$prima" ;; *) echo "$ktp" ;; esac; }
+declare -A tempi_cpu tempi_muro
+# Then the same beside a job that keeps every core busy: the wall time, reported.
+carico() { for _ in $(seq "$(nproc)"); do ( while :; do :; done ) >/dev/null 2>&1 & echo $!; done; }
+for fase in libero carico; do
+  pid_carico=()
+  [ "$fase" = carico ] && pid_carico=($(carico))
+  for g in $(seq "$giri"); do
+    for p in "${articoli[@]}"; do
+      if [ "$p" = gnu_barcode_ps ]; then
+        cronometra "$fase-$p" barcode -e 39 -c -u mm -t 2x10+1+1 -p a4 -i articoli.txt -o articoli-gnu.ps
+      else
+        cronometra "$fase-$p" "$(programma_di "$p")" --elenco articoli.csv --tipo 39 --pdf "articoli-$p.pdf"
+      fi
+    done
+  done
+  for k in "${pid_carico[@]}"; do kill "$k"; done
+  wait 2>/dev/null || true
+done
+python3 "$radice/bench/pavimento.py" articoli-ktp0strv.pdf pavimento.pdf
+pavimento=$(stat -c %s pavimento.pdf)
+echo
+echo "10.000 righe A000001;Articolo numero 1 ... di Code 39, 500 pagine; mediana di $giri giri alternati"
+echo "pavimento di rettangoli (bench/pavimento.py, stessi pixel a 1200 dpi): $pavimento byte"
+printf '%-22s %9s %9s %9s %10s %8s %10s %-s\n' programma "CPU ms" "× GNU" "muro ms" "carico ms" byte "× pav." "pagina 1 (celle)"
+cpu_gnu=$(echo ${tempi_cpu[libero-gnu_barcode_ps]} | tr ' ' '\n' | mediana)
+for p in "${articoli[@]}"; do
+  c=$(echo ${tempi_cpu[libero-$p]} | tr ' ' '\n' | mediana)
+  m=$(echo ${tempi_muro[libero-$p]} | tr ' ' '\n' | mediana)
+  mc=$(echo ${tempi_muro[carico-$p]} | tr ' ' '\n' | mediana)
+  if [ "$p" = gnu_barcode_ps ]; then
+    b=$(stat -c %s articoli-gnu.ps); rp=""; letto=""
+  else
+    b=$(stat -c %s "articoli-$p.pdf")
+    rp=$(awk -v b="$b" -v r="$pavimento" 'BEGIN { printf "%.3f", b / r }')
+    pdftoppm -r 300 -gray -f 1 -l 1 -singlefile "articoli-$p.pdf" pag
+    letto=$("$lettore" pag.pgm 300 || true)
+  fi
+  printf '%-22s %9s %9s %9s %10s %8s %10s %-s\n' "$p" "$c" \
+    "$(awk -v c="$c" -v r="$cpu_gnu" 'BEGIN { printf "%.3f", c / r }')" "$m" "$mc" "$b" "$rp" "$letto"
+done
+pdftotext -f 1 -l 1 articoli-ktp0strv.pdf - | grep -q 'Articolo numero 1$' &&
+  echo "testo della pagina 1 cercabile: sì" || echo "testo della pagina 1 cercabile: NO"
+
+# --- Copies of a series: twice the labels, about twice the cost ---
+declare -A tempi_copie
+copie=(ktp0strv)
+[ -n "$prima" ] && copie=(ktp0strv ktp0strv_prima)
+for g in $(seq "$giri"); do
+  for p in "${copie[@]}"; do
+    for n in 1 2; do
+      t0=$(adesso)
+      "$(programma_di "$p")" --serie 'S{0000001-0010000}' --copie "$n" --pdf "copie-$p-$n.pdf" 2>/dev/null
+      t1=$(adesso)
+      tempi_copie[$p-$n]+="$(( (t1 - t0) / 1000 )) "
+    done
+  done
+done
+echo
+echo "--serie 'S{0000001-0010000}' con --copie 1 e 2; mediana di $giri giri alternati"
+printf '%-22s %10s %10s %8s %10s %10s %8s\n' programma "ms 1" "ms 2" "× tempo" "byte 1" "byte 2" "× byte"
+for p in "${copie[@]}"; do
+  a=$(echo ${tempi_copie[$p-1]} | tr ' ' '\n' | mediana)
+  b=$(echo ${tempi_copie[$p-2]} | tr ' ' '\n' | mediana)
+  s1=$(stat -c %s "copie-$p-1.pdf"); s2=$(stat -c %s "copie-$p-2.pdf")
+  printf '%-22s %10.1f %10.1f %8.2f %10s %10s %8.2f\n' "$p" "$(awk -v m="$a" 'BEGIN { print m / 1000 }')" \
+    "$(awk -v m="$b" 'BEGIN { print m / 1000 }')" "$(awk -v a="$a" -v b="$b" 'BEGIN { print b / a }')" \
+    "$s1" "$s2" "$(awk -v a="$s1" -v b="$s2" 'BEGIN { print b / a }')"
 done
 
 # --- Through the cups-pdf queue of the tests' scheduler ---

@@ -3,5 +3,7 @@
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 "$radice/scripts/setup.sh"
+source "$radice/scripts/cartella_di_esecuzione.sh"
+trap togli_cartella_di_esecuzione EXIT
 "$radice/scripts/build.sh" "$radice/build" >/dev/null
-exec "$radice/build/app/ktp0strv" "$@"
+"$radice/build/app/ktp0strv" "$@"

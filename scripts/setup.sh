@@ -22,7 +22,7 @@ per_costruire=(
   librsvg2-bin libzint-dev libzxing-dev pkg-config qt6-base-dev zlib1g-dev
 )
 # Libraries only the tests and the benchmarks use.
-solo_prove=(googletest libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev)
+solo_prove=(googletest libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev libdmtx-dev)
 # The programs the tests run beside ours: printing, readers and renderers, a real X display.
 programmi_di_prova=(
   cups cups-filters printer-driver-cups-pdf lprint

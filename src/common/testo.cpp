@@ -30,6 +30,13 @@ int codice_ansi(char32_t c) {
     return 63;
 }
 
+qsizetype numero_caratteri(QStringView testo) {
+    qsizetype n = testo.size();
+    for (qsizetype i = 0; i + 1 < testo.size(); ++i)
+        if (testo[i].isHighSurrogate() && testo[i + 1].isLowSurrogate()) --n, ++i;
+    return n;
+}
+
 QString maiuscole(QStringView testo) {
     QString risultato;
     risultato.reserve(testo.size());

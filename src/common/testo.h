@@ -36,5 +36,8 @@ QString sostituisci(QStringView testo, QStringView cerca, QStringView sostituto,
 // the 8-bit code page holds keeps its own form when its capital is outside that page (as "µ").
 QString maiuscole(QStringView testo);
 
+// The characters of a text as the user sees them counted: code points, a surrogate pair one.
+qsizetype numero_caratteri(QStringView testo);
+
 // The character's code in Windows-1252; 63 ("?") for one the code page does not hold.
 int codice_ansi(char32_t carattere);

@@ -57,11 +57,12 @@ matrice_moduli moduli_di(const zint_symbol& z) {
 }
 
 risultato_codifica con_zint(int simbologia, const QByteArray& dati, int modo,
-                            const opzioni_simbolo& o) {
+                            const opzioni_simbolo& o, int eci = 0) {
     simbolo_zint z(ZBarcode_Create());
     if (!z) return dati_rifiutati(QStringLiteral("Memoria insufficiente per il simbolo"));
     z->symbology = simbologia;
     z->input_mode = modo;
+    z->eci = eci;
     if (simbologia == BARCODE_QRCODE && o.livello_qr > 0) z->option_1 = o.livello_qr;
     if (simbologia == BARCODE_DATAMATRIX) {
         z->option_2 = numero_dimensione_dm(o.righe_dm, o.colonne_dm);
@@ -81,17 +82,24 @@ risultato_codifica con_zint(int simbologia, const QByteArray& dati, int modo,
     return r;
 }
 
-// Any text but control characters (and halves of a character), as UTF-8.
+// ECI 26: the data are UTF-8.
+constexpr int eci_utf8 = 26;
+
+// Any text but control characters (and halves of a character). Plain ASCII goes as it is;
+// any other text as UTF-8 under ECI 26, which every reader turns back into the text typed
+// (without an ECI a reader takes the bytes for Latin-1, or the library picks Shift JIS).
 risultato_codifica codifica_testo(int simbologia, QStringView codice, const opzioni_simbolo& o) {
     bool rifiutato = false;
+    bool ascii = true;
     char32_t quale = 0;
     per_carattere(codice, [&](char32_t c) {
         rifiutato = carattere_di_controllo(c);
+        ascii = ascii && c < 0x80;
         quale = c;
         return !rifiutato;
     });
     if (rifiutato) return carattere_rifiutato(quale);
-    return con_zint(simbologia, codice.toUtf8(), UNICODE_MODE, o);
+    return con_zint(simbologia, codice.toUtf8(), UNICODE_MODE, o, ascii ? 0 : eci_utf8);
 }
 
 // The element string checked by our own rules first, then by the library's (GS1PARENS_MODE:

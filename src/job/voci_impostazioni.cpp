@@ -1,6 +1,7 @@
 #include "voci_impostazioni.h"
 
 #include "common/numeri.h"
+#include "common/testo.h"
 #include "encoding/controlli_codice.h"
 #include "encoding/tipi_codifica.h"
 
@@ -54,43 +55,46 @@ constexpr const char* moltiplicatore = "Moltiplicatore Font non ammesso";
 const voce_impostazione voci_impostazioni[numero_voci_impostazioni] = {
     testo("foglio", "righe", g::intero, 2, "10", &E::et_v)
         .con_opzione("righe", "N", "etichette in verticale (righe) per foglio")
-        .con_controllo(k::non_zero, "Num.etichette in verticale non ammesso"),
+        .con_controllo(k::positivo, "Num.etichette in verticale non ammesso"),
     testo("foglio", "colonne", g::intero, 2, "2", &E::et_o)
         .con_opzione("colonne", "N", "etichette in orizzontale (colonne) per foglio")
-        .con_controllo(k::non_zero, "Num.etichette in orizzontale non ammesso"),
+        .con_controllo(k::positivo, "Num.etichette in orizzontale non ammesso"),
     testo("foglio", "altezza-etichetta", g::decimale, 5, "23", &E::a_e)
         .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("altezza-etichetta", "MM", "altezza di un'etichetta")
-        .con_controllo(k::non_zero, "Altezza etichetta non ammessa"),
+        .con_controllo(k::positivo, "Altezza etichetta non ammessa"),
     testo("foglio", "larghezza-etichetta", g::decimale, 5, "72", &E::l_e)
         .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("larghezza-etichetta", "MM", "larghezza di un'etichetta")
-        .con_controllo(k::non_zero, "Larghezza etichetta non ammessa"),
+        .con_controllo(k::positivo, "Larghezza etichetta non ammessa"),
     testo("foglio", "margine-alto", g::decimale, 5, "1", &E::d_alto)
         .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("margine-alto", "MM",
-                     "distanza della prima riga dal bordo superiore del foglio"),
+                     "distanza della prima riga dal bordo superiore del foglio")
+        .con_controllo(k::non_negativo, "Distanza dal bordo superiore del foglio non ammessa"),
     testo("foglio", "margine-sinistro", g::decimale, 5, "1", &E::d_sinistra)
         .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("margine-sinistro", "MM",
-                     "distanza della prima colonna dal bordo sinistro del foglio"),
+                     "distanza della prima colonna dal bordo sinistro del foglio")
+        .con_controllo(k::non_negativo, "Distanza dal bordo sinistro del foglio non ammessa"),
     testo("foglio", "distanza-verticale", g::decimale, 5, "2", &E::d_e_v)
         .nel_file_fino_a(lunghezza_foglio)
-        .con_opzione("distanza-verticale", "MM",
-                     "distanza fra un'etichetta e l'altra in verticale"),
+        .con_opzione("distanza-verticale", "MM", "distanza fra un'etichetta e l'altra in verticale")
+        .con_controllo(k::non_negativo, "Distanza fra le etichette in verticale non ammessa"),
     testo("foglio", "distanza-orizzontale", g::decimale, 5, "2.5", &E::d_e_o)
         .nel_file_fino_a(lunghezza_foglio)
         .con_opzione("distanza-orizzontale", "MM",
-                     "distanza fra un'etichetta e l'altra in orizzontale"),
+                     "distanza fra un'etichetta e l'altra in orizzontale")
+        .con_controllo(k::non_negativo, "Distanza fra le etichette in orizzontale non ammessa"),
     del_lavoro("foglio", "modello", &L::modello),
 
     speciale("codice", "tipo", g::tipo, "39").con_opzione("tipo", "TIPO", "tipo di codifica"),
     testo("codice", "modulo", g::decimale, 5, "0.39", &E::larghezza_barre)
         .con_opzione("modulo", "MM", "larghezza delle barre strette (modulo)")
-        .con_controllo(k::non_zero, "Larghezza barre strette (Modulo) non ammessa"),
+        .con_controllo(k::positivo, "Larghezza barre strette (Modulo) non ammessa"),
     testo("codice", "altezza-barre", g::decimale, 5, "12", &E::altezza_barre)
         .con_opzione("altezza-barre", "MM", "altezza delle barre")
-        .con_controllo(k::non_zero, "Altezza barre non ammessa"),
+        .con_controllo(k::positivo, "Altezza barre non ammessa"),
     scelta("codice", "angoli", "sì", &E::chk_angoli_etichetta)
         .con_opzione("angoli", nullptr, "segni agli angoli di ogni etichetta")
         .con_opzione_no("senza-angoli", "nessun segno agli angoli di ogni etichetta"),
@@ -112,31 +116,31 @@ const voce_impostazione voci_impostazioni[numero_voci_impostazioni] = {
         .con_opzione("descrizione", "TESTO", "descrizione, sotto al codice a barre"),
     testo("testi", "font-descrizione", g::decimale, 3, "1", &E::xf_des)
         .con_opzione("font-descrizione", "X", "moltiplicatore del font della descrizione")
-        .con_controllo(k::non_zero, moltiplicatore, &E::des),
+        .con_controllo(k::positivo, moltiplicatore, &E::des),
     testo("testi", "varie", g::testo, lungo, nullptr, &E::varie)
         .con_opzione("varie", "TESTO", "testo in fondo all'etichetta"),
     testo("testi", "font-varie", g::decimale, 3, "1", &E::xf_varie)
         .con_opzione("font-varie", "X", "moltiplicatore del font del testo in fondo")
-        .con_controllo(k::non_zero, moltiplicatore, &E::varie),
+        .con_controllo(k::positivo, moltiplicatore, &E::varie),
     testo("testi", "libero1", g::testo, lungo, nullptr, &E::cl1)
         .con_opzione("libero1", "TESTO", "testo libero 1, a destra delle barre"),
     testo("testi", "font-libero1", g::decimale, 3, "1", &E::xf_cl1)
         .con_opzione("font-libero1", "X", "moltiplicatore del font del testo libero 1")
-        .con_controllo(k::non_zero, moltiplicatore, &E::cl1),
+        .con_controllo(k::positivo, moltiplicatore, &E::cl1),
     testo("testi", "libero2", g::testo, lungo, nullptr, &E::cl2)
         .con_opzione("libero2", "TESTO", "testo libero 2, a destra delle barre"),
     testo("testi", "font-libero2", g::decimale, 3, "1", &E::xf_cl2)
         .con_opzione("font-libero2", "X", "moltiplicatore del font del testo libero 2")
-        .con_controllo(k::non_zero, moltiplicatore, &E::cl2),
+        .con_controllo(k::positivo, moltiplicatore, &E::cl2),
     testo("testi", "libero3", g::testo, lungo, nullptr, &E::cl3)
         .con_opzione("libero3", "TESTO", "testo libero 3, a destra delle barre"),
     testo("testi", "font-libero3", g::decimale, 3, "1", &E::xf_cl3)
         .con_opzione("font-libero3", "X", "moltiplicatore del font del testo libero 3")
-        .con_controllo(k::non_zero, moltiplicatore, &E::cl3),
+        .con_controllo(k::positivo, moltiplicatore, &E::cl3),
 
     testo("stampa", "copie", g::intero, 3, "3", &E::copie)
         .con_opzione("copie", "N", "numero delle copie/etichette")
-        .con_controllo(k::non_zero, "Numero copie per codice non ammesso"),
+        .con_controllo(k::positivo, "Numero copie per codice non ammesso"),
     speciale("stampa", "destinazione", g::destinazione, "video"),
     del_lavoro("stampa", "stampante", &L::stampante),
     del_lavoro("stampa", "carta", &L::carta),
@@ -173,7 +177,8 @@ const voce_impostazione voci_impostazioni[numero_voci_impostazioni] = {
     testo("foglio", "lunghezza-rotolo", g::decimale, 6, nullptr, &E::lunghezza_rotolo)
         .con_opzione("lunghezza-rotolo", "MM",
                      "su una stampante di etichette a rotolo continuo, la lunghezza di "
-                     "un'etichetta tagliata dal rotolo, largo quanto il suo supporto"),
+                     "un'etichetta tagliata dal rotolo, largo quanto il suo supporto")
+        .con_controllo(k::non_negativo, "Lunghezza delle etichette del rotolo non ammessa"),
     // The third row: the QR Code level and the Data Matrix size, for those types.
     testo("codice", "livello-qr", g::testo, 1, nullptr, &E::livello_qr)
         .con_opzione("livello-qr", "L|M|Q|H",
@@ -242,7 +247,10 @@ QString applica_valore(const voce_impostazione& voce, const QString& valore, L& 
     E& e = imp.etichette;
     switch (voce.forma) {
     case g::testo:
-        if (limite > 0 && valore.size() > limite) return troppo_lungo(limite);
+        // The code's limit counts characters as the user sees them (an emoji is one).
+        if (limite > 0 &&
+            (voce.testo == &E::codice ? numero_caratteri(valore) : valore.size()) > limite)
+            return troppo_lungo(limite);
         testo_di(voce, imp) = valore;
         return {};
     case g::intero:
@@ -328,9 +336,11 @@ QString rifiuto_della_voce(const voce_impostazione& voce, const impostazioni_eti
         return rifiuto_prima_etichetta(imp);
     case k::funzione:
         return voce.verifica(imp.*voce.testo);
-    case k::non_zero:
+    case k::positivo:
         if (voce.del_testo && (imp.*voce.del_testo).isEmpty()) return {};
-        return numero(imp.*voce.testo) != 0 ? QString() : QString::fromUtf8(voce.rifiuto);
+        return numero(imp.*voce.testo) > 0 ? QString() : QString::fromUtf8(voce.rifiuto);
+    case k::non_negativo:
+        return numero(imp.*voce.testo) >= 0 ? QString() : QString::fromUtf8(voce.rifiuto);
     }
     return {};
 }
@@ -346,7 +356,7 @@ QString rifiuto_prima_etichetta(const impostazioni_etichette& imp) {
 
 QString codice_come_digitato(impostazioni_etichette& imp) {
     imp.codice = come_digitato(imp.codice, imp.regole);
-    if (imp.codice.size() > imp.regole.limite_lunghezza)
+    if (numero_caratteri(imp.codice) > imp.regole.limite_lunghezza)
         return troppo_lungo(imp.regole.limite_lunghezza);
     return {};
 }

@@ -26,7 +26,8 @@ enum class genere_impostazione {
 // How a field's value is checked as the focus leaves it.
 enum class controllo_impostazione {
     nessuno,
-    non_zero,        // a value that reads 0 is refused with the row's message
+    positivo,        // a value that reads 0 or less is refused with the row's message
+    non_negativo,    // a value below 0 is refused with the row's message (0 and empty pass)
     codice,          // the code field's own checks
     prima_etichetta, // from 1 to the labels of a sheet
     funzione,        // the row's own check of its text (a QR level, a Data Matrix size)

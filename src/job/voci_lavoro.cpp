@@ -139,7 +139,10 @@ void voci_lavoro::per_etichetta(qint64 k, oggetto_grafico& o, stato_lavoro& s) {
     const voce_elenco& v = elenco[corrente];
     fine_corrente += v.copie;
     ++corrente;
-    s.codice_ricorre = v.copie > 1;
+    // A row's copies land on other fractions of a pixel (two columns 74.5 mm apart are
+    // 3519.685 pixels of 1200 dpi), so their pixels differ and a form of each would be placed
+    // once: each copy is drawn on its page, as cheap as the first.
+    s.codice_ricorre = false;
     applica(v);
     s.simbolo = codifica(*s.riga, imp.codice, s.opzioni);
     misura_simbolo(o, s);

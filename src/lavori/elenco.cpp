@@ -4,6 +4,7 @@
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
+#include "common/testo.h"
 #include "encoding/codifica.h"
 #include "encoding/controlli_codice.h"
 #include "encoding/tipi_codifica.h"
@@ -253,7 +254,7 @@ namespace {
 // is not the standard's, into errata.
 QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_codifica& regole,
                            const riga_tipo_codifica* tipo, const opzioni_simbolo& opzioni,
-                           int& errata) {
+                           const QString& copie_del_lavoro, int& errata) {
     errata = -1;
     const auto rifiuto = [](colonna_elenco c, const QString& motivo) {
         return nomi_colonne_elenco[std::size_t(c)] + QStringLiteral(": ") + motivo;
@@ -265,7 +266,7 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
     const QString codice = come_digitato(r.cella(colonna_elenco::codice), regole);
     // The code as typing leaves it, for the messages and the table, even when refused.
     v = voce_elenco(codice, {}, {}, {}, {}, {}, 1, r.riga);
-    if (codice.size() > regole.limite_lunghezza)
+    if (numero_caratteri(codice) > regole.limite_lunghezza)
         return troppo_lungo(colonna_elenco::codice, regole.limite_lunghezza);
     const QString campo = codice_Validate(codice, regole);
     if (!campo.isEmpty()) return rifiuto(colonna_elenco::codice, campo);
@@ -281,7 +282,8 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
                                             colonna_elenco::libero3};
     for (const colonna_elenco c : colonne_testi)
         if (r.cella(c).size() > limite_testo) return troppo_lungo(c, limite_testo);
-    const QString& copie = r.cella(colonna_elenco::copie);
+    const QString& propria = r.cella(colonna_elenco::copie);
+    const QString& copie = propria.isEmpty() ? copie_del_lavoro : propria;
     int n_copie = 1;
     if (!copie.isEmpty()) {
         // The copies field's own rule: a whole number of at most three digits, not 0.
@@ -317,10 +319,10 @@ QString dove_del_rifiuto(bool serie, const riga_elenco& r, const voce_elenco& v,
 // One row checked into esame.
 void esamina_riga(esame_elenco& esame, bool serie, const riga_elenco& r,
                   const regole_codifica& regole, const riga_tipo_codifica* tipo,
-                  const opzioni_simbolo& opzioni) {
+                  const opzioni_simbolo& opzioni, const QString& copie) {
     voce_elenco v;
     int errata = -1;
-    QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, opzioni, errata);
+    QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, opzioni, copie, errata);
     esame.serie = serie;
     if (!rifiuto.isEmpty() && esame.rifiuti_detti.size() < rifiuti_elencati) {
         esame.rifiuti_detti << dove_del_rifiuto(serie, r, v, rifiuto);
@@ -348,13 +350,13 @@ void concludi_esame(esame_elenco& esame) {
 } // namespace
 
 esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole,
-                            const opzioni_simbolo& opzioni) {
+                            const opzioni_simbolo& opzioni, const QString& copie) {
     esame_elenco esame;
     const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
     esame.voci.reserve(elenco.righe.size());
     esame.rifiuti.reserve(elenco.righe.size());
     for (const riga_elenco& r : elenco.righe)
-        esamina_riga(esame, elenco.serie, r, regole, tipo, opzioni);
+        esamina_riga(esame, elenco.serie, r, regole, tipo, opzioni, copie);
     concludi_esame(esame);
     return esame;
 }
@@ -394,17 +396,20 @@ esame_elenco solo_righe_valide(const esame_elenco& esame) {
 }
 
 esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_codifica& regole,
-                           elenco_codici& letto, const opzioni_simbolo& opzioni) {
+                           elenco_codici& letto, const opzioni_simbolo& opzioni,
+                           const QString& copie) {
     esame_elenco esame;
     const riga_tipo_codifica* tipo = riga_del_codice(regole.tipo_codifica);
-    letto = fonte([&](riga_elenco&& r) { esamina_riga(esame, serie, r, regole, tipo, opzioni); });
+    letto = fonte(
+        [&](riga_elenco&& r) { esamina_riga(esame, serie, r, regole, tipo, opzioni, copie); });
     if (!letto.errore.isEmpty()) return {};
     concludi_esame(esame);
     return esame;
 }
 
 esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
-                                 elenco_codici& letto, const opzioni_simbolo& opzioni) {
+                                 elenco_codici& letto, const opzioni_simbolo& opzioni,
+                                 const QString& copie) {
     const auto righe = [&file](const std::function<void(riga_elenco &&)>& ogni) {
         byte_letti b = leggi_byte(file, byte_massimi_elenco);
         if (b.errore.isEmpty()) return leggi_righe(file, b.dati, ogni);
@@ -413,7 +418,7 @@ esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& reg
         e.illeggibile = true;
         return e;
     };
-    return esamina_righe(righe, false, regole, letto, opzioni);
+    return esamina_righe(righe, false, regole, letto, opzioni, copie);
 }
 
 QString domanda_cifre_errate(const std::vector<cifra_errata>& cifre) {

@@ -60,8 +60,10 @@ struct esame_elenco {
     qint64 etichette = 0;
 };
 // The encoder library's types are encoded with the job's choices (QR level, Data Matrix size).
+// A row whose copie cell is empty (or a file without that column) takes copie, the job's own
+// count (--copie, the copies field), checked as the cell would be; empty: one label.
 esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& regole,
-                            const opzioni_simbolo& opzioni = {});
+                            const opzioni_simbolo& opzioni = {}, const QString& copie = {});
 // The rows a list's check refused, and the list of the rows it accepted alone (as if the others
 // were not there), for a job that leaves the refused ones out.
 std::size_t righe_rifiutate(const esame_elenco& esame);
@@ -76,10 +78,12 @@ using fonte_righe = std::function<elenco_codici(const std::function<void(riga_el
 // list or series needs. letto gets what the source says of itself; after a refusal the
 // examination is empty. serie: a refusal names the code, not the line.
 esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_codifica& regole,
-                           elenco_codici& letto, const opzioni_simbolo& opzioni = {});
+                           elenco_codici& letto, const opzioni_simbolo& opzioni = {},
+                           const QString& copie = {});
 // The rows of a list file, checked as they are read.
 esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
-                                 elenco_codici& letto, const opzioni_simbolo& opzioni = {});
+                                 elenco_codici& letto, const opzioni_simbolo& opzioni = {},
+                                 const QString& copie = {});
 
 // The one question for every wrong check digit of a list (the first ten rows, then how many
 // more); true to go on, and true without asking when there is none.

@@ -428,14 +428,19 @@ QString testo_campo(double mm, const QLocale& locale) {
 }
 
 campi_modello testi_campi(const modello_etichette& m, const QLocale& locale) {
+    // Labels that overlap by the database's rounding (a pitch a few hundredths shorter than the
+    // label) become labels of the pitch with no gap: each still lands where the sheet says, and
+    // a gap is never below 0.
+    const double altezza = m.altezza + std::min(0.0, m.distanza_verticale);
+    const double larghezza = m.larghezza + std::min(0.0, m.distanza_orizzontale);
     return {QString::number(m.righe),
             QString::number(m.colonne),
-            testo_campo(m.altezza, locale),
-            testo_campo(m.larghezza, locale),
+            testo_campo(altezza, locale),
+            testo_campo(larghezza, locale),
             testo_campo(m.margine_alto, locale),
             testo_campo(m.margine_sinistro, locale),
-            testo_campo(m.distanza_verticale, locale),
-            testo_campo(m.distanza_orizzontale, locale)};
+            testo_campo(std::max(0.0, m.distanza_verticale), locale),
+            testo_campo(std::max(0.0, m.distanza_orizzontale), locale)};
 }
 
 namespace {

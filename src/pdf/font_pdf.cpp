@@ -226,8 +226,12 @@ std::vector<glifo> faccia_font::modella(QStringView testo, qsizetype da, qsizety
 }
 
 void faccia_font::usa(std::uint32_t g, QStringView testo) {
-    auto [posto, nuovo] = glifi_usati.try_emplace(g, testo.toString());
-    if (!nuovo && posto->second.isEmpty()) posto->second = testo.toString();
+    // Most glyphs of a job are used again and again: their text is made once.
+    const auto gia = glifi_usati.find(g);
+    if (gia == glifi_usati.end())
+        glifi_usati.emplace(g, testo.toString());
+    else if (gia->second.isEmpty())
+        gia->second = testo.toString();
 }
 
 QByteArray faccia_font::sottoinsieme() const {
@@ -323,7 +327,9 @@ catalogo_font::scelta* catalogo_font::scelta_per(const font_pdf& f) {
 }
 
 int catalogo_font::faccia_qt(const QRawFont& qt) {
-    if (!qt.isValid()) return -1;
+    // Where no installed font has a character, Qt's layout gives it a face of boxes, with no
+    // family and no tables: the matched face's .notdef stands in for it.
+    if (!qt.isValid() || qt.fontTable("head").isEmpty()) return -1;
     const QString chiave = qt.familyName() + u'\n' + qt.styleName() + u'\n' +
                            QString::number(qt.weight()) + u'\n' + QString::number(int(qt.style()));
     if (const auto i = per_faccia_qt.find(chiave); i != per_faccia_qt.end()) return i->second;
@@ -430,8 +436,27 @@ bool catalogo_font::tutto_in_principale(scelta& s, const QTextLine& riga) {
            faccia_qt(corse.front().rawFont()) == s.principale;
 }
 
+bool catalogo_font::latino_in_principale(const scelta& s, const QString& testo) {
+    // Latin letters, digits and punctuation, each in the matched face: Qt's layout would make
+    // one run of that face, left to right, so there is no layout to ask (a list's texts, one
+    // different text a label).
+    if (testo.isEmpty() || s.principale < 0 || !faccia(s.principale).ha_contorni()) return false;
+    const faccia_font& ff = faccia(s.principale);
+    return std::all_of(testo.begin(), testo.end(), [&](QChar c) {
+        const char16_t u = c.unicode();
+        return ((u >= u' ' && u <= u'~') || (u >= 0xC0 && u <= 0xFF)) && ff.ha_carattere(u);
+    });
+}
+
 void catalogo_font::taglia_in_tratti(scelta& s, const font_pdf& f, const QString& testo,
                                      std::vector<tratto_testo>& tratti) {
+    if (latino_in_principale(s, testo)) {
+        tratto_testo t{s.principale, faccia(s.principale).modella(testo, 0, testo.size()), 0};
+        for (const glifo& g : t.glifi)
+            t.larghezza += g.avanzamento;
+        tratti.push_back(std::move(t));
+        return;
+    }
     QTextLayout disposizione(testo, font_qt(f));
     QTextOption opzioni;
     opzioni.setWrapMode(QTextOption::NoWrap);
@@ -491,4 +516,58 @@ void catalogo_font::taglia_in_tratti(scelta& s, const font_pdf& f, const QString
         tratti[i].x_em = x_em;
         x_em += tratti[i].larghezza / faccia(tratti[i].faccia).metriche().unita_em;
     }
+}
+
+namespace {
+
+// Characters that show nothing of their own (format controls, variation selectors, fillers):
+// a font without them draws nothing wrong.
+bool senza_figura(char32_t c) {
+    if (QChar::category(c) == QChar::Other_Format || QChar::category(c) == QChar::Other_Control)
+        return true;
+    return c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5) ||
+           (c >= 0x180B && c <= 0x180F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFFA0 || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+bool in_un_font(char32_t c) {
+    for (const FcSetName insieme : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* facce = FcConfigGetFonts(nullptr, insieme);
+        for (int i = 0; facce && i < facce->nfont; ++i) {
+            FcCharSet* caratteri = nullptr;
+            if (FcPatternGetCharSet(facce->fonts[i], FC_CHARSET, 0, &caratteri) == FcResultMatch &&
+                FcCharSetHasChar(caratteri, c))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void caratteri_senza_font::aggiungi(QStringView testo) {
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        char32_t c = testo[i].unicode();
+        if (testo[i].isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(testo[i], testo[i + 1]), ++i;
+        // Printable ASCII is in every font the program is installed with.
+        if ((c >= 0x20 && c < 0x7F) || QChar::isSurrogate(c) || senza_figura(c)) continue;
+        if (!visti.insert(c).second) continue;
+        if (!FcInit()) return;
+        if (!in_un_font(c)) mancanti.push_back(c);
+    }
+}
+
+QString caratteri_senza_font::messaggio() const {
+    if (mancanti.empty()) return {};
+    std::vector<char32_t> ordinati = mancanti;
+    std::sort(ordinati.begin(), ordinati.end());
+    QString nomi;
+    for (const char32_t c : ordinati) {
+        if (!nomi.isEmpty()) nomi += QStringLiteral(", ");
+        nomi += QStringLiteral("U+%1").arg(uint(c), 4, 16, QChar(u'0')).toUpper();
+    }
+    return (ordinati.size() == 1 ? QStringLiteral("nessun font contiene il carattere ")
+                                 : QStringLiteral("nessun font contiene i caratteri ")) +
+           nomi;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -156,6 +157,7 @@ class catalogo_font {
 
     int faccia_qt(const QRawFont& qt);
     bool tutto_in_principale(scelta& s, const QTextLine& riga);
+    bool latino_in_principale(const scelta& s, const QString& testo);
     void taglia_in_tratti(scelta& s, const font_pdf& f, const QString& testo,
                           std::vector<tratto_testo>& tratti);
 
@@ -167,4 +169,18 @@ class catalogo_font {
         nullptr; // the one asked for last
     std::unordered_map<QString, std::vector<tratto_testo>> modellati;
     QString chiave_modello;
+};
+
+// The characters of a job's texts that no installed font has: they print as the font's
+// missing-glyph box, and the user is told once which they are.
+class caratteri_senza_font {
+  public:
+    void aggiungi(QStringView testo);
+    const std::vector<char32_t>& caratteri() const { return mancanti; }
+    // "nessun font contiene il carattere U+0710" (the characters in order); empty when none.
+    QString messaggio() const;
+
+  private:
+    std::set<char32_t> visti;
+    std::vector<char32_t> mancanti;
 };

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -144,6 +146,43 @@ int larghezza_w(const faccia_font& f, std::uint32_t g) {
 }
 
 constexpr double infinito = std::numeric_limits<double>::infinity();
+
+// A row of at least this many bars goes out as glyphs; fewer stay boxes.
+constexpr std::size_t barre_in_testo = 4;
+// Below this a whole number of pixels is one a glyph can carry exactly.
+constexpr double pixel_massimi_barre = 1e7;
+
+bool intero_per_barre(double v) {
+    return v == std::trunc(v) && std::abs(v) < pixel_massimi_barre;
+}
+
+// The byte of a bar font's index-th glyph: the printable characters first, which a literal
+// string carries as they are, then the others.
+std::uint8_t byte_del_glifo(int indice) {
+    static const std::array<std::uint8_t, 256> ordine = [] {
+        std::array<std::uint8_t, 256> o{};
+        int n = 0;
+        const auto stampabile = [](int c) {
+            return c > ' ' && c < 127 && c != '(' && c != ')' && c != '\\';
+        };
+        for (int c = 0; c < 256; ++c)
+            if (stampabile(c)) o[std::size_t(n++)] = std::uint8_t(c);
+        for (int c = 0; c < 256; ++c)
+            if (!stampabile(c)) o[std::size_t(n++)] = std::uint8_t(c);
+        return o;
+    }();
+    return ordine[std::size_t(indice)];
+}
+
+void byte_in_stringa(QByteArray& b, std::uint8_t c) {
+    if (c > ' ' && c < 127 && c != '(' && c != ')' && c != '\\') {
+        b.append(char(c));
+        return;
+    }
+    const char ottale[] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)),
+                           char('0' + (c & 7))};
+    b.append(ottale, 4);
+}
 
 // A text string of any characters: otherwise UTF-16 with its byte order mark, in hexadecimal.
 QByteArray testo_pdf(const QString& t) {
@@ -319,6 +358,20 @@ struct scrittore_pdf::flusso {
     bool catena = false;
     double catena_x = 0, catena_y = 0;
     std::int64_t riempimento_prima = -1; // the fill colour before the run's q
+    std::set<int> fonti_barre;
+    // The forms placed on a page that has content of its own, kept to go at its end as one
+    // form: a list's labels place their fixed parts on the same spots page after page.
+    QByteArray posate;
+    std::set<int> moduli_posati;
+    double riquadro_posate[4] = {infinito, infinito, -infinito, -infinito};
+    // Boxes of whole pixels on one row, of one height and colour, left to right: a symbol's
+    // bars, kept until the row ends to go out as one string of the bars' glyphs.
+    struct {
+        bool attiva = false;
+        int y = 0, altezza = 0;
+        colore_pdf colore = 0;
+        std::vector<std::pair<int, int>> barre; // x and width
+    } barre;
 };
 
 scrittore_pdf::scrittore_pdf(QIODevice& u, double d)
@@ -445,13 +498,19 @@ int scrittore_pdf::condiviso(std::unordered_map<QByteArray, int>& gia, const QBy
 
 QByteArray scrittore_pdf::risorse(const flusso& f) const {
     QByteArray r("<<");
-    if (!f.facce.empty()) {
+    if (!f.facce.empty() || !f.fonti_barre.empty()) {
         r.append("/Font<<");
         for (const int k : f.facce) {
             r.append("/F");
             aggiungi(r, k);
             r.append(' ');
             riferimento(r, oggetti_facce[std::size_t(k)]);
+        }
+        for (const int k : f.fonti_barre) {
+            r.append("/B");
+            aggiungi(r, k);
+            r.append(' ');
+            riferimento(r, fonti_barre[std::size_t(k)].oggetto);
         }
         r.append(">>");
     }
@@ -516,6 +575,7 @@ void scrittore_pdf::usa_faccia(flusso& f, int k) {
 }
 
 void scrittore_pdf::chiudi_catena(flusso& f) {
+    scarica_barre(f);
     if (!f.catena) return;
     f.byte.append("Q\n");
     f.catena = false;
@@ -577,6 +637,7 @@ void scrittore_pdf::fine_pagina() {
     flusso& f = *pagina;
     chiudi_corsa(f);
     chiudi_catena(f);
+    posa_moduli(f);
     const double punto = 72.0 / punti_per_pollice;
     auto p = std::make_unique<pagina_di_fondo>();
     // Pixels, y downwards, to points: one transformation for the whole page.
@@ -667,6 +728,27 @@ void scrittore_pdf::rettangolo(double x, double y, double l, double a, colore_pd
     if (!(l > 0 && a > 0)) return;
     flusso& f = corrente();
     chiudi_corsa(f);
+    if (intero_per_barre(x) && intero_per_barre(y) && intero_per_barre(l) && intero_per_barre(a)) {
+        auto& c = f.barre;
+        if (c.attiva && c.y == int(y) && c.altezza == int(a) && c.colore == colore &&
+            x >= c.barre.back().first + c.barre.back().second) {
+            c.barre.emplace_back(int(x), int(l));
+            return;
+        }
+        scarica_barre(f);
+        c.attiva = true;
+        c.y = int(y);
+        c.altezza = int(a);
+        c.colore = colore;
+        c.barre.assign(1, {int(x), int(l)});
+        return;
+    }
+    scarica_barre(f);
+    in_catena(f, x, y, l, a, colore);
+}
+
+void scrittore_pdf::in_catena(flusso& f, double x, double y, double l, double a,
+                              colore_pdf colore) {
     QByteArray& b = f.byte;
     if (!f.catena) {
         f.riempimento_prima = f.riempimento;
@@ -685,6 +767,150 @@ void scrittore_pdf::rettangolo(double x, double y, double l, double a, colore_pd
     r << "0 0 " << l << ' ' << a << " re f\n";
     r.in(b);
     estendi(f, x, y, x + l, y + a);
+}
+
+std::pair<int, std::uint8_t> scrittore_pdf::glifo_barra(int larghezza, int avanzamento) {
+    const std::uint64_t veloce =
+        std::uint64_t(std::uint32_t(larghezza)) << 32 | std::uint32_t(avanzamento);
+    if (const auto i = glifi_barre.find(veloce); i != glifi_barre.end()) return i->second;
+    if (fonti_barre.empty() || fonti_barre.back().glifi.size() >= 256) {
+        fonti_barre.emplace_back();
+        fonti_barre.back().oggetto = nuovo_oggetto();
+        ++numeri.fonti_barre;
+    }
+    font_barre& fb = fonti_barre.back();
+    const int indice = int(fb.glifi.size());
+    fb.glifi.emplace_back(larghezza, avanzamento);
+    const std::pair<int, std::uint8_t> g(int(fonti_barre.size() - 1), byte_del_glifo(indice));
+    glifi_barre.emplace(veloce, g);
+    return g;
+}
+
+void scrittore_pdf::scarica_barre(flusso& f) {
+    if (!f.barre.attiva) return;
+    const auto c = std::move(f.barre);
+    f.barre = {};
+    if (c.barre.size() == 1 && !f.catena) {
+        // A box alone (a band under a text) where it is: a run's q and step would cost more.
+        colore_riempimento(f, c.colore);
+        const auto [x, l] = c.barre.front();
+        riga_pdf r;
+        r << x << ' ' << c.y << ' ' << l << ' ' << c.altezza << " re f\n";
+        r.in(f.byte);
+        estendi(f, x, c.y, x + l, c.y + c.altezza);
+        return;
+    }
+    // A form is written once, its boxes deflated together, and placed again without cost:
+    // the glyphs pay for their font only where the bars are drawn label after label.
+    if (c.barre.size() < barre_in_testo || &f != pagina.get()) {
+        for (const auto& [x, l] : c.barre)
+            in_catena(f, x, c.y, l, c.altezza, c.colore);
+        return;
+    }
+    chiudi_catena(f);
+    colore_riempimento(f, c.colore);
+    // One unit of the glyphs is a pixel across and the bars' height down: the glyphs put each
+    // bar on the pixels its box would cover, and the advances are whole pixels.
+    QByteArray& b = f.byte;
+    riga_pdf inizio;
+    inizio << "BT 1 0 0 " << c.altezza << ' ' << c.barre.front().first << ' ' << c.y << " Tm";
+    inizio.in(b);
+    int font = -1;
+    bool aperta = false;
+    for (std::size_t i = 0; i < c.barre.size(); ++i) {
+        const auto [x, l] = c.barre[i];
+        const int avanzamento = i + 1 < c.barre.size() ? c.barre[i + 1].first - x : l;
+        const auto [k, codice] = glifo_barra(l, avanzamento);
+        if (k != font) {
+            if (aperta) b.append(")Tj");
+            riga_pdf tf;
+            tf << "/B" << k << " 1 Tf(";
+            tf.in(b);
+            f.fonti_barre.insert(k);
+            font = k;
+            aperta = true;
+        }
+        byte_in_stringa(b, codice);
+    }
+    b.append(")Tj ET\n");
+    const auto& ultima = c.barre.back();
+    estendi(f, c.barre.front().first, c.y, ultima.first + ultima.second, c.y + c.altezza);
+}
+
+void scrittore_pdf::scrivi_font_barre(int k) {
+    const font_barre& fb = fonti_barre[std::size_t(k)];
+    // Each glyph a box: d0, so that a renderer draws it as the box it stands for (poppler
+    // caches a d1 glyph as a bitmap, placed on whole device pixels of its own).
+    QByteArray procedure("<<");
+    QByteArray differenze("[");
+    int primo = 256, ultimo = -1, piu_larga = 1;
+    std::map<int, int> larghezze; // byte -> advance
+    for (std::size_t i = 0; i < fb.glifi.size(); ++i) {
+        const auto [l, avanzamento] = fb.glifi[i];
+        const int codice = byte_del_glifo(int(i));
+        primo = std::min(primo, codice);
+        ultimo = std::max(ultimo, codice);
+        piu_larga = std::max(piu_larga, l);
+        larghezze[codice] = avanzamento;
+        const int n = nuovo_oggetto();
+        riga_pdf r;
+        r << avanzamento << " 0 d0 0 0 " << l << " 1 re f";
+        QByteArray corpo;
+        r.in(corpo);
+        scrivi_flusso(n, {}, corpo);
+        QByteArray nome("/b");
+        aggiungi(nome, int(i));
+        procedure.append(nome + ' ');
+        riferimento(procedure, n);
+        if (i) differenze.append(' ');
+        aggiungi(differenze, codice);
+        differenze.append(nome);
+    }
+    procedure.append(">>");
+    differenze.append(']');
+    QByteArray w("[");
+    for (int c = primo; c <= ultimo; ++c) {
+        if (c > primo) w.append(' ');
+        const auto i = larghezze.find(c);
+        aggiungi(w, i == larghezze.end() ? 0 : i->second);
+    }
+    w.append(']');
+    QByteArray d("<</Type/Font/Subtype/Type3/FontBBox[0 0 ");
+    aggiungi(d, piu_larga);
+    d.append(" 1]/FontMatrix[1 0 0 1 0 0]/CharProcs");
+    d.append(procedure);
+    d.append("/Encoding<</Type/Encoding/Differences");
+    d.append(differenze);
+    d.append(">>/FirstChar ");
+    aggiungi(d, primo);
+    d.append("/LastChar ");
+    aggiungi(d, ultimo);
+    d.append("/Widths");
+    d.append(w);
+    // The bars are no text: each glyph reads as a space, so that a reader of the PDF finds the
+    // code's own text and nothing in the bars.
+    QByteArray cmap("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                    "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                    "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                    "1 begincodespacerange\n<00><FF>\nendcodespacerange\n");
+    for (std::size_t i = 0; i < fb.glifi.size(); i += 100) {
+        const std::size_t fine_blocco = std::min(fb.glifi.size(), i + 100);
+        aggiungi(cmap, int(fine_blocco - i));
+        cmap.append(" beginbfchar\n");
+        for (std::size_t j = i; j < fine_blocco; ++j) {
+            cmap.append('<');
+            esadecimale(cmap, byte_del_glifo(int(j)), 2);
+            cmap.append("><0020>\n");
+        }
+        cmap.append("endbfchar\n");
+    }
+    cmap.append("endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n");
+    const int n_cmap = nuovo_oggetto();
+    scrivi_flusso(n_cmap, {}, cmap);
+    d.append("/ToUnicode ");
+    riferimento(d, n_cmap);
+    d.append("/Resources<<>>>>");
+    scrivi_oggetto(fb.oggetto, d);
 }
 
 void scrittore_pdf::linea(double x1, double y1, double x2, double y2, double spessore,
@@ -860,6 +1086,12 @@ int scrittore_pdf::fine_gruppo() {
     chiudi_corsa(f);
     chiudi_catena(f);
     if (f.byte.isEmpty() || !fine() || finito) return -1;
+    const int id = modulo(f);
+    gruppo = std::make_unique<flusso>();
+    return id;
+}
+
+int scrittore_pdf::modulo(const flusso& f) {
     const QByteArray r = risorse(f);
     const QByteArray chiave = impronta(r, f.byte);
     const auto gia = moduli_scritti.find(chiave);
@@ -884,8 +1116,27 @@ int scrittore_pdf::fine_gruppo() {
     riquadri_moduli.push_back({f.riquadro[0], f.riquadro[1], f.riquadro[2], f.riquadro[3]});
     moduli_scritti.emplace(chiave, id);
     ++numeri.moduli;
-    gruppo = std::make_unique<flusso>();
     return id;
+}
+
+void scrittore_pdf::posa_moduli(flusso& f) {
+    if (f.posate.isEmpty()) return;
+    if (f.byte.isEmpty()) {
+        // Forms alone (a sheet of one label): the page is their placing, as it is.
+        f.byte = std::move(f.posate);
+        f.moduli.insert(f.moduli_posati.begin(), f.moduli_posati.end());
+        return;
+    }
+    // After the page's own content: each label's fixed parts still come after its code.
+    flusso strato;
+    strato.byte = std::move(f.posate);
+    strato.moduli = f.moduli_posati;
+    std::copy(std::begin(f.riquadro_posate), std::end(f.riquadro_posate), strato.riquadro);
+    const int id = modulo(strato);
+    f.moduli.insert(id);
+    riga_pdf posa;
+    posa << "/X" << id << " Do\n";
+    posa.in(f.byte);
 }
 
 void scrittore_pdf::disegna_gruppo(int id, double x, double y) {
@@ -893,11 +1144,21 @@ void scrittore_pdf::disegna_gruppo(int id, double x, double y) {
     flusso& f = corrente();
     chiudi_corsa(f);
     chiudi_catena(f);
-    f.moduli.insert(id);
+    const auto& r = riquadri_moduli[std::size_t(id)];
     riga_pdf posa;
     posa << "q 1 0 0 1 " << x << ' ' << y << " cm/X" << id << " Do Q\n";
+    if (&f == pagina.get()) {
+        posa.in(f.posate);
+        f.moduli_posati.insert(id);
+        double* b = f.riquadro_posate;
+        b[0] = std::min(b[0], x + r[0]);
+        b[1] = std::min(b[1], y + r[1]);
+        b[2] = std::max(b[2], x + r[2]);
+        b[3] = std::max(b[3], y + r[3]);
+        return;
+    }
+    f.moduli.insert(id);
     posa.in(f.byte);
-    const auto& r = riquadri_moduli[std::size_t(id)];
     estendi(f, x + r[0], y + r[1], x + r[2], y + r[3]);
 }
 
@@ -1079,6 +1340,8 @@ void scrittore_pdf::chiudi() {
     }
     for (std::size_t k = 0; k < oggetti_facce.size(); ++k)
         if (oggetti_facce[k] != 0 && fine()) scrivi_faccia(int(k));
+    for (std::size_t k = 0; k < fonti_barre.size(); ++k)
+        if (fine()) scrivi_font_barre(int(k));
 
     // The page tree: at 50,000 pages the largest dictionary of the file.
     QByteArray albero("<</Type/Pages/Kids[");

@@ -116,10 +116,11 @@ class scrittore_pdf {
     // What the document holds so far.
     struct conteggio {
         int pagine = 0;
-        int contenuti = 0; // page content streams
-        int moduli = 0;    // Form XObjects
-        int risorse = 0;   // resource dictionaries
-        int facce = 0;     // embedded fonts
+        int contenuti = 0;   // page content streams
+        int moduli = 0;      // Form XObjects
+        int risorse = 0;     // resource dictionaries
+        int facce = 0;       // embedded fonts
+        int fonti_barre = 0; // Type 3 fonts of the bars
     };
     conteggio conta() const { return numeri; }
     qint64 byte_scritti() const { return scritti; }
@@ -165,6 +166,19 @@ class scrittore_pdf {
     void chiudi_corsa(flusso& f);
     void chiudi_catena(flusso& f);
     void colore_riempimento(flusso& f, colore_pdf c);
+    // A box of the run of boxes (q ... Q) that steps from one corner to the next.
+    void in_catena(flusso& f, double x, double y, double l, double a, colore_pdf colore);
+    // The bars kept waiting as a row of glyphs written out: as one text string when there are
+    // enough of them, as boxes otherwise.
+    void scarica_barre(flusso& f);
+    // The code of the glyph of a bar that wide followed by that advance: its font and byte.
+    std::pair<int, std::uint8_t> glifo_barra(int larghezza, int avanzamento);
+    void scrivi_font_barre(int k);
+    // The form of that content (the one already written when there is one): its number.
+    int modulo(const flusso& f);
+    // The forms a page placed, at its end: as they are when the page has nothing else, as one
+    // form of them otherwise.
+    void posa_moduli(flusso& f);
     void estendi(flusso& f, double x1, double y1, double x2, double y2);
     void usa_faccia(flusso& f, int faccia);
     void scrivi_faccia(int faccia);
@@ -200,6 +214,16 @@ class scrittore_pdf {
     std::unique_ptr<flusso> gruppo;
     catalogo_font catalogo;
     std::vector<int> oggetti_facce; // Type0 font object per face; 0 while unused
+    // The job's bars as glyphs of small Type 3 fonts: a glyph is a bar of its width, one unit
+    // high (the text matrix gives the height), and the room to the next bar, so a symbol's row
+    // of bars is one short string where it would be a box each.
+    struct font_barre {
+        std::vector<std::pair<int, int>> glifi; // (width, advance) by code index
+        int oggetto = 0;
+    };
+    std::vector<font_barre> fonti_barre;
+    // Every bar's glyph by its width and advance, looked up once a bar.
+    std::unordered_map<std::uint64_t, std::pair<int, std::uint8_t>> glifi_barre;
     std::vector<int> oggetti_moduli;
     std::vector<std::array<double, 4>> riquadri_moduli;
     std::unordered_map<QByteArray, int> moduli_scritti;

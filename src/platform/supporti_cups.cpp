@@ -152,8 +152,9 @@ void leggi_ppd(descrizione_coda& d, const QByteArray& ppd) {
     }
     for (const auto& [nome, area] : aree) {
         if (area.size() != 4) continue;
-        const auto dimensione = std::find_if(dimensioni.begin(), dimensioni.end(),
-                                             [&](const auto& p) { return p.first == nome; });
+        const auto dimensione =
+            std::find_if(dimensioni.begin(), dimensioni.end(),
+                         [&chiave = nome](const auto& p) { return p.first == chiave; });
         if (dimensione == dimensioni.end()) continue;
         const QSizeF punti = dimensione->second;
         const double in_mm = mm_per_pollice / punti_per_pollice;

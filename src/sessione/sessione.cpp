@@ -7,6 +7,7 @@
 #include "platform/verifica.h"
 
 #include "common/numeri.h"
+#include "pdf/font_pdf.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool esamina_fonte(const fonte_elenco& fonte, const impostazioni_etichette& imp,
         };
         esame = esamina_righe(codici, true, regole, elenco, opzioni_di(imp));
     } else {
-        esame = esamina_file_elenco(fonte.file, regole, elenco, opzioni_di(imp));
+        esame = esamina_file_elenco(fonte.file, regole, elenco, opzioni_di(imp), fonte.copie);
     }
     for (const QString& a : elenco.avvisi)
         avviso(a);
@@ -117,6 +118,23 @@ esito_lavoro alla_destinazione(richiesta_lavoro& r, ambiente_sessione& amb,
     return esito;
 }
 
+// The characters of the labels' texts that no installed font has, said once before anything
+// is drawn: every destination prints them as the missing-glyph box.
+void avvisa_caratteri_senza_font(const impostazioni_etichette& imp,
+                                 const std::vector<voce_elenco>* voci) {
+    caratteri_senza_font mancanti;
+    for (const QString* t : {&imp.des, &imp.varie, &imp.cl1, &imp.cl2, &imp.cl3})
+        mancanti.aggiungi(*t);
+    if (imp.chk_stampa_cc) mancanti.aggiungi(imp.codice);
+    if (voci)
+        for (const voce_elenco& v : *voci) {
+            for (const QString& t : {v.des(), v.varie(), v.cl1(), v.cl2(), v.cl3()})
+                mancanti.aggiungi(t);
+            if (imp.chk_stampa_cc) mancanti.aggiungi(v.codice());
+        }
+    if (const QString m = mancanti.messaggio(); !m.isEmpty()) messaggio(m, stile_esclamativo);
+}
+
 } // namespace
 
 rifiuto_campo rifiuto_della_richiesta(const impostazioni_etichette& imp, bool con_elenco,
@@ -168,6 +186,7 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
     }
     if (elenco && !cifre_di_controllo_accettate(*elenco)) return esito;
     const std::vector<voce_elenco>* voci = elenco ? &elenco->voci : nullptr;
+    avvisa_caratteri_senza_font(imp, voci);
 
     std::optional<esito_verifica> letto;
     if (r.verifica) {

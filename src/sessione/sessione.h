@@ -37,7 +37,7 @@ enum class controlli_richiesta {
 struct fonte_elenco {
     QString file;
     std::optional<QString> serie;
-    QString copie; // each code of a series; empty: one
+    QString copie; // each code of a series, each row of a file without its own; empty: one
     bool presente() const { return !file.isEmpty() || serie; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
+#include "common/testo.h"
 #include "common/versione.h"
 #include "dialoghi_menu.h"
 #include "encoding/controlli_codice.h"
@@ -726,8 +727,11 @@ void KTF0STRV::mostra_scelte_simbolo() {
 
 void KTF0STRV::limita_codice() {
     // The limit governs further typing: a text already longer stays as it is, and the limit
-    // comes back down as the user shortens it.
-    const int limite = std::max<int>(regole_tipo.limite_lunghezza, int(codice->text().size()));
+    // comes back down as the user shortens it. It counts characters as the user sees them:
+    // the second half of each pair (an emoji) is room the field adds.
+    const QString t = codice->text();
+    const int coppie = int(t.size() - numero_caratteri(t));
+    const int limite = std::max<int>(regole_tipo.limite_lunghezza + coppie, int(t.size()));
     if (codice->maxLength() == limite) return;
     // Qt sets the text again with a new limit, which puts the cursor at the end: the cursor
     // and the selection go back where the user had them.
@@ -749,13 +753,20 @@ void KTF0STRV::codice_incollato(const QString& testo) {
     QString filtrato;
     int cursore = codice->cursorPosition();
     bool rifiutati = false;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const tasto_filtrato f = ::codice_KeyPress(testo[i].unicode(), regole_tipo);
+    // Character by character as typed keys come, a pair (an emoji) as one.
+    for (qsizetype i = 0; i < testo.size();) {
+        const bool coppia =
+            testo[i].isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate();
+        const char32_t c =
+            coppia ? QChar::surrogateToUcs4(testo[i], testo[i + 1]) : char32_t(testo[i].unicode());
+        const int n = coppia ? 2 : 1;
+        const tasto_filtrato f = ::codice_KeyPress(c, regole_tipo);
         rifiutati = rifiutati || f.segnale_acustico || f.carattere == 0;
         if (f.carattere != 0)
-            filtrato += QChar(char16_t(f.carattere));
+            filtrato += QString::fromUcs4(&f.carattere, 1);
         else if (i < codice->cursorPosition())
-            --cursore;
+            cursore -= n;
+        i += n;
     }
     if (filtrato == testo) return;
     if (rifiutati) segnale_acustico();
@@ -1327,12 +1338,14 @@ void KTF0STRV::mnu_elenco_Click() {
     const QString file = scelta_file->file_da_aprire(QStringLiteral("Scegli un elenco di codici"),
                                                      filtro_elenchi, this);
     if (file.isEmpty()) return;
-    dialogo_elenco d(file, regole_tipo, this, opzioni_di(impostazioni()));
+    const impostazioni_etichette i = impostazioni();
+    dialogo_elenco d(file, regole_tipo, this, opzioni_di(i), i.copie);
     procedi_dal_dialogo(d);
 }
 
 void KTF0STRV::mnu_serie_Click() {
-    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(impostazioni()));
+    const impostazioni_etichette i = impostazioni();
+    dialogo_elenco d(dialogo_elenco::di_serie{}, regole_tipo, this, opzioni_di(i), i.copie);
     procedi_dal_dialogo(d);
 }
 
@@ -1346,7 +1359,8 @@ void KTF0STRV::procedi_dal_dialogo(dialogo_elenco& d) {
 }
 
 void KTF0STRV::procedi_con_elenco(const esame_elenco& esame) {
-    // The codes and copies are the list's; the rest is checked as the fields are.
+    // The codes and copies are the list's (the copies field in the rows without a count);
+    // the rest is checked as the fields are.
     richiesta_lavoro r = richiesta();
     r.elenco = &esame;
     esegui(r);

@@ -58,6 +58,8 @@ class KTF0STRV : public QWidget {
     ~KTF0STRV() override;
 
     void Form_Load();
+    // The text box of a setting held as text; nullptr when the window has none.
+    QLineEdit* casella_di(QString impostazioni_etichette::*campo) const;
     void Form_Activate();
     void ok_Click();
     void fine_Click() { close(); }
@@ -206,7 +208,6 @@ class KTF0STRV : public QWidget {
 
     // The text boxes and the settings they hold.
     std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> caselle() const;
-    QLineEdit* casella_di(QString impostazioni_etichette::*campo) const;
     void posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
     stampante_programma& stampa;

@@ -88,17 +88,20 @@ dialogo_elenco::dialogo_elenco(QWidget* genitore) : QDialog(genitore), modello(t
 }
 
 dialogo_elenco::dialogo_elenco(const QString& file, const regole_codifica& regole,
-                               QWidget* genitore, const opzioni_simbolo& opzioni)
+                               QWidget* genitore, const opzioni_simbolo& opzioni,
+                               const QString& copie)
     : dialogo_elenco(genitore) {
     scelte = opzioni;
+    copie_del_lavoro = copie;
     setWindowTitle(QStringLiteral("Elenco di codici"));
     mostra(leggi_elenco(file), regole);
 }
 
 dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore,
-                               const opzioni_simbolo& opzioni)
+                               const opzioni_simbolo& opzioni, const QString& copie)
     : dialogo_elenco(genitore) {
     scelte = opzioni;
+    copie_del_lavoro = copie;
     setWindowTitle(QStringLiteral("Codici in serie"));
     auto* riga = new QHBoxLayout;
     auto* etichetta = new QLabel(QStringLiteral("S&chema:"), this);
@@ -130,7 +133,7 @@ void dialogo_elenco::ricontrolla() {
 void dialogo_elenco::mostra(const elenco_codici& elenco, const regole_codifica& regole) {
     regole_esame = regole;
     errore_file = elenco.errore;
-    esame_elenco esame = esamina_elenco(elenco, regole, scelte);
+    esame_elenco esame = esamina_elenco(elenco, regole, scelte, copie_del_lavoro);
     const QString primo = esame.primo_rifiuto;
     const qint64 etichette = esame.etichette;
     const std::size_t righe = esame.voci.size();

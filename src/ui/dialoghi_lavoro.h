@@ -19,12 +19,14 @@ class QTableView;
 class dialogo_elenco : public QDialog {
     Q_OBJECT
   public:
-    // The rows are encoded with the window's symbol choices (QR level, Data Matrix size).
+    // The rows are encoded with the window's symbol choices (QR level, Data Matrix size); a
+    // row without a copie cell of its own takes copie (the copies field), as on the command
+    // line.
     dialogo_elenco(const QString& file, const regole_codifica& regole, QWidget* genitore,
-                   const opzioni_simbolo& opzioni = {});
+                   const opzioni_simbolo& opzioni = {}, const QString& copie = {});
     struct di_serie {};
     dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore,
-                   const opzioni_simbolo& opzioni = {});
+                   const opzioni_simbolo& opzioni = {}, const QString& copie = {});
 
     // Why the file could not be read; empty when it was.
     const QString& errore() const { return errore_file; }
@@ -60,6 +62,7 @@ class dialogo_elenco : public QDialog {
     bool solo_valide = false;
     regole_codifica regole_esame;
     opzioni_simbolo scelte;
+    QString copie_del_lavoro;
 };
 
 // The progress of a long job in the window: the sheets and labels done, and "Annulla", which

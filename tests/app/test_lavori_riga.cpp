@@ -414,6 +414,43 @@ TEST(serie_riga, cinquecento_ean13_con_la_cifra_calcolata) {
     EXPECT_EQ(lette, 500);
 }
 
+TEST(elenco_riga, copie_delle_opzioni_alle_righe_che_non_le_hanno) {
+    cartella_temporanea c;
+    const QString csv = c.file(QStringLiteral("l.csv"));
+    const QString pdf = c.file(QStringLiteral("l.pdf"));
+    // A row with an empty copie cell takes --copie, one with its own keeps it: A A B C C on a
+    // sheet of one column of 6.
+    scrivi(csv, "codice;copie\nA;\nB;1\nC;\n");
+    const esecuzione e = esegui(
+        {"--elenco", csv, "--copie", "2", "--righe", "6", "--colonne", "1", "--pdf", pdf});
+    ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+    const QImage p = rasterizza_pdf(pdf, 200);
+    const char* attesi[] = {"A", "A", "B", "C", "C", ""};
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(codice_nella_cella(p, r, 0, 200, lettore::code39), attesi[r]) << r;
+    // A file without the column: every row --copie; the command line's own default is not a
+    // count given, so each row one label.
+    scrivi(csv, "codice\nA\nB\n");
+    ASSERT_EQ(esegui({"--elenco", csv, "--copie", "3", "--righe", "6", "--colonne", "1", "--pdf",
+                      pdf})
+                  .uscita,
+              0);
+    const QImage tre = rasterizza_pdf(pdf, 200);
+    const char* attesi_tre[] = {"A", "A", "A", "B", "B", "B"};
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(codice_nella_cella(tre, r, 0, 200, lettore::code39), attesi_tre[r]) << r;
+    ASSERT_EQ(esegui({"--elenco", csv, "--righe", "6", "--colonne", "1", "--pdf", pdf}).uscita,
+              0);
+    const QImage una = rasterizza_pdf(pdf, 200);
+    const char* attesi_una[] = {"A", "B", ""};
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(codice_nella_cella(una, r, 0, 200, lettore::code39), attesi_una[r]) << r;
+    // A count the copies field refuses is refused on the first row that takes it.
+    const esecuzione zero = esegui({"--elenco", csv, "--copie", "0", "--pdf", pdf});
+    EXPECT_EQ(zero.uscita, 1);
+    EXPECT_EQ(zero.errori, u"riga 2, copie: Numero copie per codice non ammesso\n");
+}
+
 TEST(serie_riga, copie_e_rifiuti) {
     cartella_temporanea c;
     const QString pdf = c.file(QStringLiteral("s.pdf"));

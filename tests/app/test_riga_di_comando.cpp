@@ -179,8 +179,11 @@ TEST(riga_di_comando, rifiuti) {
          2,
          nullptr,
          u"ktp0strv: --dimensione-font: numero non valido: -10"},
-        // No labels is never a success.
-        {{"--codice", "ABC", "--copie", "-5"}, 1, nullptr, u"Impossibile scrivere il file "},
+        // No labels is never a success: a negative count is refused as 0 is.
+        {{"--codice", "ABC", "--copie", "-5"},
+         1,
+         u"Numero copie per codice non ammesso\n",
+         nullptr},
     };
     for (const auto& caso : casi) {
         for (const char* destinazione : {"--pdf", "--png"}) {

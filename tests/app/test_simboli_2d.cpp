@@ -2,8 +2,10 @@
 // PDF by an independent reader, GS1 checks before anything prints, the size question, a list of
 // serialised packs, and the modules on whole dots.
 #include "support/decodifica.h"
+#include "support/dmtx.h"
 #include "support/eseguibile.h"
 #include "support/pdf.h"
+#include "support/zbar.h"
 
 #include "encoding/codifica.h"
 #include "encoding/gs1.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +28,59 @@ std::string letto(const QImage& pagina, int etichetta, int dpi, lettore l) {
     return leggi(simbolo_in_alto(pagina, etichetta_predefinita(etichetta, dpi)), l);
 }
 
+QImage in_figura(const immagine_grigia& g) {
+    QImage f(g.larghezza, g.altezza, QImage::Format_Grayscale8);
+    for (int y = 0; y < g.altezza; ++y)
+        std::copy_n(g.punti.begin() + std::ptrdiff_t(y) * g.larghezza, g.larghezza, f.scanLine(y));
+    return f;
+}
+
 } // namespace
+
+// Text as typed: what is not plain ASCII goes as UTF-8 under ECI 26, and three readers of their
+// own give back the very bytes typed, from our PDF at 300 dpi: ZXing for both types, zbar for
+// QR Code, libdmtx for Data Matrix. Plain ASCII (the last rows) has no ECI, as before.
+TEST(simboli_2d, testo_come_digitato_letto_da_tre_lettori) {
+    const QString testi[] = {
+        QStringLiteral("L’acqua"),
+        QStringLiteral("Привет"),
+        QStringLiteral("東京"),
+        QStringLiteral("±0,5"),
+        QStringLiteral("25 ℃"),
+        QStringLiteral("“ciao”"),
+        QStringLiteral("Attendere…"),
+        QStringLiteral("→ uscita"),
+        QStringLiteral("Ω"),
+        QStringLiteral("Etichetta di prova àèé 123"),
+        QStringLiteral("città 😀"),
+        QStringLiteral("ABC123"),
+        QStringLiteral("https://esempio.it/?a=1&b=2"),
+    };
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("t.pdf"));
+    for (const QString& testo : testi)
+        for (const char* tipo : {"QR", "DM"}) {
+            SCOPED_TRACE(std::string(tipo) + " " + testo.toStdString());
+            const esecuzione e =
+                esegui({QStringLiteral("--tipo"), QString::fromLatin1(tipo),
+                        QStringLiteral("--codice"), testo, QStringLiteral("--pdf"), pdf});
+            ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
+            EXPECT_FALSE(e.errori.contains(u"Codice")) << e.errori.toStdString();
+            const immagine_grigia simbolo =
+                simbolo_in_alto(rasterizza_pdf(pdf, 300), etichetta_predefinita(0, 300));
+            const bool qr = QByteArray(tipo) == "QR";
+            // libdmtx applies no ECI: it gives the designator's number (26) as a byte before
+            // the data.
+            const bool ascii =
+                std::all_of(testo.begin(), testo.end(), [](QChar k) { return k.unicode() < 0x80; });
+            EXPECT_EQ(leggi(simbolo, qr ? lettore::qr : lettore::data_matrix), testo.toStdString());
+            if (qr)
+                EXPECT_EQ(leggi_con_zbar(in_figura(simbolo)), QStringList{testo});
+            else
+                EXPECT_EQ(leggi_con_dmtx(in_figura(simbolo)),
+                          testo.toUtf8().prepend(ascii ? "" : "\x1a"));
+        }
+}
 
 TEST(simboli_2d, letti_dal_nostro_pdf_a_300_e_600_dpi) {
     const struct {
@@ -276,4 +332,38 @@ TEST(simboli_2d, livello_e_dimensione_nel_file_di_lavoro) {
     EXPECT_EQ(no.uscita, 2);
     EXPECT_TRUE(no.errori.contains(u"dimensione-dm: Dimensione Data Matrix non ammessa"))
         << no.errori.toStdString();
+}
+
+// The 1,000-character limit counts characters as the user sees them: an emoji is one. (The
+// symbol is larger than the default label: the question is answered Yes.)
+TEST(simboli_2d, limite_di_mille_caratteri_come_li_vede_l_utente) {
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("m.pdf"));
+    const QString faccina = QStringLiteral("😀"); // two UTF-16 units
+    for (const char* tipo : {"DM", "QR"}) {
+        SCOPED_TRACE(tipo);
+        const QString mille = QString(999, u'a') + faccina;
+        const esecuzione si =
+            esegui({QStringLiteral("--tipo"), QString::fromLatin1(tipo), QStringLiteral("--codice"),
+                    mille, QStringLiteral("--procedi"), QStringLiteral("--pdf"), pdf});
+        EXPECT_EQ(si.uscita, 0) << si.errori.toStdString();
+        const esecuzione no =
+            esegui({QStringLiteral("--tipo"), QString::fromLatin1(tipo), QStringLiteral("--codice"),
+                    mille + u'a', QStringLiteral("--procedi"), QStringLiteral("--pdf"), pdf});
+        EXPECT_NE(no.uscita, 0);
+        EXPECT_TRUE(no.errori.contains(u"al massimo 1000 caratteri")) << no.errori.toStdString();
+        // A list's row is counted the same way.
+        const QString elenco = c.file(QStringLiteral("e.csv"));
+        for (const auto& [codice, riuscito] :
+             {std::pair{mille, true}, std::pair{mille + u'a', false}}) {
+            QFile f(elenco);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(("codice\n" + codice + u'\n').toUtf8());
+            f.close();
+            const esecuzione e = esegui(
+                {QStringLiteral("--tipo"), QString::fromLatin1(tipo), QStringLiteral("--elenco"),
+                 elenco, QStringLiteral("--procedi"), QStringLiteral("--pdf"), pdf});
+            EXPECT_EQ(e.uscita == 0, riuscito) << e.errori.toStdString();
+        }
+    }
 }

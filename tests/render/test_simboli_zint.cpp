@@ -18,11 +18,12 @@ struct elimina {
 
 // libzint's raster of the input, 2 pixels a module: true for each dark module, row by row, read
 // at the modules' centres from its first dark pixel.
-std::vector<std::vector<bool>> moduli_di_zint(int simbologia, int modo, const QByteArray& dati,
-                                              int righe, int colonne) {
+std::vector<std::vector<bool>> moduli_di_zint(int simbologia, int modo, int eci,
+                                              const QByteArray& dati, int righe, int colonne) {
     std::unique_ptr<zint_symbol, elimina> z(ZBarcode_Create());
     z->symbology = simbologia;
     z->input_mode = modo;
+    z->eci = eci;
     z->show_hrt = 0;
     z->scale = 1; // 2 pixels a module
     if (simbologia == BARCODE_DATAMATRIX) z->option_3 = DM_SQUARE;
@@ -68,11 +69,20 @@ TEST(simboli_zint, disegnati_come_li_disegna_zint) {
         QString codice;
         int simbologia, modo;
         QByteArray dati; // the same input as libzint takes it
+        int eci = 0;     // and the same ECI: 26 (UTF-8) for text that is not plain ASCII
     } casi[] = {
         {u"DM", QStringLiteral("Lotto 12/b città"), BARCODE_DATAMATRIX, UNICODE_MODE,
-         QStringLiteral("Lotto 12/b città").toUtf8()},
+         QStringLiteral("Lotto 12/b città").toUtf8(), 26},
         {u"QR", QStringLiteral("https://esempio.it/?a=1&b=ü"), BARCODE_QRCODE, UNICODE_MODE,
-         QStringLiteral("https://esempio.it/?a=1&b=ü").toUtf8()},
+         QStringLiteral("https://esempio.it/?a=1&b=ü").toUtf8(), 26},
+        {u"QR", QStringLiteral("東京"), BARCODE_QRCODE, UNICODE_MODE,
+         QStringLiteral("東京").toUtf8(), 26},
+        // Plain ASCII as the library makes it by itself, with no ECI.
+        {u"DM", QStringLiteral("Lotto 12/b ABC"), BARCODE_DATAMATRIX, UNICODE_MODE,
+         "Lotto 12/b ABC"},
+        {u"QR", QStringLiteral("https://esempio.it/?a=1&b=2"), BARCODE_QRCODE, UNICODE_MODE,
+         "https://esempio.it/?a=1&b=2"},
+        {u"QR", QStringLiteral("0123456789ABC"), BARCODE_QRCODE, UNICODE_MODE, "0123456789ABC"},
         {u"GS1DM", QStringLiteral("(01)08012345678907(17)271231(10)LOTTO1(21)SERIALE1"),
          BARCODE_DATAMATRIX, GS1_MODE | GS1PARENS_MODE,
          "(01)08012345678907(17)271231(10)LOTTO1(21)SERIALE1"},
@@ -102,7 +112,7 @@ TEST(simboli_zint, disegnati_come_li_disegna_zint) {
         disegna_barre(o, simbolo, c.codice, &tipo, 40, p, db_sui_punti);
         const QImage& nostra = o.immagine();
 
-        const auto zint = moduli_di_zint(c.simbologia, c.modo, c.dati, righe, colonne);
+        const auto zint = moduli_di_zint(c.simbologia, c.modo, c.eci, c.dati, righe, colonne);
         int diversi = 0;
         for (int r = 0; r < righe; ++r)
             for (int k = 0; k < colonne; ++k) {

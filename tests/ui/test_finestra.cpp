@@ -1,7 +1,9 @@
 // The main window with QTest key and mouse events; messages, dialogs and the preview's modal
 // show are answered by test doubles, the printer writes a PDF nobody reads.
 #include "common/numeri.h"
+#include "job/voci_impostazioni.h"
 #include "servizi/applicazione.h"
+#include "support/eseguibile.h"
 #include "support/finti.h"
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
@@ -302,7 +304,7 @@ TEST_F(finestra, controlli_dei_campi_numerici) {
         {w->copie, u"Numero copie per codice non ammesso"},
     };
     for (const auto& c : campi) {
-        for (const char* rifiutato : {"0", "", "abc", "1,2,3", "0,0"}) {
+        for (const char* rifiutato : {"0", "", "abc", "1,2,3", "0,0", "-3"}) {
             // "1,2,3" does not fit a field of two or three characters.
             if (qstrlen(rifiutato) > std::size_t(c.campo->maxLength())) continue;
             box.chiamate.clear();
@@ -313,7 +315,7 @@ TEST_F(finestra, controlli_dei_campi_numerici) {
             EXPECT_EQ(box.chiamate[0].titolo, titolo_messaggi);
             EXPECT_EQ(QApplication::focusWidget(), c.campo) << rifiutato;
         }
-        for (const char* accettato : {"-3", "12 mm", "2"}) {
+        for (const char* accettato : {"12 mm", "2"}) {
             box.chiamate.clear();
             scrivi_ed_esci(c.campo, QString::fromUtf8(accettato));
             EXPECT_TRUE(box.chiamate.empty()) << accettato;
@@ -333,12 +335,77 @@ TEST_F(finestra, controlli_dei_campi_numerici) {
     EXPECT_EQ(QApplication::focusWidget(), w->a_e);
     box.chiamate.clear();
 
-    // The distances accept anything.
+    // The distances accept anything that is not below 0.
     for (QLineEdit* d : {w->d_alto, w->d_sinistra, w->d_e_v, w->d_e_o}) {
         scrivi_ed_esci(d, QStringLiteral("abc"));
         EXPECT_NE(QApplication::focusWidget(), d);
+        scrivi_ed_esci(d, QStringLiteral("0"));
+        EXPECT_NE(QApplication::focusWidget(), d);
     }
     EXPECT_TRUE(box.chiamate.empty());
+}
+
+// Every number of the settings table that means nothing below 0 (sizes, module, bar height,
+// multipliers, copies, margins, gaps, roll length) refuses a negative value as it refuses 0,
+// in the window as the focus leaves its field, on the command line and in a job file.
+TEST_F(finestra, ogni_numero_rifiuta_un_valore_negativo) {
+    cartella_temporanea file;
+    int provati = 0;
+    for (const voce_impostazione& v : voci_impostazioni) {
+        if (v.forma != genere_impostazione::intero && v.forma != genere_impostazione::decimale)
+            continue;
+        SCOPED_TRACE(v.chiave);
+        ++provati;
+        // A multiplier is checked only while its text has content.
+        const voce_impostazione* del_testo = v.del_testo ? voce_del_campo(v.del_testo) : nullptr;
+
+        QLineEdit* campo = w->casella_di(v.testo);
+        ASSERT_NE(campo, nullptr);
+        const QString prima = campo->text();
+        if (del_testo) w->casella_di(v.del_testo)->setText(QStringLiteral("Testo"));
+        // The roll's field is shown for a roll printer only: its check is the same.
+        campo->show();
+        box.chiamate.clear();
+        scrivi_ed_esci(campo, QStringLiteral("-1"));
+        ASSERT_EQ(box.chiamate.size(), 1u);
+        const QString messaggio = box.chiamate[0].testo;
+        EXPECT_TRUE(messaggio.contains(u" non ammess")) << messaggio.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        campo->setText(prima);
+        if (del_testo) w->casella_di(v.del_testo)->clear();
+
+        QStringList opzioni = {QStringLiteral("--codice"), QStringLiteral("ABC"),
+                               QStringLiteral("--%1=-1").arg(QLatin1String(v.opzione))};
+        if (del_testo)
+            opzioni +=
+                {QStringLiteral("--") + QLatin1String(del_testo->opzione), QStringLiteral("Testo")};
+        const QString pdf = file.file(QStringLiteral("%1.pdf").arg(QLatin1String(v.chiave)));
+        const esecuzione riga = esegui(opzioni + QStringList{QStringLiteral("--pdf"), pdf});
+        EXPECT_EQ(riga.uscita, 1);
+        EXPECT_EQ(riga.errori, messaggio + u'\n');
+        EXPECT_FALSE(QFile::exists(pdf));
+
+        const QString ini = file.file(QStringLiteral("%1.ini").arg(QLatin1String(v.chiave)));
+        {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("[lavoro]\nversione = 1\n\n[") + v.sezione + "]\n" + v.chiave +
+                    " = -1\n");
+            if (del_testo)
+                f.write(QByteArray("[") + del_testo->sezione + "]\n" + del_testo->chiave +
+                        " = \"Testo\"\n");
+        }
+        const esecuzione lavoro =
+            esegui({QStringLiteral("--lavoro"), ini, QStringLiteral("--codice"),
+                    QStringLiteral("ABC"), QStringLiteral("--pdf"), pdf});
+        EXPECT_EQ(lavoro.uscita, 2);
+        EXPECT_TRUE(lavoro.errori.endsWith(QStringLiteral(", riga 5, ") + QLatin1String(v.chiave) +
+                                           QStringLiteral(": ") + messaggio + u'\n'))
+            << lavoro.errori.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    // The sheet, the code's and the texts' numbers, the copies, the first label, the roll.
+    EXPECT_GE(provati, 18);
 }
 
 TEST_F(finestra, moltiplicatori_controllati_solo_se_visibili) {

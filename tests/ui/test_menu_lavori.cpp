@@ -282,7 +282,8 @@ TEST_F(menu_lavori, serie_nel_dialogo_dell_elenco) {
         EXPECT_EQ(d.result(), int(QDialog::Rejected)); // Enter made the series, nothing else
         e->schema->setText(QStringLiteral("abc{3-1}"));
         e->genera->click();
-        EXPECT_EQ(e->nota->text(), u"3 codici, 3 etichette");
+        // Each code takes the copies field (3), as the rows of a list without copie do.
+        EXPECT_EQ(e->nota->text(), u"3 codici, 9 etichette");
         EXPECT_EQ(e->tabella->model()->rowCount(), 3);
         EXPECT_EQ(e->tabella->model()->index(0, modello_elenco::codice).data().toString(), u"ABC3");
         e->procedi->click();
@@ -498,11 +499,12 @@ TEST_F(menu_lavori, valori_del_modello_oltre_il_limite_di_digitazione) {
     m.distanza_orizzontale = 2.4;
     m.distanza_verticale = -0.04;
     ASSERT_TRUE(w->usa_modello(m));
-    EXPECT_EQ(w->a_e->text(), u"138,99");
-    EXPECT_EQ(w->d_e_v->text(), u"-0,04");
+    // Overlapping by the database's rounding: labels of the pitch, with no gap.
+    EXPECT_EQ(w->a_e->text(), u"138,95");
+    EXPECT_EQ(w->d_e_v->text(), u"0");
     file.da_salvare = cartella.file(QStringLiteral("7169.ini"));
     w->mnu_salva->trigger();
-    EXPECT_TRUE(contenuto_file(file.da_salvare).contains("\naltezza-etichetta = 138.99\n"))
+    EXPECT_TRUE(contenuto_file(file.da_salvare).contains("\naltezza-etichetta = 138.95\n"))
         << contenuto_file(file.da_salvare).toStdString();
 
     w->a_e->setText(QStringLiteral("30"));
@@ -510,7 +512,7 @@ TEST_F(menu_lavori, valori_del_modello_oltre_il_limite_di_digitazione) {
     box.chiamate.clear();
     w->mnu_apri->trigger();
     EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
-    EXPECT_EQ(w->a_e->text(), u"138,99");
+    EXPECT_EQ(w->a_e->text(), u"138,95");
     // A value that fits gives the field back its typing limit.
     m.altezza = 38.1;
     ASSERT_TRUE(w->usa_modello(m));
