@@ -445,10 +445,11 @@ TEST(elenco_riga, copie_delle_opzioni_alle_righe_che_non_le_hanno) {
     const char* attesi_una[] = {"A", "B", ""};
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(codice_nella_cella(una, r, 0, 200, lettore::code39), attesi_una[r]) << r;
-    // A count the copies field refuses is refused on the first row that takes it.
+    // A count the copies field refuses is refused on every row that takes it.
     const esecuzione zero = esegui({"--elenco", csv, "--copie", "0", "--pdf", pdf});
     EXPECT_EQ(zero.uscita, 1);
-    EXPECT_EQ(zero.errori, u"riga 2, copie: Numero copie per codice non ammesso\n");
+    EXPECT_EQ(zero.errori, u"riga 2, copie: Numero copie per codice non ammesso\n"
+                           u"riga 3, copie: Numero copie per codice non ammesso\n");
 }
 
 TEST(serie_riga, copie_e_rifiuti) {
