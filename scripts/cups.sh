@@ -16,7 +16,8 @@
 #   GUASTA       its filter fails: CUPS accepts the document, then stops the job with errors
 #                (job-completed-with-errors) and it ends without printing; the queue goes on
 #                (printer-error-policy=abort-job, as on every queue here)
-#   PUNTI_300, PUNTI_600  stopped too, their PPD's default resolution 300 and 600 dpi: the held
+#   PUNTI_203, PUNTI_300, PUNTI_600  stopped too, their PPD's default resolution 203, 300 and
+#                600 dpi: the held
 #                document is the one the program made for that resolution
 #   ZPL, DYMO    label printers through CUPS's own ZPL and DYMO drivers (rastertolabel): a
 #                job's file holds what the printer would get (scripts/lprint.sh adds LPRINT, a
@@ -288,14 +289,17 @@ coda PDF_margini 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 577 
 coda RIFIUTA ''
 coda FERMA ''
 coda GUASTA '/^\*cupsFilter/d; /^\*ColorDevice:/i *cupsFilter2: "application/pdf application/pdf 0 ktp-guasto"'
-for dpi in 300 600; do coda "PUNTI_$dpi" "s|^\*DefaultResolution: .*|*DefaultResolution: ${dpi}dpi|"; done
+# The PPD offers 150 to 2400 dpi; a label printer's 203 is added for PUNTI_203.
+for dpi in 203 300 600; do
+  coda "PUNTI_$dpi" "s|^\*DefaultResolution: .*|*DefaultResolution: ${dpi}dpi\n*Resolution 203dpi/203 DPI: \"<</HWResolution[203 203]>>setpagedevice\"|"
+done
 coda_su_file ZPL zpl -m drv:///sample.drv/zebra.ppd -o media=w144h72   # 203 dpi, 2 x 1 in labels
 coda_su_file DYMO dymo -m drv:///sample.drv/dymo.ppd -o media=w101h252 # 300 dpi, 99012 labels
 lpadmin -d PDF
-for nome in PDF PDF_margini FERMA GUASTA PUNTI_300 PUNTI_600 ZPL DYMO; do cupsaccept "$nome"; done
+for nome in PDF PDF_margini FERMA GUASTA PUNTI_203 PUNTI_300 PUNTI_600 ZPL DYMO; do cupsaccept "$nome"; done
 for nome in PDF PDF_margini RIFIUTA GUASTA ZPL DYMO; do cupsenable "$nome"; done
 cupsreject -r 'coda di prova che rifiuta i lavori' RIFIUTA
-for nome in FERMA PUNTI_300 PUNTI_600; do cupsdisable -r 'coda di prova ferma' "$nome"; done
+for nome in FERMA PUNTI_203 PUNTI_300 PUNTI_600; do cupsdisable -r 'coda di prova ferma' "$nome"; done
 
 if [ "$(id -u)" -eq 0 ]; then
   # cups-pdf runs only as root.

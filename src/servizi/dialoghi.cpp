@@ -20,8 +20,8 @@ QString stile_della_famiglia(const QFont& f) {
     for (const QString& stile : QFontDatabase::styles(f.family())) {
         const QFont candidato = QFontDatabase::font(f.family(), stile, 10);
         if (candidato.italic() != f.italic()) continue;
-        const qsizetype d = std::abs(int(candidato.weight()) - int(f.weight())) * 10 +
-                            stile.count(u' ');
+        const qsizetype d =
+            std::abs(int(candidato.weight()) - int(f.weight())) * 10 + stile.count(u' ');
         if (migliore.isEmpty() || d < distanza) {
             distanza = d;
             migliore = stile;
@@ -119,9 +119,9 @@ std::optional<carattere_font> dialoghi_qt::scegli_font(const carattere_font& ini
     return r;
 }
 
-void dialoghi_qt::scegli_stampante(QPrinter& printer, QWidget* genitore) {
+bool dialoghi_qt::scegli_stampante(QPrinter& printer, QWidget* genitore) {
     QPrintDialog dialogo(&printer, genitore);
-    dialogo.exec();
+    return dialogo.exec() == QDialog::Accepted;
 }
 
 namespace {

@@ -17,14 +17,15 @@ class dialoghi_comuni {
     virtual std::optional<carattere_font> scegli_font(const carattere_font& iniziale,
                                                       QWidget* genitore) = 0;
     // The print dialog on the program's printer; what it changes stays in the printer.
-    virtual void scegli_stampante(QPrinter& printer, QWidget* genitore) = 0;
+    // True when the user confirmed a choice (OK), false when the dialog was cancelled.
+    virtual bool scegli_stampante(QPrinter& printer, QWidget* genitore) = 0;
 };
 
 class dialoghi_qt : public dialoghi_comuni {
   public:
     std::optional<carattere_font> scegli_font(const carattere_font& iniziale,
                                               QWidget* genitore) override;
-    void scegli_stampante(QPrinter& printer, QWidget* genitore) override;
+    bool scegli_stampante(QPrinter& printer, QWidget* genitore) override;
 };
 
 // The font as the font dialog finds it in its lists: with the style name of the family's own

@@ -168,7 +168,10 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
 KTF0STRV::~KTF0STRV() {
     // The controls go after this body, and the focus may move among them as they go.
     disconnect(in_vista);
-    in_chiusura = true;
+    // Nor may a control's signal reach this window's handlers once this body has run: the
+    // window is only a QWidget by then.
+    for (QObject* figlio : findChildren<QObject*>())
+        disconnect(figlio, nullptr, this, nullptr);
 }
 
 void KTF0STRV::crea_barra_stato() {
@@ -1000,8 +1003,8 @@ void KTF0STRV::aggiorna_rotolo() {
 }
 
 void KTF0STRV::btn_printer_Click() {
-    dialoghi.scegli_stampante(stampa.printer, this);
-    stampa.scelta_dal_dialogo();
+    // Only a choice confirmed is a choice: Qt's printer may name a queue nobody chose.
+    if (dialoghi.scegli_stampante(stampa.printer, this)) stampa.scelta_dal_dialogo();
     stampante_guardata = true;
     aggiorna_modulo(); // another printer, another resolution
     aggiorna_rotolo();
@@ -1064,8 +1067,7 @@ void KTF0STRV::carta_della_stampante() {
 }
 
 void KTF0STRV::aggiorna_ruota() {
-    // A field left as the window goes (its controls going one by one) changes nothing.
-    if (in_chiusura || ruota_scelta || !stampante_guardata) return;
+    if (ruota_scelta || !stampante_guardata) return;
     impostazioni_lavoro l = lavoro();
     const carta_lavoro c = decidi_carta(l, alla_stampante.richiesta_di_carta(), {});
     chk_ruota->setChecked(c.errore.isEmpty() && c.etichette && c.girata);

@@ -241,7 +241,6 @@ class KTF0STRV : public QWidget {
     std::optional<std::pair<QStringList, QString>> foglio_utente;
     QString stock_di;
     bool stampante_guardata = false;
-    bool in_chiusura = false; // the window is being destroyed
 
     // The common dialog component: its flags and the font values of its last use.
     struct {

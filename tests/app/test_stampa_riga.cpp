@@ -537,6 +537,105 @@ TEST(stampa_riga, modulo_sui_punti_della_coda) {
     }
 }
 
+namespace {
+
+// The lengths of the dark runs along the rows and the columns of a region of a grey picture.
+std::set<int> corse_scure(const QImage& figura, const QRect& zona) {
+    std::set<int> corse;
+    const QRect z = zona.intersected(figura.rect());
+    const auto scuro = [&figura](int x, int y) { return qGray(figura.pixel(x, y)) < 128; };
+    for (int y = z.top(); y <= z.bottom(); ++y) {
+        int n = 0;
+        for (int x = z.left(); x <= z.right() + 1; ++x) {
+            if (x <= z.right() && scuro(x, y)) {
+                ++n;
+            } else if (n) {
+                corse.insert(n);
+                n = 0;
+            }
+        }
+    }
+    for (int x = z.left(); x <= z.right(); ++x) {
+        int n = 0;
+        for (int y = z.top(); y <= z.bottom() + 1; ++y) {
+            if (y <= z.bottom() && scuro(x, y)) {
+                ++n;
+            } else if (n) {
+                corse.insert(n);
+                n = 0;
+            }
+        }
+    }
+    return corse;
+}
+
+// The dark pixels of two pictures that differ over the area they share.
+int pixel_diversi(const QImage& a, const QImage& b) {
+    int diversi = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            diversi += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
+    return diversi;
+}
+
+} // namespace
+
+// The held print job has a page of whole dots at the queue's resolution: poppler and
+// Ghostscript (CUPS's renderer here) draw it alike, every QR module n x n dots, on A4 (not
+// whole dots of its own) and Letter, at 203 and 300 dpi.
+TEST(stampa_riga, lo_stesso_documento_sugli_stessi_punti_per_ogni_renderer) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    const QString spool =
+        QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/spool/");
+    struct caso {
+        const char* coda;
+        int dpi;
+        const char* pagina;
+        int modulo; // dots: 0.25 mm on the queue's dots
+    };
+    const caso casi[] = {{"PUNTI_203", 203, "A4", 2},
+                         {"PUNTI_203", 203, "Letter", 2},
+                         {"PUNTI_300", 300, "A4", 3},
+                         {"PUNTI_300", 300, "Letter", 3}};
+    for (const caso& c : casi) {
+        SCOPED_TRACE(std::string(c.coda) + " " + c.pagina);
+        const QString coda = QString::fromUtf8(c.coda);
+        const QString codice = QStringLiteral("Q%1%2").arg(c.dpi).arg(
+            QCoreApplication::applicationPid() % 100000, 5, 10, QLatin1Char('0'));
+        const risultato r = stampa_con(
+            {QStringLiteral("--stampante"), coda, QStringLiteral("--pagina"),
+             QString::fromUtf8(c.pagina), QStringLiteral("--tipo"), QStringLiteral("QR"),
+             QStringLiteral("--codice"), codice, QStringLiteral("--modulo"), QStringLiteral("0.25"),
+             QStringLiteral("--modulo-sui-punti"), QStringLiteral("--senza-codice-in-chiaro"),
+             QStringLiteral("--senza-didascalia"), QStringLiteral("--senza-angoli"),
+             QStringLiteral("--copie"), QStringLiteral("1")},
+            ambiente_riga());
+        ASSERT_EQ(r.uscita, 0) << r.errori.toStdString();
+        const auto tenuti = lavori_con_titolo(coda, QStringLiteral("ktp0strv ") + codice, false);
+        ASSERT_EQ(tenuti.size(), 1u);
+        const QString documento =
+            spool + QStringLiteral("d%1-001").arg(tenuti.front().id, 5, 10, QLatin1Char('0'));
+        const QImage poppler = rasterizza_pdf(documento, c.dpi);
+        const QImage gs = rasterizza_pdf_gs(documento, c.dpi);
+        QProcess::execute(QStringLiteral("cancel"),
+                          {coda + u'-' + QString::number(tenuti.front().id)});
+        ASSERT_FALSE(poppler.isNull());
+        ASSERT_FALSE(gs.isNull());
+        EXPECT_EQ(pixel_diversi(poppler, gs), 0);
+        // The first label, 1 mm from the paper's corner, 72 x 23 mm.
+        const double punti_mm = c.dpi / 25.4;
+        const int margine = int(punti_mm);
+        const QRect etichetta{margine, margine, int(72 * punti_mm), int(23 * punti_mm)};
+        for (const QImage* figura : {&poppler, &gs}) {
+            const std::set<int> corse = corse_scure(*figura, etichetta);
+            ASSERT_FALSE(corse.empty());
+            for (const int n : corse)
+                EXPECT_EQ(n % c.modulo, 0) << "a dark run of " << n << " dots";
+        }
+        EXPECT_EQ(leggi(in_grigio(gs), lettore::qr), codice.toStdString());
+    }
+}
+
 // With --verifica the printer gets the document the preflight read, whole: the held job is
 // the same document, byte for byte, as the one the job alone sends.
 TEST(stampa_riga, la_stampante_riceve_il_documento_letto) {

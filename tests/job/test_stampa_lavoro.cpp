@@ -72,7 +72,13 @@ class nessun_dialogo : public dialoghi_comuni {
     std::optional<carattere_font> scegli_font(const carattere_font&, QWidget*) override {
         return std::nullopt;
     }
-    void scegli_stampante(QPrinter&, QWidget*) override {}
+    // OK, or Cancel when annulla.
+    bool scegli_stampante(QPrinter&, QWidget*) override {
+        ++stampanti_chieste;
+        return !annulla;
+    }
+    int stampanti_chieste = 0;
+    bool annulla = false;
 };
 
 } // namespace
@@ -266,6 +272,59 @@ TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
                                      u"2 × 1 in (50,8 × 25,4 mm)");
     const QByteArray zpl = attendi_uscita(QStringLiteral("ZPL"), stampa.printer.docName());
     EXPECT_EQ(etichette_zpl(zpl).etichette.size(), 3u);
+}
+
+// A job refused by a field's check changes none of the fields: the user's sheet stays.
+TEST(stampa_lavoro, un_lavoro_rifiutato_non_cambia_i_campi) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    con_locale locale(locale_virgola());
+    messaggi_registrati box;
+    stampante_programma stampa;
+    stampa.usa_stampante(QStringLiteral("ZPL"));
+    nessun_dialogo dialoghi;
+    KTF0STRV w(stampa, dialoghi);
+    w.opt_stampa->setChecked(true);
+    w.ok_Click(); // the first job sees the printer: its stock goes in the fields once
+    box.chiamate.clear();
+    w.l_e->setText(QStringLiteral("50"));
+    w.cbo_tipo->setCurrentIndex(
+        w.cbo_tipo->findText(QStringLiteral("EAN 13 [EAN13]"), Qt::MatchContains));
+    w.codice->setText(QStringLiteral("ABC"));
+    const impostazioni_etichette prima = w.impostazioni();
+    w.ok_Click();
+    ASSERT_FALSE(box.chiamate.empty());
+    const impostazioni_etichette dopo = w.impostazioni();
+    for (const auto campo : {&impostazioni_etichette::et_v, &impostazioni_etichette::et_o,
+                             &impostazioni_etichette::l_e, &impostazioni_etichette::a_e,
+                             &impostazioni_etichette::d_alto, &impostazioni_etichette::d_sinistra})
+        EXPECT_EQ(dopo.*campo, prima.*campo);
+    EXPECT_EQ(w.l_e->text(), u"50");
+    // No second message about the stock: it was said once.
+    for (const auto& c : box.chiamate)
+        EXPECT_FALSE(c.testo.startsWith(u"Stampante di etichette")) << c.testo.toStdString();
+}
+
+// With no default queue and none chosen the window guesses none: the status line says so, and
+// a print job asks for a printer (the print dialog) before anything is sent.
+TEST(stampa_lavoro, senza_stampante_predefinita_nessuna_e_indovinata) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    qputenv("PRINTER", "nessuna-coda-cosi"); // libcups' default queue for this process
+    struct rimetti {
+        ~rimetti() { qunsetenv("PRINTER"); }
+    } alla_fine;
+    messaggi_registrati box;
+    stampante_programma stampa;
+    nessun_dialogo dialoghi;
+    dialoghi.annulla = true; // the user closes the print dialog without choosing
+    KTF0STRV w(stampa, dialoghi);
+    EXPECT_TRUE(w.barra_stato->lbl_stampante->text().startsWith(u"Nessuna stampante predefinita"))
+        << w.barra_stato->lbl_stampante->text().toStdString();
+    EXPECT_EQ(stampa.non_disponibile(), u"nessuna stampante predefinita");
+    w.codice->setText(QStringLiteral("ABC"));
+    w.opt_stampa->setChecked(true);
+    w.ok_Click();
+    EXPECT_EQ(stampa.consegnato().numero, 0);
+    EXPECT_EQ(dialoghi.stampanti_chieste, 1);
 }
 
 TEST(stampa_lavoro, la_lunghezza_del_rotolo_solo_per_un_rotolo) {

@@ -41,6 +41,22 @@ QImage rasterizza_pdf(const QString& pdf, int dpi, int pagina) {
     return QImage(radice + QStringLiteral(".pgm"));
 }
 
+QImage rasterizza_pdf_gs(const QString& pdf, int dpi, int pagina) {
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("pagina.pgm"));
+    QProcess p;
+    p.start(QStringLiteral("gs"),
+            {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+             QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=pgmraw"),
+             QStringLiteral("-r") + QString::number(dpi),
+             QStringLiteral("-dFirstPage=") + QString::number(pagina),
+             QStringLiteral("-dLastPage=") + QString::number(pagina),
+             QStringLiteral("-sOutputFile=") + file, pdf});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
+    QImageReader::setAllocationLimit(0);
+    return QImage(file);
+}
+
 int pagine_pdf(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});

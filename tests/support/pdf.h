@@ -14,6 +14,9 @@ immagine_grigia in_grigio(const QImage& immagine);
 
 // Page pagina (from 1) of a PDF rasterised by pdftoppm at dpi; an empty image when that fails.
 QImage rasterizza_pdf(const QString& pdf, int dpi, int pagina = 1);
+// The same page drawn by Ghostscript (the renderer CUPS's gstoraster uses), grey, no
+// anti-aliasing.
+QImage rasterizza_pdf_gs(const QString& pdf, int dpi, int pagina = 1);
 
 // Pages of a PDF as pdfinfo counts them; -1 when pdfinfo fails.
 int pagine_pdf(const QString& pdf);

@@ -37,7 +37,10 @@ class dialoghi_finti : public dialoghi_comuni {
         risposte.erase(risposte.begin());
         return r;
     }
-    void scegli_stampante(QPrinter&, QWidget*) override { ++stampante; }
+    bool scegli_stampante(QPrinter&, QWidget*) override {
+        ++stampante;
+        return true;
+    }
 
     std::vector<std::optional<carattere_font>> risposte;
     std::vector<carattere_font> aperto_con;

@@ -33,7 +33,7 @@ class nessun_dialogo : public dialoghi_comuni {
     std::optional<carattere_font> scegli_font(const carattere_font&, QWidget*) override {
         return std::nullopt;
     }
-    void scegli_stampante(QPrinter&, QWidget*) override {}
+    bool scegli_stampante(QPrinter&, QWidget*) override { return true; }
 };
 
 void scrivi(const QString& file, const QByteArray& testo) {
