@@ -54,11 +54,30 @@ double mm(const QString& campo) {
     return numero(campo);
 }
 
-// The size check: false when the bars are larger than a label and the user does not go on.
-// The bars are rounded as the label is (4 decimals of a pixel), so that a symbol exactly as
+// What the symbol needs of its label, in the target's pixels. A linear symbol: its bars. A
+// square one: its modules with the quiet zone all round and the texts beside and below it, as
+// the label centres them: the column of symbol and texts is centred down the label, so the
+// zone above it needs as much room again below the column; the free texts are centred in the
+// room right of the symbol, so their gap from it is half that room. The code text's height
+// already holds the zone below the symbol; without it, the description is centred in what is
+// left below the symbol, whose half is the gap.
+struct ingombro {
+    double larghezza = 0, altezza = 0;
+};
+ingombro ingombro_del_simbolo(const stato_lavoro& s) {
+    if (!s.riga || s.simbolo.matrice.righe == 0) return {s.WB, s.HB};
+    const double zona = s.wn * s.riga->zona_sinistra;
+    const double colonna = s.HB + s.HC + s.HD + s.HV;
+    return {s.WB + s.WL + (s.WL > 0 ? 4 : 2) * zona,
+            colonna + (s.HC == 0 && s.HD > 0 ? 4 : 2) * zona};
+}
+
+// The size check: false when the symbol is larger than a label and the user does not go on.
+// The sizes are rounded as the label is (4 decimals of a pixel), so that a symbol exactly as
 // large as the label is not larger by the binary error of its product of modules.
 bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro& s) {
-    if (!(arrotonda(s.HB, -4) > s.HE || arrotonda(s.WB, -4) > s.WE)) return true;
+    const ingombro i = ingombro_del_simbolo(s);
+    if (!(arrotonda(i.altezza, -4) > s.HE || arrotonda(i.larghezza, -4) > s.WE)) return true;
     const QString testo = QStringLiteral("Le dimensioni del codice a barre:") + a_capo +
                           imp.codice + a_capo +
                           QStringLiteral("superano la/le dimensione/i dell'etichetta.") + a_capo +
@@ -144,8 +163,14 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
     s.N = voci ? double(voci->etichette()) : numero(imp.copie);
     if (s.N == 0) return fine_ciclo::completo;
     misura_simbolo_del_lavoro(o, imp, s, voci);
-    if (!dimensioni_accettate(imp, s)) return fine_ciclo::dimensioni_rifiutate;
+    // The texts first: a square symbol's question counts them. A job refused leaves the
+    // description as it was.
+    const QString descrizione = imp.des;
     misura_testi(o, imp, s);
+    if (!dimensioni_accettate(imp, s)) {
+        imp.des = descrizione;
+        return fine_ciclo::dimensioni_rifiutate;
+    }
 
     s.d = o.ScaleX(1, unita_millimetri, unita_pixel);
     // A list's later sheets, all of other codes, and a label printer's later labels are the
@@ -202,12 +227,20 @@ modulo_sui_punti modulo_effettivo(double modulo_mm, double dpi) {
     return m;
 }
 
-QString testo_modulo_effettivo(double modulo_mm, double dpi) {
+QString testo_modulo_effettivo(double modulo_mm, double dpi, const riga_tipo_codifica* tipo) {
     const modulo_sui_punti m = modulo_effettivo(modulo_mm, dpi);
-    return QStringLiteral("modulo effettivo ") + QLocale().toString(m.mm, 'f', 3) +
-           QStringLiteral(" mm = ") + QString::number(m.punti) +
-           (m.punti == 1 ? QStringLiteral(" punto a ") : QStringLiteral(" punti a ")) +
-           QString::number(dpi) + QStringLiteral(" dpi");
+    QString t = QStringLiteral("modulo effettivo ") + QLocale().toString(m.mm, 'f', 3) +
+                QStringLiteral(" mm = ") + QString::number(m.punti) +
+                (m.punti == 1 ? QStringLiteral(" punto a ") : QStringLiteral(" punti a ")) +
+                QString::number(dpi) + QStringLiteral(" dpi");
+    if (!tipo) return t;
+    // Rounded down to one dot: said with what was asked.
+    if (m.punti == 1 && modulo_mm > m.mm + 0.0005)
+        t += QStringLiteral(" (arrotondato da ") + QLocale().toString(modulo_mm, 'f', 3) +
+             QStringLiteral(" mm)");
+    if (const QString manca = modulo_insufficiente(m.mm, m.punti, *tipo); !manca.isEmpty())
+        t += QStringLiteral(": ") + manca;
+    return t;
 }
 
 int cifra_controllo_attesa(QStringView tipo, QStringView codice) {

@@ -202,7 +202,9 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
         // The module that will really print, said before the job.
         const double dpi = r.destinazione->risoluzione();
         if (dpi > 0)
-            messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi), stile_informativo);
+            messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi,
+                                             riga_del_codice(imp.regole.tipo_codifica)),
+                      stile_informativo);
     }
     esito.lavoro = alla_destinazione(r, amb, voci, letto ? &*letto : nullptr);
     esito.riuscito = *esito.lavoro == esito_lavoro::completato;

@@ -18,6 +18,8 @@ const QString cups = QStringLiteral("ktp0strv-cups.so");
 // The program's libraries that a plain label does not need, as the loader names them.
 const QStringList pesanti = {QStringLiteral("libcups.so"),
                              QStringLiteral("libZXing.so"),
+                             QStringLiteral("libzbar.so"),
+                             QStringLiteral("libdmtx.so"),
                              QStringLiteral("libpoppler-cpp.so"),
                              QStringLiteral("libzint.so"),
                              zint,
@@ -64,7 +66,8 @@ TEST(moduli, ogni_lavoro_carica_solo_quello_che_gli_serve) {
          {zint, QStringLiteral("libzint.so")}},
         {"la verifica",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")},
-         {lettura, QStringLiteral("libZXing.so"), QStringLiteral("libpoppler-cpp.so")}},
+         {lettura, QStringLiteral("libZXing.so"), QStringLiteral("libzbar.so"),
+          QStringLiteral("libdmtx.so"), QStringLiteral("libpoppler-cpp.so")}},
         {"la stampa",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--stampante"),
           QStringLiteral("NESSUNA")},

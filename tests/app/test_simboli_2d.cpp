@@ -141,7 +141,10 @@ TEST(simboli_2d, gs1dm_verificato_e_scritto) {
         esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--codice"),
                 stringa, QStringLiteral("--verifica"), QStringLiteral("--pdf"), f});
     EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
-    EXPECT_EQ(e.errori, u"3 etichette su 3 leggibili a 300 dpi\n");
+    // The window's module, 0.39 mm, is a little narrower than GS1's 0.396 mm.
+    EXPECT_EQ(e.errori, u"3 etichette su 3 leggibili a 300 dpi; etichetta 1: leggibile, ma modulo "
+                        u"di 0.390 mm = 4.61 punti a 300 dpi: sotto il minimo di 0.396 mm per "
+                        u"GS1DM (e altre 2)\n");
     const QImage pagina = rasterizza_pdf(f, 300);
     for (int etichetta = 0; etichetta < 3; ++etichetta)
         EXPECT_EQ(letto(pagina, etichetta, 300, lettore::data_matrix),
@@ -190,9 +193,10 @@ TEST(simboli_2d, troppo_grande_per_l_etichetta) {
         e.errori.endsWith(u"superano la/le dimensione/i dell'etichetta.\n\nIntendi "
                           u"procedere ugualmente?\nrisposta: No; --procedi per rispondere Sì\n"));
     EXPECT_FALSE(QFile::exists(pdf));
-    // Smaller modules make it fit; the bar height plays no part.
+    // Smaller modules make it fit with its quiet zone and its text (13 mm, 1.6 mm and a line);
+    // the bar height plays no part.
     EXPECT_EQ(esegui({QStringLiteral("--tipo"), QStringLiteral("QR"), QStringLiteral("--codice"),
-                      QString(300, u'x'), QStringLiteral("--modulo"), QStringLiteral("0.3"),
+                      QString(300, u'x'), QStringLiteral("--modulo"), QStringLiteral("0.2"),
                       QStringLiteral("--altezza-barre"), QStringLiteral("100"),
                       QStringLiteral("--pdf"), pdf})
                   .uscita,
@@ -227,7 +231,8 @@ TEST(simboli_2d, elenco_di_confezioni_serializzate) {
     const QString pdf = c.file(QStringLiteral("confezioni.pdf"));
     const esecuzione e =
         esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--elenco"),
-                elenco, QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
+                elenco, QStringLiteral("--modulo"), QStringLiteral("0.4"),
+                QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
     EXPECT_EQ(e.errori, u"20 etichette su 20 leggibili a 300 dpi\n");
     const QImage pagina = rasterizza_pdf(pdf, 300);
@@ -256,7 +261,8 @@ TEST(simboli_2d, moduli_su_punti_interi_a_203_dpi) {
          QStringLiteral("--modulo"), QStringLiteral("0.4"), QStringLiteral("--modulo-sui-punti"),
          QStringLiteral("--dpi"), QStringLiteral("203"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
-    EXPECT_EQ(e.errori, u"modulo effettivo 0.375 mm = 3 punti a 203 dpi\n");
+    EXPECT_EQ(e.errori, u"modulo effettivo 0.375 mm = 3 punti a 203 dpi: sotto il minimo di "
+                        u"0.396 mm per GS1DM\n");
     const QImage pagina = rasterizza_pdf(pdf, 203);
     ASSERT_FALSE(pagina.isNull());
     const immagine_grigia g = simbolo_in_alto(pagina, etichetta_predefinita(0, 203));
@@ -282,8 +288,8 @@ TEST(simboli_2d, serie_dentro_la_stringa_gs1) {
     const QString pdf = c.file(QStringLiteral("serie.pdf"));
     const esecuzione e =
         esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--serie"),
-                QStringLiteral("(01)08012345678907(21){000001-000005}"),
-                QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
+                QStringLiteral("(01)08012345678907(21){000001-000005}"), QStringLiteral("--modulo"),
+                QStringLiteral("0.4"), QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
     EXPECT_EQ(e.errori, u"5 etichette su 5 leggibili a 300 dpi\n");
     const QImage pagina = rasterizza_pdf(pdf, 300);
