@@ -28,11 +28,10 @@ bool errore_di_codifica(const risultato_codifica& r, const impostazioni_etichett
 // A typed check digit that is not the standard's: asks whether to go on. True to go on.
 bool cifra_di_controllo_accettata(const impostazioni_etichette& imp,
                                   const riga_tipo_codifica* riga) {
-    const int attesa = riga ? cifra_da_correggere(*riga, imp.codice) : -1;
-    if (attesa < 0) return true;
+    const QString giusta = riga ? testo_cifra_da_correggere(*riga, imp.codice) : QString();
+    if (giusta.isEmpty()) return true;
     const QString testo = QStringLiteral("Cifra di controllo errata nel codice:") + a_capo +
-                          imp.codice + a_capo + QStringLiteral("la cifra corretta è ") +
-                          QString::number(attesa) + a_capo + a_capo +
+                          imp.codice + a_capo + giusta + a_capo + a_capo +
                           QStringLiteral("Intendi procedere ugualmente?");
     return messaggio(testo, stile_si_no + stile_domanda + stile_secondo_predefinito) == risposta_si;
 }
@@ -146,6 +145,22 @@ fine_ciclo disponi_etichette(oggetto_grafico& o, impostazioni_etichette& imp, st
     return fine_ciclo::completo;
 }
 
+// A GS1-128 symbol is at most 165 mm wide with its quiet zones (GS1 General Specifications
+// 5.4.4.5): a wider one is refused, with its width.
+bool larghezza_gs1_ammessa(oggetto_grafico& o, const stato_lavoro& s) {
+    if (!s.riga || s.riga->tipo != tipo_codifica::gs1_128) return true;
+    constexpr double massimo_mm = 165;
+    const double zone = s.riga->zona_sinistra + s.riga->zona_destra;
+    const double mm = o.ScaleX(s.wn * (s.M + zone), unita_pixel, unita_millimetri);
+    if (arrotonda(mm, -2) <= massimo_mm) return true;
+    messaggio(QStringLiteral("Simbolo GS1-128 largo %1 mm con le zone di rispetto: al massimo "
+                             "%2 mm")
+                  .arg(QLocale().toString(mm, 'f', 1))
+                  .arg(massimo_mm),
+              stile_esclamativo);
+    return false;
+}
+
 // The measures of the job's widest symbol and of its caption, before the labels.
 void misura_simbolo_del_lavoro(oggetto_grafico& o, const impostazioni_etichette& imp,
                                stato_lavoro& s, voci_lavoro* voci) {
@@ -163,6 +178,7 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
     s.N = voci ? double(voci->etichette()) : numero(imp.copie);
     if (s.N == 0) return fine_ciclo::completo;
     misura_simbolo_del_lavoro(o, imp, s, voci);
+    if (!larghezza_gs1_ammessa(o, s)) return fine_ciclo::dimensioni_rifiutate;
     // The texts first: a square symbol's question counts them. A job refused leaves the
     // description as it was.
     const QString descrizione = imp.des;

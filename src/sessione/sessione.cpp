@@ -61,7 +61,8 @@ bool esamina_fonte(const fonte_elenco& fonte, const impostazioni_etichette& imp,
         };
         esame = esamina_righe(codici, true, regole, elenco, opzioni_di(imp));
     } else {
-        esame = esamina_file_elenco(fonte.file, regole, elenco, opzioni_di(imp), fonte.copie);
+        esame = esamina_file_elenco(fonte.file, regole, elenco, opzioni_di(imp), fonte.copie,
+                                    fonte.foglio);
     }
     for (const QString& a : elenco.avvisi)
         avviso(a);

@@ -282,7 +282,7 @@ struct voce_menu {
 // The job files and the lists of codes they are chosen among.
 const QString filtro_lavori = QStringLiteral("Impostazioni di lavoro (*.ini);;Tutti i file (*)");
 const QString filtro_elenchi =
-    QStringLiteral("Elenchi di codici (*.csv *.tsv *.txt);;Tutti i file (*)");
+    QStringLiteral("Elenchi di codici (*.csv *.tsv *.txt *.xlsx *.ods);;Tutti i file (*)");
 
 // A field's typing limit, kept where a longer value it is given needs a longer one.
 constexpr const char* limite_digitazione = "limite_digitazione";

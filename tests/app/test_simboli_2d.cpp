@@ -177,6 +177,45 @@ TEST(simboli_2d, cifra_di_controllo_gs1_errata) {
     EXPECT_EQ(data.uscita, 1);
     EXPECT_EQ(data.errori, u"AI (17): data \"271332\" non valida (AAMMGG, giorno 00 se manca)\n"
                            u"(01)08012345678907(17)271332\n");
+    // Every wrong digit in one question, each with its AI; Yes makes the symbol as typed.
+    const QString due = QStringLiteral("(01)08012345678904(8003)04012345678909A1");
+    const QStringList con_due = {QStringLiteral("--tipo"),   QStringLiteral("GS1DM"),
+                                 QStringLiteral("--codice"), due,
+                                 QStringLiteral("--pdf"),    g};
+    const esecuzione domanda = esegui(con_due);
+    EXPECT_EQ(domanda.uscita, 1);
+    EXPECT_EQ(domanda.errori, QStringLiteral("Cifra di controllo errata nel codice:\n") + due +
+                                  QStringLiteral("\nle cifre corrette sono 7 nell'AI (01) e 1 "
+                                                 "nell'AI (8003)\n\nIntendi procedere "
+                                                 "ugualmente?\n"));
+    const esecuzione avanti = esegui(con_due + QStringList{QStringLiteral("--procedi")});
+    ASSERT_EQ(avanti.uscita, 0) << avanti.errori.toStdString();
+    EXPECT_EQ(letto(rasterizza_pdf(g, 300), 0, 300, lettore::data_matrix), "0108012345678904"
+                                                                           "8003"
+                                                                           "04012345678909A1");
+}
+
+// GS1-128 is at most 165 mm wide with its quiet zones (GS1 General Specifications 5.4.4.5):
+// the same string fits at a module of 0.25 mm (about 99 mm) and is refused at 0.5 mm.
+TEST(simboli_2d, gs1_128_al_massimo_165_mm) {
+    cartella_temporanea c;
+    const QString g = c.file(QStringLiteral("g.pdf"));
+    const QStringList lavoro = {QStringLiteral("--tipo"),
+                                QStringLiteral("GS1128"),
+                                QStringLiteral("--codice"),
+                                QStringLiteral("(01)08012345678907(10)ABCDEFGHIJ(21)ABCDEFGH"),
+                                QStringLiteral("--procedi"),
+                                QStringLiteral("--pdf"),
+                                g};
+    const esecuzione largo = esegui(lavoro + QStringList{QStringLiteral("--modulo=0.5")});
+    EXPECT_EQ(largo.uscita, 1);
+    EXPECT_TRUE(largo.errori.startsWith(u"Simbolo GS1-128 largo 203.5 mm con le zone di rispetto: "
+                                        u"al massimo 165 mm\n"))
+        << largo.errori.toStdString();
+    EXPECT_FALSE(QFile::exists(g));
+    const esecuzione giusto = esegui(lavoro + QStringList{QStringLiteral("--modulo=0.25")});
+    EXPECT_EQ(giusto.uscita, 0) << giusto.errori.toStdString();
+    EXPECT_TRUE(QFile::exists(g));
 }
 
 TEST(simboli_2d, troppo_grande_per_l_etichetta) {
