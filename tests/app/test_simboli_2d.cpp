@@ -187,7 +187,8 @@ TEST(simboli_2d, cifra_di_controllo_gs1_errata) {
     EXPECT_EQ(domanda.errori, QStringLiteral("Cifra di controllo errata nel codice:\n") + due +
                                   QStringLiteral("\nle cifre corrette sono 7 nell'AI (01) e 1 "
                                                  "nell'AI (8003)\n\nIntendi procedere "
-                                                 "ugualmente?\n"));
+                                                 "ugualmente?\nrisposta: No; --procedi per "
+                                                 "rispondere Sì\n"));
     const esecuzione avanti = esegui(con_due + QStringList{QStringLiteral("--procedi")});
     ASSERT_EQ(avanti.uscita, 0) << avanti.errori.toStdString();
     EXPECT_EQ(letto(rasterizza_pdf(g, 300), 0, 300, lettore::data_matrix), "0108012345678904"
