@@ -53,7 +53,9 @@ double mm(const QString& campo) {
     return numero(campo);
 }
 
-// What the symbol needs of its label, in the target's pixels. A linear symbol: its bars. A
+// What the symbol needs of its label, in the target's pixels, so that it does not leave it. A
+// linear symbol: its bars with the free texts beside them, and the column of bars, code text,
+// description and bottom text down the label (its quiet zone is the preflight's to measure). A
 // square one: its modules with the quiet zone all round and the texts beside and below it, as
 // the label centres them: the column of symbol and texts is centred down the label, so the
 // zone above it needs as much room again below the column; the free texts are centred in the
@@ -63,8 +65,11 @@ double mm(const QString& campo) {
 struct ingombro {
     double larghezza = 0, altezza = 0;
 };
-ingombro ingombro_del_simbolo(const stato_lavoro& s) {
-    if (!s.riga || s.simbolo.matrice.righe == 0) return {s.WB, s.HB};
+ingombro ingombro_del_simbolo(const impostazioni_etichette& imp, const stato_lavoro& s) {
+    if (!s.riga || s.simbolo.matrice.righe == 0) {
+        const double T = imp.chk_stampa_cc && imp.opt_cc_sotto ? s.HC : s.HC / 2;
+        return {s.WB + s.WL, s.HB + T + s.HD + s.HV};
+    }
     const double zona = s.wn * s.riga->zona_sinistra;
     const double colonna = s.HB + s.HC + s.HD + s.HV;
     return {s.WB + s.WL + (s.WL > 0 ? 4 : 2) * zona,
@@ -75,7 +80,7 @@ ingombro ingombro_del_simbolo(const stato_lavoro& s) {
 // The sizes are rounded as the label is (4 decimals of a pixel), so that a symbol exactly as
 // large as the label is not larger by the binary error of its product of modules.
 bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro& s) {
-    const ingombro i = ingombro_del_simbolo(s);
+    const ingombro i = ingombro_del_simbolo(imp, s);
     if (!(arrotonda(i.altezza, -4) > s.HE || arrotonda(i.larghezza, -4) > s.WE)) return true;
     const QString testo = QStringLiteral("Le dimensioni del codice a barre:") + a_capo +
                           imp.codice + a_capo +

@@ -348,6 +348,39 @@ TEST_F(lavoro, domanda_sulle_dimensioni_dei_simboli_quadrati) {
     }
 }
 
+// A linear symbol is asked about when the texts beside it or below it, centred with it, would
+// push its bars past the label's edge. Code 39 "AB12": 370.5 px of bars on a label of 720 x
+// 230 px; a text is 7 px a character and 20 high.
+TEST_F(lavoro, domanda_sulle_dimensioni_con_i_testi) {
+    const struct {
+        int libero;          // characters of free text 1
+        const char* altezza; // of the bars, mm
+        bool sotto;          // the code text below the bars, else in them (half its height)
+        bool domanda;
+        const char* nota;
+    } casi[] = {
+        {49, "12", true, false, "370.5 + 343 px across"},
+        {50, "12", true, true, "370.5 + 350 px: past the edge"},
+        {0, "17", true, false, "170 + 20 + 20 + 20 px down: just fits"},
+        {0, "17,1", true, true, "a tenth of a mm more"},
+        {0, "17,1", false, false, "the code text in the bars takes half its height"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nota);
+        imp.copie = QStringLiteral("1");
+        imp.cl1 = QString(c.libero, u'X');
+        imp.des = QStringLiteral("D");
+        imp.varie = QStringLiteral("V");
+        imp.altezza_barre = QString::fromLatin1(c.altezza);
+        imp.opt_cc_sotto = c.sotto;
+        box.chiamate.clear();
+        box.rispondi(risposta_no);
+        const esito_lavoro e = esegui();
+        EXPECT_EQ(box.chiamate.size(), c.domanda ? 1u : 0u);
+        EXPECT_EQ(e, c.domanda ? esito_lavoro::dimensioni_rifiutate : esito_lavoro::completato);
+    }
+}
+
 TEST_F(lavoro, contenuto_centrato_e_testi) {
     // Code 39 "AB12": 95 modules of 0.39 mm = 370.5 px; bars 120 px; code text 20 px.
     imp.copie = QStringLiteral("1");

@@ -1,6 +1,6 @@
-// The preflight's reading of the PDF that goes out: poppler's raster of it, held against
-// pdftoppm's and Ghostscript's (the renderer CUPS uses for raster printers), and the warnings of
-// a label that reads.
+// The preflight's reading of the PDF that goes out: poppler's raster of it, drawn by pdftoppm
+// run as a program of its own, held against pdftoppm's files and Ghostscript's (the renderer CUPS
+// uses for raster printers), and the warnings of a label that reads.
 #include "common/numeri.h"
 #include "encoding/gs1.h"
 #include "encoding/tipi_codifica.h"
@@ -156,9 +156,9 @@ TEST_F(lettura_pdf, avvertenze_e_motivi) {
          u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato dal bordo dell'etichetta: "
          u"il simbolo è largo 99,5 mm, l'etichetta 72 mm (255 moduli e 185)"},
     };
-    box.rispondi(risposta_si);
     for (const auto& k : casi) {
         SCOPED_TRACE(k.imp.codice.toStdString());
+        box.rispondi(risposta_si); // to the size question, should it come
         const esito_verifica e = verifica_foglio(k.imp, a4(k.dpi_documento), k.dpi);
         ASSERT_TRUE(e.completato);
         EXPECT_EQ(e.leggibili, k.leggibili);
@@ -226,4 +226,34 @@ TEST_F(lettura_pdf, il_secondo_lettore_di_ogni_tipo) {
         EXPECT_EQ(leggi_con_secondo_lettore(f, tipo), k.letto);
         EXPECT_STREQ(nome_secondo_lettore(tipo), k.lettore);
     }
+}
+
+// A label on a page the document does not have is named with its page, the others read; without
+// pdftoppm nothing is read, and the message names the package to install.
+TEST_F(lettura_pdf, pagina_assente_e_pdftoppm_mancante) {
+    const esito_verifica v = verifica_foglio(lavoro(u"39", u"ABC123", "0,39"), a4(300), 300);
+    ASSERT_TRUE(v.completato);
+    etichetta_nel_documento prima;
+    prima.tipo = &riga_di(tipo_codifica::codice_39);
+    prima.codice = QStringLiteral("ABC123");
+    prima.riquadro = QRectF(1 / 25.4 * 72, 1 / 25.4 * 72, 72 / 25.4 * 72, 23 / 25.4 * 72);
+    etichetta_nel_documento lontana = prima;
+    lontana.pagina = 5;
+    lontana.codice = QStringLiteral("ALTRO");
+    const lettura_documento l = leggi_etichette_pdf(v.documento, 300, {prima, lontana});
+    EXPECT_TRUE(l.errore.isEmpty()) << l.errore.toStdString();
+    ASSERT_EQ(l.esiti.size(), 2u);
+    EXPECT_NE(l.esiti[0].motivo, u"pagina 1 assente nel documento");
+    EXPECT_EQ(l.esiti[1].motivo, u"pagina 6 assente nel documento");
+
+    cartella_temporanea vuota;
+    const QByteArray percorso = qgetenv("PATH");
+    qputenv("PATH", vuota.cartella().toLocal8Bit());
+    const lettura_documento senza = leggi_etichette_pdf(v.documento, 300, {prima});
+    const QImage pagina = pagina_pdf(v.documento, 0, 300);
+    qputenv("PATH", percorso);
+    EXPECT_EQ(senza.errore,
+              u"documento PDF non disegnabile: manca pdftoppm (pacchetto poppler-utils)");
+    EXPECT_TRUE(senza.esiti.empty());
+    EXPECT_TRUE(pagina.isNull());
 }
