@@ -179,10 +179,15 @@ void dichiara_opzioni(QCommandLineParser& p) {
                                 "lavoro; senza destinazione esce dopo averlo scritto"),
                  QStringLiteral("FILE")});
     p.addOption({QStringLiteral("elenco"),
-                 QStringLiteral("stampa i codici di un file CSV o separato da tabulazioni, con "
-                                "intestazione: codice, descrizione, varie, libero1, libero2, "
-                                "libero3, copie; una riga senza copie ne fa quante --copie"),
+                 QStringLiteral("stampa i codici di un file CSV o separato da tabulazioni, o di "
+                                "un foglio di calcolo .xlsx o .ods, con intestazione: codice, "
+                                "descrizione, varie, libero1, libero2, libero3, copie; una riga "
+                                "senza copie ne fa quante --copie"),
                  QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("foglio-elenco"),
+                 QStringLiteral("il foglio di --elenco da leggere, per nome (predefinito: il "
+                                "primo del file)"),
+                 QStringLiteral("NOME")});
     p.addOption({QStringLiteral("serie"),
                  QStringLiteral("stampa una serie di codici fatta dal programma: un intervallo "
                                 "{A-B} nel codice, come ABC{0001-0500}, con zeri fino alle "
@@ -715,6 +720,8 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     if (elenca && prova) return malformata(QStringLiteral("--modelli e --pagina-di-prova insieme"));
     if (p.isSet(QStringLiteral("elenco")) && p.isSet(QStringLiteral("serie")))
         return malformata(QStringLiteral("--elenco e --serie insieme"));
+    if (p.isSet(QStringLiteral("foglio-elenco")) && !p.isSet(QStringLiteral("elenco")))
+        return malformata(QStringLiteral("--foglio-elenco senza --elenco"));
     if (elenca) {
         for (const char* altra : {"pdf", "png", "stampa", "stampante", "modello"})
             if (p.isSet(QString::fromLatin1(altra)))
@@ -739,6 +746,7 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     }
     fonte_elenco fonte;
     fonte.file = p.value(QStringLiteral("elenco"));
+    fonte.foglio = p.value(QStringLiteral("foglio-elenco"));
     if (p.isSet(QStringLiteral("serie"))) fonte.serie = p.value(QStringLiteral("serie"));
     // A list's rows without a count of their own take --copie, as a series' codes do.
     if (p.isSet(QStringLiteral("copie"))) fonte.copie = imp.etichette.copie;

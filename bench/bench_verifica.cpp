@@ -15,12 +15,28 @@ class sempre_si : public finestra_messaggi {
     int mostra(const QString&, int, const QString&) override { return risposta_si; }
 };
 
-void verifica_999(benchmark::State& stato) {
-    sempre_si si;
-    imposta_finestra_messaggi(&si);
+// The job's labels, 999 of them: the default one, one with a description (its ink looked at
+// against the bars), and narrow spaces of one dot that ZXing does not read (the second reader
+// and the measured cause).
+impostazioni_etichette lavoro(int quale) {
     impostazioni_etichette imp = impostazioni_predefinite();
     imp.codice = QStringLiteral("ABC1234");
     imp.copie = QStringLiteral("999");
+    if (quale == 1) imp.des = QStringLiteral("Articolo numero 1");
+    if (quale == 2) {
+        imp.cbo_tipo = QStringLiteral("Codice 128 (Codifica B) [128B]");
+        imp.regole = ricava_tipo_codifica(imp.cbo_tipo);
+        imp.codice = QStringLiteral("ABC123");
+        imp.larghezza_barre = QStringLiteral("0.17");
+        imp.d_sinistra = QStringLiteral("1.04");
+    }
+    return imp;
+}
+
+void verifica_999(benchmark::State& stato) {
+    sempre_si si;
+    imposta_finestra_messaggi(&si);
+    const impostazioni_etichette imp = lavoro(int(stato.range(0)));
     documento_destinazione d;
     d.pagina_punti = QPageSize(QPageSize::A4).size(QPageSize::Point);
     bool leggibili = false;
@@ -32,6 +48,6 @@ void verifica_999(benchmark::State& stato) {
     imposta_finestra_messaggi(nullptr);
     if (!leggibili) stato.SkipWithError("the labels did not read");
 }
-BENCHMARK(verifica_999)->Unit(benchmark::kMillisecond);
+BENCHMARK(verifica_999)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -104,7 +104,7 @@ _ktp0strv() {
             return
             ;;
         --elenco)
-            _filedir '@(csv|tsv|txt)'
+            _filedir '@(csv|tsv|txt|xlsx|ods)'
             return
             ;;
         -*)

@@ -18,16 +18,18 @@ esac
 # Building the program: the same list as Build-Depends in debian/control, with the same names
 # (tests/pacchetto/dipendenze.sh holds them equal, and every library below in one of the two).
 per_costruire=(
-  cmake libcups2-dev libfontconfig-dev libgl-dev libharfbuzz-dev libpoppler-cpp-dev
-  librsvg2-bin libzint-dev libzxing-dev pkg-config qt6-base-dev zlib1g-dev
+  cmake libcups2-dev libdmtx-dev libfontconfig-dev libgl-dev libharfbuzz-dev liborcus-dev
+  libpoppler-cpp-dev librsvg2-bin libzbar-dev libzint-dev libzxing-dev pkg-config qt6-base-dev
+  zlib1g-dev
 )
 # Libraries only the tests and the benchmarks use.
-solo_prove=(googletest libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev libdmtx-dev)
+solo_prove=(googletest libgtest-dev libgmock-dev libbenchmark-dev)
 # The programs the tests run beside ours: printing, readers and renderers, a real X display.
 programmi_di_prova=(
   cups cups-filters printer-driver-cups-pdf lprint
   poppler-utils ghostscript qpdf zbar-tools barcode imagemagick
   xvfb xauth xdotool x11-utils openbox
+  python3-openpyxl python3-odf gnumeric
 )
 # Fonts, label templates and translations the program finds on the system.
 dati=(

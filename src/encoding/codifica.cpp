@@ -26,6 +26,12 @@ QString motivo_codifica(const risultato_codifica& r, int lunghezza_fissa) {
         return QStringLiteral("Cod.non di ") + QString::number(lunghezza_fissa) +
                QStringLiteral(" caratteri");
     case errore_codifica::carattere:
+        // A character Windows-1252 has no code for (a C1 control, any other script) is named by
+        // its Unicode number: its weight would read 063, the code of "?".
+        if (codice_ansi(r.carattere) == 63 && r.carattere != U'?')
+            return QStringLiteral("Carattere U+") +
+                   QString::number(uint(r.carattere), 16).rightJustified(4, u'0').toUpper() +
+                   QStringLiteral(" non ammesso");
         return QStringLiteral("Carattere peso ") + peso_carattere(r.carattere) +
                QStringLiteral(" non ammesso");
     case errore_codifica::dati:

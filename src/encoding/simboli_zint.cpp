@@ -19,17 +19,40 @@ bool modulo_nero(const zint_symbol& z, int riga, int colonna) {
     return (z.encoded_data[riga][colonna >> 3] >> (colonna & 7)) & 1;
 }
 
-// The library's refusal in our words; its own text (which names the AI, the position or the
-// limit) follows.
-QString motivo_zint(int esito, const zint_symbol& z, const opzioni_simbolo& o) {
-    const QString proprio = QString::fromLatin1(z.errtxt);
-    if (esito == ZINT_ERROR_TOO_LONG && o.righe_dm > 0)
-        return QStringLiteral("Codice troppo lungo per un Data Matrix ") +
-               QString::number(o.righe_dm) + u'x' + QString::number(o.colonne_dm) +
-               QStringLiteral(" (") + proprio + u')';
-    if (esito == ZINT_ERROR_TOO_LONG)
-        return QStringLiteral("Codice troppo lungo per il simbolo (") + proprio + u')';
-    return QStringLiteral("Codice rifiutato dal codificatore (") + proprio + u')';
+const char* nome_simbolo(int simbologia) {
+    switch (simbologia) {
+    case BARCODE_QRCODE:
+        return "un QR Code";
+    case BARCODE_GS1_128:
+        return "un GS1-128";
+    default:
+        return "un Data Matrix";
+    }
+}
+
+// The library's refusal in our words, from its return code and the options in play; its own
+// text (English) is never shown.
+QString motivo_zint(int esito, int simbologia, const opzioni_simbolo& o) {
+    QString simbolo = QString::fromLatin1(nome_simbolo(simbologia));
+    if (simbologia == BARCODE_DATAMATRIX && o.righe_dm > 0)
+        simbolo += u' ' + QString::number(o.righe_dm) + u'x' + QString::number(o.colonne_dm);
+    if (simbologia == BARCODE_QRCODE && o.livello_qr > 0)
+        simbolo += QStringLiteral(" di livello ") + QChar(u"LMQH"[o.livello_qr - 1]);
+    switch (esito) {
+    case ZINT_ERROR_TOO_LONG:
+        return QStringLiteral("Codice troppo lungo per ") + simbolo;
+    case ZINT_ERROR_INVALID_DATA:
+    case ZINT_WARN_NONCOMPLIANT:
+        return QStringLiteral("Dati non ammessi in ") + simbolo;
+    case ZINT_ERROR_INVALID_OPTION:
+    case ZINT_WARN_INVALID_OPTION:
+        return QStringLiteral("Opzione non ammessa per ") + simbolo;
+    case ZINT_ERROR_MEMORY:
+        return QStringLiteral("Memoria insufficiente per il simbolo");
+    default:
+        return QStringLiteral("Codice rifiutato dal codificatore (errore ") +
+               QString::number(esito) + QStringLiteral(") per ") + simbolo;
+    }
 }
 
 // A linear symbol's single row as strips, from its first bar.
@@ -56,10 +79,17 @@ matrice_moduli moduli_di(const zint_symbol& z) {
     return m;
 }
 
-risultato_codifica con_zint(int simbologia, const QByteArray& dati, int modo,
-                            const opzioni_simbolo& o, int eci = 0) {
+// The library's return code for the data, and the symbol when it made one.
+struct esito_zint {
+    int esito = 0;
+    risultato_codifica simbolo;
+};
+
+esito_zint con_zint(int simbologia, const QByteArray& dati, int modo, const opzioni_simbolo& o,
+                    int eci = 0) {
     simbolo_zint z(ZBarcode_Create());
-    if (!z) return dati_rifiutati(QStringLiteral("Memoria insufficiente per il simbolo"));
+    if (!z)
+        return {ZINT_ERROR_MEMORY, dati_rifiutati(motivo_zint(ZINT_ERROR_MEMORY, simbologia, o))};
     z->symbology = simbologia;
     z->input_mode = modo;
     z->eci = eci;
@@ -73,13 +103,14 @@ risultato_codifica con_zint(int simbologia, const QByteArray& dati, int modo,
                                       int(dati.size()));
     // An ECI the text needs is no fault; every other warning (GS1 data the library's own
     // checks find wrong, an option it had to change) is.
-    if (esito != 0 && esito != ZINT_WARN_USES_ECI) return dati_rifiutati(motivo_zint(esito, *z, o));
+    if (esito != 0 && esito != ZINT_WARN_USES_ECI)
+        return {esito, dati_rifiutati(motivo_zint(esito, simbologia, o))};
     risultato_codifica r;
     if (simbologia == BARCODE_GS1_128)
         r.strisce = strisce_della_riga(*z);
     else
         r.matrice = moduli_di(*z);
-    return r;
+    return {0, r};
 }
 
 // ECI 26: the data are UTF-8.
@@ -99,24 +130,48 @@ risultato_codifica codifica_testo(int simbologia, QStringView codice, const opzi
         return !rifiutato;
     });
     if (rifiutato) return carattere_rifiutato(quale);
-    return con_zint(simbologia, codice.toUtf8(), UNICODE_MODE, o, ascii ? 0 : eci_utf8);
+    return con_zint(simbologia, codice.toUtf8(), UNICODE_MODE, o, ascii ? 0 : eci_utf8).simbolo;
+}
+
+// GS1-128 holds at most 48 data characters (GS1 General Specifications 5.4.1).
+constexpr qsizetype massimo_gs1_128 = 48;
+
+// What the library refuses of an element string our rules pass (a country or currency code, a
+// company prefix): the first element it refuses alone, by its AI.
+QString motivo_gs1(int esito, int simbologia, const std::vector<elemento_gs1>& elementi,
+                   const opzioni_simbolo& o) {
+    if (esito != ZINT_ERROR_INVALID_DATA && esito != ZINT_WARN_NONCOMPLIANT)
+        return motivo_zint(esito, simbologia, o);
+    for (const elemento_gs1& el : elementi)
+        if (con_zint(simbologia, gs1_tra_parentesi({el}).toLatin1(), GS1_MODE | GS1PARENS_MODE, o)
+                .esito != 0)
+            return QStringLiteral("AI (") + el.ai +
+                   QStringLiteral("): dato non ammesso dalle regole GS1 (") + el.dati + u')';
+    return motivo_zint(esito, simbologia, o);
 }
 
 // The element string checked by our own rules first, then by the library's (GS1PARENS_MODE:
-// the AIs in brackets, as typed). With a wrong check digit, which the user has been asked about,
-// the library checks the string with the digit put right and then makes the symbol as typed
+// the AIs in brackets, as typed). With wrong check digits, which the user has been asked about,
+// the library checks the string with the digits put right and then makes the symbol as typed
 // with its checks off (GS1NOCHECK_MODE).
 risultato_codifica codifica_gs1(int simbologia, QStringView codice, const opzioni_simbolo& o) {
     const esame_gs1 e = esamina_gs1(codice);
     if (!e.valido()) return dati_rifiutati(e.errore);
+    if (simbologia == BARCODE_GS1_128) {
+        if (const qsizetype n = caratteri_di_dati(e.elementi); n > massimo_gs1_128)
+            return dati_rifiutati(
+                QStringLiteral("GS1-128: al massimo ") + QString::number(massimo_gs1_128) +
+                QStringLiteral(" caratteri di dati (AI compresi), ne ha ") + QString::number(n));
+    }
     const int modo = GS1_MODE | GS1PARENS_MODE;
-    risultato_codifica r = con_zint(
-        simbologia, gs1_tra_parentesi(con_cifra_corretta(e.elementi, e)).toLatin1(), modo, o);
-    if (r.valido() && e.cifra_corretta >= 0)
+    const std::vector<elemento_gs1> corretti = con_cifra_corretta(e.elementi, e);
+    esito_zint r = con_zint(simbologia, gs1_tra_parentesi(corretti).toLatin1(), modo, o);
+    if (r.esito != 0) return dati_rifiutati(motivo_gs1(r.esito, simbologia, corretti, o));
+    if (!e.cifre_errate.empty())
         r = con_zint(simbologia, gs1_tra_parentesi(e.elementi).toLatin1(), modo | GS1NOCHECK_MODE,
                      o);
-    r.testo = gs1_tra_parentesi(e.elementi);
-    return r;
+    r.simbolo.testo = gs1_tra_parentesi(e.elementi);
+    return r.simbolo;
 }
 
 } // namespace

@@ -141,6 +141,16 @@ int cifra_da_correggere(const riga_tipo_codifica& tipo, QStringView codice) {
     return attesa >= 0 && !codice.isEmpty() && codice.back() != QChar(u'0' + attesa) ? attesa : -1;
 }
 
+QString testo_cifra_da_correggere(const riga_tipo_codifica& tipo, QStringView codice) {
+    if (tipo.gs1) {
+        const esame_gs1 e = esamina_gs1(codice);
+        return e.cifre_errate.empty() ? QString() : testo_cifre_corrette(e);
+    }
+    const int giusta = cifra_da_correggere(tipo, codice);
+    return giusta < 0 ? QString()
+                      : QStringLiteral("la cifra corretta è ") + QString::number(giusta);
+}
+
 const riga_tipo_codifica* riga_del_codice(QStringView codice) {
     const QString cercato = maiuscole(codice);
     for (const riga_tipo_codifica& r : tipi_codifica)

@@ -90,5 +90,8 @@ const riga_tipo_codifica& riga_di(tipo_codifica tipo);
 // The right check digit when the code's own is wrong (its last digit; for a GS1 element string,
 // that of its first identification key), or -1.
 int cifra_da_correggere(const riga_tipo_codifica& tipo, QStringView codice);
+// The same as the question says it: "la cifra corretta è 7"; for a GS1 element string with
+// several wrong digits, each with its AI. Empty when every digit is right.
+QString testo_cifra_da_correggere(const riga_tipo_codifica& tipo, QStringView codice);
 // The row of a type code ("39", "ean13"), without regard to case; nullptr when unknown.
 const riga_tipo_codifica* riga_del_codice(QStringView codice);

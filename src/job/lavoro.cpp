@@ -28,11 +28,10 @@ bool errore_di_codifica(const risultato_codifica& r, const impostazioni_etichett
 // A typed check digit that is not the standard's: asks whether to go on. True to go on.
 bool cifra_di_controllo_accettata(const impostazioni_etichette& imp,
                                   const riga_tipo_codifica* riga) {
-    const int attesa = riga ? cifra_da_correggere(*riga, imp.codice) : -1;
-    if (attesa < 0) return true;
+    const QString giusta = riga ? testo_cifra_da_correggere(*riga, imp.codice) : QString();
+    if (giusta.isEmpty()) return true;
     const QString testo = QStringLiteral("Cifra di controllo errata nel codice:") + a_capo +
-                          imp.codice + a_capo + QStringLiteral("la cifra corretta è ") +
-                          QString::number(attesa) + a_capo + a_capo +
+                          imp.codice + a_capo + giusta + a_capo + a_capo +
                           QStringLiteral("Intendi procedere ugualmente?");
     return messaggio(testo, stile_si_no + stile_domanda + stile_secondo_predefinito) == risposta_si;
 }
@@ -54,11 +53,35 @@ double mm(const QString& campo) {
     return numero(campo);
 }
 
-// The size check: false when the bars are larger than a label and the user does not go on.
-// The bars are rounded as the label is (4 decimals of a pixel), so that a symbol exactly as
+// What the symbol needs of its label, in the target's pixels, so that it does not leave it. A
+// linear symbol: its bars with the free texts beside them, and the column of bars, code text,
+// description and bottom text down the label (its quiet zone is the preflight's to measure). A
+// square one: its modules with the quiet zone all round and the texts beside and below it, as
+// the label centres them: the column of symbol and texts is centred down the label, so the
+// zone above it needs as much room again below the column; the free texts are centred in the
+// room right of the symbol, so their gap from it is half that room. The code text's height
+// already holds the zone below the symbol; without it, the description is centred in what is
+// left below the symbol, whose half is the gap.
+struct ingombro {
+    double larghezza = 0, altezza = 0;
+};
+ingombro ingombro_del_simbolo(const impostazioni_etichette& imp, const stato_lavoro& s) {
+    if (!s.riga || s.simbolo.matrice.righe == 0) {
+        const double T = imp.chk_stampa_cc && imp.opt_cc_sotto ? s.HC : s.HC / 2;
+        return {s.WB + s.WL, s.HB + T + s.HD + s.HV};
+    }
+    const double zona = s.wn * s.riga->zona_sinistra;
+    const double colonna = s.HB + s.HC + s.HD + s.HV;
+    return {s.WB + s.WL + (s.WL > 0 ? 4 : 2) * zona,
+            colonna + (s.HC == 0 && s.HD > 0 ? 4 : 2) * zona};
+}
+
+// The size check: false when the symbol is larger than a label and the user does not go on.
+// The sizes are rounded as the label is (4 decimals of a pixel), so that a symbol exactly as
 // large as the label is not larger by the binary error of its product of modules.
 bool dimensioni_accettate(const impostazioni_etichette& imp, const stato_lavoro& s) {
-    if (!(arrotonda(s.HB, -4) > s.HE || arrotonda(s.WB, -4) > s.WE)) return true;
+    const ingombro i = ingombro_del_simbolo(imp, s);
+    if (!(arrotonda(i.altezza, -4) > s.HE || arrotonda(i.larghezza, -4) > s.WE)) return true;
     const QString testo = QStringLiteral("Le dimensioni del codice a barre:") + a_capo +
                           imp.codice + a_capo +
                           QStringLiteral("superano la/le dimensione/i dell'etichetta.") + a_capo +
@@ -127,6 +150,22 @@ fine_ciclo disponi_etichette(oggetto_grafico& o, impostazioni_etichette& imp, st
     return fine_ciclo::completo;
 }
 
+// A GS1-128 symbol is at most 165 mm wide with its quiet zones (GS1 General Specifications
+// 5.4.4.5): a wider one is refused, with its width.
+bool larghezza_gs1_ammessa(oggetto_grafico& o, const stato_lavoro& s) {
+    if (!s.riga || s.riga->tipo != tipo_codifica::gs1_128) return true;
+    constexpr double massimo_mm = 165;
+    const double zone = s.riga->zona_sinistra + s.riga->zona_destra;
+    const double mm = o.ScaleX(s.wn * (s.M + zone), unita_pixel, unita_millimetri);
+    if (arrotonda(mm, -2) <= massimo_mm) return true;
+    messaggio(QStringLiteral("Simbolo GS1-128 largo %1 mm con le zone di rispetto: al massimo "
+                             "%2 mm")
+                  .arg(QLocale().toString(mm, 'f', 1))
+                  .arg(massimo_mm),
+              stile_esclamativo);
+    return false;
+}
+
 // The measures of the job's widest symbol and of its caption, before the labels.
 void misura_simbolo_del_lavoro(oggetto_grafico& o, const impostazioni_etichette& imp,
                                stato_lavoro& s, voci_lavoro* voci) {
@@ -144,8 +183,15 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
     s.N = voci ? double(voci->etichette()) : numero(imp.copie);
     if (s.N == 0) return fine_ciclo::completo;
     misura_simbolo_del_lavoro(o, imp, s, voci);
-    if (!dimensioni_accettate(imp, s)) return fine_ciclo::dimensioni_rifiutate;
+    if (!larghezza_gs1_ammessa(o, s)) return fine_ciclo::dimensioni_rifiutate;
+    // The texts first: a square symbol's question counts them. A job refused leaves the
+    // description as it was.
+    const QString descrizione = imp.des;
     misura_testi(o, imp, s);
+    if (!dimensioni_accettate(imp, s)) {
+        imp.des = descrizione;
+        return fine_ciclo::dimensioni_rifiutate;
+    }
 
     s.d = o.ScaleX(1, unita_millimetri, unita_pixel);
     // A list's later sheets, all of other codes, and a label printer's later labels are the
@@ -202,12 +248,20 @@ modulo_sui_punti modulo_effettivo(double modulo_mm, double dpi) {
     return m;
 }
 
-QString testo_modulo_effettivo(double modulo_mm, double dpi) {
+QString testo_modulo_effettivo(double modulo_mm, double dpi, const riga_tipo_codifica* tipo) {
     const modulo_sui_punti m = modulo_effettivo(modulo_mm, dpi);
-    return QStringLiteral("modulo effettivo ") + QLocale().toString(m.mm, 'f', 3) +
-           QStringLiteral(" mm = ") + QString::number(m.punti) +
-           (m.punti == 1 ? QStringLiteral(" punto a ") : QStringLiteral(" punti a ")) +
-           QString::number(dpi) + QStringLiteral(" dpi");
+    QString t = QStringLiteral("modulo effettivo ") + QLocale().toString(m.mm, 'f', 3) +
+                QStringLiteral(" mm = ") + QString::number(m.punti) +
+                (m.punti == 1 ? QStringLiteral(" punto a ") : QStringLiteral(" punti a ")) +
+                QString::number(dpi) + QStringLiteral(" dpi");
+    if (!tipo) return t;
+    // Rounded down to one dot: said with what was asked.
+    if (m.punti == 1 && modulo_mm > m.mm + 0.0005)
+        t += QStringLiteral(" (arrotondato da ") + QLocale().toString(modulo_mm, 'f', 3) +
+             QStringLiteral(" mm)");
+    if (const QString manca = modulo_insufficiente(m.mm, m.punti, *tipo); !manca.isEmpty())
+        t += QStringLiteral(": ") + manca;
+    return t;
 }
 
 int cifra_controllo_attesa(QStringView tipo, QStringView codice) {

@@ -3,6 +3,7 @@
 #include "ambiente.h"
 #include "avanzamento.h"
 #include "impostazioni.h"
+#include "modulo_insufficiente.h"
 
 #include <vector>
 
@@ -41,8 +42,11 @@ struct modulo_sui_punti {
     int punti = 1;
     double mm = 0;
 };
+// With the coding type, the text also says a module rounded down to one dot, and one below
+// what the type's scanners are made for (modulo_insufficiente).
 modulo_sui_punti modulo_effettivo(double modulo_mm, double dpi);
-QString testo_modulo_effettivo(double modulo_mm, double dpi);
+QString testo_modulo_effettivo(double modulo_mm, double dpi,
+                               const riga_tipo_codifica* tipo = nullptr);
 
 // The check digit a code of that type should end with, or -1 when the type carries none typed
 // by the user ("EAN8", "EAN13", "32"). The code is the one the encoder accepted.

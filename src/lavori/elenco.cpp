@@ -1,5 +1,6 @@
 #include "elenco.h"
 
+#include "foglio_calcolo.h"
 #include "testo_file.h"
 
 #include "common/messaggi.h"
@@ -128,11 +129,108 @@ struct intestazione_elenco {
             e.avvisi << file + QStringLiteral(", riga 1: colonna sconosciuta \"") + nome +
                             QStringLiteral("\", ignorata");
     }
+
+    // The header taken whole: false with the list's refusal in e.
+    bool conclusa() {
+        if (!errore.isEmpty()) {
+            e.errore = errore;
+            return false;
+        }
+        const QString altre = sconosciute.resto(file + QStringLiteral(", riga 1: "));
+        if (!altre.isEmpty()) e.avvisi << altre;
+        if (!e.colonne[std::size_t(colonna_elenco::codice)]) {
+            e.errore = file + QStringLiteral(", riga 1: l'intestazione non ha la colonna codice");
+            e.avvisi.clear();
+            return false;
+        }
+        return true;
+    }
+};
+
+QString oltre_le_righe(const QString& file) {
+    return file + QStringLiteral(": l'elenco supera il limite di 100.000 righe");
+}
+
+// "B", "AA": a spreadsheet's column from 0.
+QString lettera_colonna(int n) {
+    QString lettere;
+    for (++n; n > 0; n = (n - 1) / 26)
+        lettere.prepend(QChar(u'A' + (n - 1) % 26));
+    return lettere;
+}
+
+// The rows of a spreadsheet's sheet, taken as a CSV file's are: the same header and its
+// refusals, empty rows skipped, the same limit. A number shown as General for want of its
+// format is said once a column; a cell that cannot be shown as text refuses its row.
+class righe_da_foglio : public righe_del_foglio {
+  public:
+    righe_da_foglio(const QString& f, elenco_codici& l, const std::function<void(riga_elenco&&)>& o)
+        : file(f), e(l), ogni(o), colonne(f, l) {}
+
+    std::vector<int> intestazione(std::vector<cella_foglio>&& celle) override {
+        for (const cella_foglio& c : celle)
+            colonne.cella(c.colonna, c.testo);
+        if (!colonne.conclusa()) return {};
+        std::vector<int> volute;
+        for (const posto_colonna& p : colonne.posti)
+            volute.push_back(int(p.cella));
+        return volute;
+    }
+
+    bool riga(qint64 numero, std::vector<cella_foglio>&& celle) override {
+        riga_elenco r;
+        r.riga = qsizetype(numero);
+        bool piena = false;
+        for (cella_foglio& c : celle) {
+            const auto p =
+                std::find_if(colonne.posti.begin(), colonne.posti.end(),
+                             [&c](const posto_colonna& q) { return q.cella == c.colonna; });
+            if (p == colonne.posti.end()) continue;
+            piena = true;
+            const std::size_t n = std::size_t(p->colonna);
+            if (c.come != cella_foglio::stato::letta && r.illeggibile.isEmpty()) {
+                r.illeggibile = QStringLiteral("colonna ") + lettera_colonna(c.colonna) +
+                                QStringLiteral(": ") +
+                                (c.come == cella_foglio::stato::errore
+                                     ? c.testo
+                                     : QStringLiteral("formula senza risultato salvato nel file"));
+                r.colonna_illeggibile = int(n);
+            }
+            if (!c.formato_ignoto.isEmpty() && !formato_detto[n]) {
+                formato_detto[n] = true;
+                e.avvisi << file + QStringLiteral(", colonna ") + lettera_colonna(c.colonna) +
+                                QStringLiteral(" (") + nomi_colonne_elenco[n] +
+                                QStringLiteral("): formato dei numeri \"") + c.formato_ignoto +
+                                QStringLiteral("\" non previsto, letti come Generale");
+            }
+            r.celle[n] = std::move(c.testo);
+        }
+        if (!piena) return true;
+        if (righe == righe_massime_elenco) {
+            e.errore = oltre_le_righe(file);
+            return false;
+        }
+        ++righe;
+        ogni(std::move(r));
+        return true;
+    }
+
+  private:
+    const QString& file;
+    elenco_codici& e;
+    const std::function<void(riga_elenco&&)>& ogni;
+    intestazione_elenco colonne;
+    std::array<bool, colonne_elenco> formato_detto{};
+    qsizetype righe = 0;
 };
 
 } // namespace
 
 elenco_codici leggi_elenco(const QString& file) {
+    return leggi_elenco_del_foglio(file, {});
+}
+
+elenco_codici leggi_elenco_del_foglio(const QString& file, const QString& foglio) {
     byte_letti b = leggi_byte(file, byte_massimi_elenco);
     if (!b.errore.isEmpty()) {
         elenco_codici e;
@@ -140,17 +238,32 @@ elenco_codici leggi_elenco(const QString& file) {
         e.illeggibile = true;
         return e;
     }
-    return leggi_elenco(file, b.dati);
+    return leggi_elenco(file, b.dati, foglio);
 }
 
 namespace {
 
 // The list's rows, each handed to ogni as it is read; the file's columns, warnings or refusal
 // in what it gives back (after a refusal, the rows handed on count for nothing).
-elenco_codici leggi_righe(const QString& nome, const QByteArray& contenuto,
+elenco_codici leggi_righe(const QString& nome, const QByteArray& contenuto, const QString& foglio,
                           const std::function<void(riga_elenco&&)>& ogni) {
     elenco_codici e;
     const QString file = QFileInfo(nome).fileName();
+    // A spreadsheet is known by its content, whatever its name.
+    if (contenuto_di_foglio(contenuto)) {
+        righe_da_foglio righe(file, e, ogni);
+        const lettura_foglio l = leggi_foglio(contenuto, foglio, byte_massimi_elenco, righe);
+        e.fogli = l.fogli;
+        e.foglio = l.foglio;
+        if (e.errore.isEmpty() && !l.errore.isEmpty())
+            e.errore = file + QStringLiteral(": ") + l.errore;
+        return e;
+    }
+    if (!foglio.isEmpty()) {
+        e.errore = file + QStringLiteral(": è un file di testo, senza fogli: non ha il foglio \"") +
+                   foglio + u'"';
+        return e;
+    }
     testo_decodificato t = da_utf8(contenuto);
     if (t.riga_errata != 0) {
         // A file of Windows has no UTF-8 sequence at all; a UTF-8 file with a bad byte is a
@@ -186,17 +299,7 @@ elenco_codici leggi_righe(const QString& nome, const QByteArray& contenuto,
         e.errore = file + QStringLiteral(", ") + e.errore;
         return e;
     }
-    if (!colonne.errore.isEmpty()) {
-        e.errore = colonne.errore;
-        return e;
-    }
-    const QString altre = colonne.sconosciute.resto(file + QStringLiteral(", riga 1: "));
-    if (!altre.isEmpty()) e.avvisi << altre;
-    if (!e.colonne[std::size_t(colonna_elenco::codice)]) {
-        e.errore = file + QStringLiteral(", riga 1: l'intestazione non ha la colonna codice");
-        e.avvisi.clear();
-        return e;
-    }
+    if (!colonne.conclusa()) return e;
 
     riga_elenco r;
     qsizetype righe = 0;
@@ -226,7 +329,7 @@ elenco_codici leggi_righe(const QString& nome, const QByteArray& contenuto,
         }
         if (!piena) continue; // blank lines, and the last line's break
         if (righe == righe_massime_elenco) {
-            e.errore = file + QStringLiteral(": l'elenco supera il limite di 100.000 righe");
+            e.errore = oltre_le_righe(file);
             return e;
         }
         ++righe;
@@ -237,10 +340,11 @@ elenco_codici leggi_righe(const QString& nome, const QByteArray& contenuto,
 
 } // namespace
 
-elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto) {
+elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto,
+                           const QString& foglio) {
     std::vector<riga_elenco> righe;
-    elenco_codici e =
-        leggi_righe(nome, contenuto, [&righe](riga_elenco&& r) { righe.push_back(std::move(r)); });
+    elenco_codici e = leggi_righe(nome, contenuto, foglio,
+                                  [&righe](riga_elenco&& r) { righe.push_back(std::move(r)); });
     if (e.errore.isEmpty()) e.righe = std::move(righe);
     return e;
 }
@@ -263,6 +367,7 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
     const QString codice = come_digitato(r.cella(colonna_elenco::codice), regole);
     // The code as typing leaves it, for the messages and the table, even when refused.
     v = voce_elenco(codice, {}, {}, {}, {}, {}, 1, r.riga);
+    if (!r.illeggibile.isEmpty()) return r.illeggibile;
     if (numero_caratteri(codice) > regole.limite_lunghezza)
         return troppo_lungo(colonna_elenco::codice, regole.limite_lunghezza);
     const QString campo = codice_Validate(codice, regole);
@@ -385,10 +490,10 @@ esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_co
 
 esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
                                  elenco_codici& letto, const opzioni_simbolo& opzioni,
-                                 const QString& copie) {
-    const auto righe = [&file](const std::function<void(riga_elenco &&)>& ogni) {
+                                 const QString& copie, const QString& foglio) {
+    const auto righe = [&file, &foglio](const std::function<void(riga_elenco &&)>& ogni) {
         byte_letti b = leggi_byte(file, byte_massimi_elenco);
-        if (b.errore.isEmpty()) return leggi_righe(file, b.dati, ogni);
+        if (b.errore.isEmpty()) return leggi_righe(file, b.dati, foglio, ogni);
         elenco_codici e;
         e.errore = b.errore;
         e.illeggibile = true;

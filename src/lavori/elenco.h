@@ -12,7 +12,8 @@
 #include <vector>
 
 // A list of codes for one job: a CSV or tab-separated file (RFC 4180 quoting) whose header
-// names its columns, or a file of one column where each whole line is a code.
+// names its columns, or a file of one column where each whole line is a code; or a sheet of a
+// spreadsheet (.xlsx, .ods), its row 1 the header, its cells as the spreadsheet shows them.
 
 enum class colonna_elenco { codice, descrizione, varie, libero1, libero2, libero3, copie };
 inline constexpr std::size_t colonne_elenco = 7;
@@ -27,6 +28,10 @@ struct riga_elenco {
     qsizetype riga = 0; // the line it starts on, the header being line 1
     std::array<QString, colonne_elenco> celle;
     const QString& cella(colonna_elenco c) const { return celle[std::size_t(c)]; }
+    // A spreadsheet's cell that cannot be shown as text ("colonna B: #N/D") refuses the row
+    // until that column's cell is corrected.
+    QString illeggibile;
+    int colonna_illeggibile = -1; // a colonna_elenco
 };
 
 struct elenco_codici {
@@ -36,11 +41,16 @@ struct elenco_codici {
     QStringList avvisi;                         // columns left out
     bool illeggibile = false; // the source itself not taken: a file not read, a malformed series
     bool serie = false;       // made by the program: a refusal names the code, not a line
+    QStringList fogli;        // a spreadsheet's sheets, in file order
+    QString foglio;           // the sheet read
 };
 
-// Reads a list file; its name goes in the messages.
+// Reads a list file; its name goes in the messages. foglio: a spreadsheet's sheet by name
+// (empty: the first), refused for a text file.
 elenco_codici leggi_elenco(const QString& file);
-elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto);
+elenco_codici leggi_elenco_del_foglio(const QString& file, const QString& foglio);
+elenco_codici leggi_elenco(const QString& nome, const QByteArray& contenuto,
+                           const QString& foglio = {});
 
 // A wrong check digit of a row.
 struct cifra_errata {
@@ -78,7 +88,7 @@ esame_elenco esamina_righe(const fonte_righe& fonte, bool serie, const regole_co
 // The rows of a list file, checked as they are read.
 esame_elenco esamina_file_elenco(const QString& file, const regole_codifica& regole,
                                  elenco_codici& letto, const opzioni_simbolo& opzioni = {},
-                                 const QString& copie = {});
+                                 const QString& copie = {}, const QString& foglio = {});
 
 // The one question for every wrong check digit of a list (the first ten rows, then how many
 // more); true to go on, and true without asking when there is none.

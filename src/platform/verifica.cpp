@@ -24,7 +24,9 @@ class documento_annotato : public superficie_pdf {
     struct segno {
         int pagina;
         QRectF riquadro;
-        QString testo; // empty for a bar
+        QString testo;   // empty for a bar
+        int gruppo;      // the drawing group it is part of, -1 outside one
+        bool del_codice; // a character of the code's own text, printed one by one
     };
     std::vector<segno> segni;
 
@@ -36,13 +38,31 @@ class documento_annotato : public superficie_pdf {
                  QRectF(ScaleX(CurrentX(), u, unita_pixel), ScaleY(CurrentY(), u, unita_pixel),
                         ScaleX(TextWidth(testo), u, unita_pixel),
                         ScaleY(TextHeight(testo), u, unita_pixel)),
-                 testo});
+                 testo, gruppo, nel_codice});
+            nel_gruppo(segni.back().riquadro);
         }
         superficie_pdf::Print(testo, forma);
     }
     void NewPage() override {
         superficie_pdf::NewPage();
         ++pagina;
+    }
+    // A label's code parts are one group: a symbol that leaves its label is still all its own.
+    void inizia_gruppo(bool ricorre) override {
+        gruppo = ++gruppi;
+        superficie_pdf::inizia_gruppo(ricorre);
+    }
+    void fine_gruppo() override {
+        gruppo = -1;
+        superficie_pdf::fine_gruppo();
+    }
+    void inizia_testo_unico(const QString& testo) override {
+        nel_codice = true;
+        superficie_pdf::inizia_testo_unico(testo);
+    }
+    void fine_testo_unico() override {
+        nel_codice = false;
+        superficie_pdf::fine_testo_unico();
     }
 
     // Bars are filled boxes (a straight line is one too, but not drawn through here).
@@ -53,13 +73,29 @@ class documento_annotato : public superficie_pdf {
                              QRectF(QPointF(ScaleX(x1, u, unita_pixel), ScaleY(y1, u, unita_pixel)),
                                     QPointF(ScaleX(x2, u, unita_pixel), ScaleY(y2, u, unita_pixel)))
                                  .normalized(),
-                             {}});
+                             {},
+                             gruppo,
+                             false});
+            nel_gruppo(segni.back().riquadro);
         }
         superficie_pdf::LineBF(x1, y1, x2, y2, colore);
     }
 
+    // Where each drawing group's marks lie, by its number.
+    std::vector<QRectF> riquadri_gruppi;
+
   private:
+    void nel_gruppo(const QRectF& r) {
+        if (gruppo < 0) return;
+        if (std::size_t(gruppo) >= riquadri_gruppi.size())
+            riquadri_gruppi.resize(std::size_t(gruppo) + 1);
+        QRectF& g = riquadri_gruppi[std::size_t(gruppo)];
+        g = g.isNull() ? r : g.united(r);
+    }
+
     int pagina = 0;
+    int gruppo = -1, gruppi = 0;
+    bool nel_codice = false;
 };
 
 // What a label of the job carries: its code and texts (a list row's, or the job's own).
@@ -129,18 +165,25 @@ testo_nel_documento nome_del_testo(const QString& testo, const contenuto& c,
     return t;
 }
 
-// The bars and texts the document drew inside the label, in points.
+// The bars and texts the document drew for the label, in points: those of the drawing groups
+// whose middle is inside it (a symbol larger than its label is still all its own), and those
+// inside it drawn outside a group.
 void segni_dell_etichetta(etichetta_nel_documento& e,
                           const std::vector<const documento_annotato::segno*>& pagina,
-                          double punti_pixel, const contenuto& c,
+                          const std::vector<QRectF>& gruppi, double punti_pixel, const contenuto& c,
                           const impostazioni_etichette& imp) {
     const QRectF dentro(e.riquadro.topLeft() / punti_pixel, e.riquadro.size() / punti_pixel);
     QRectF barre;
     for (const documento_annotato::segno* s : pagina) {
-        if (!dentro.contains(s->riquadro.center())) continue;
+        const QRectF& dove = s->gruppo >= 0 ? gruppi[std::size_t(s->gruppo)] : s->riquadro;
+        if (!dentro.contains(dove.center())) continue;
         const QRectF r(s->riquadro.topLeft() * punti_pixel, s->riquadro.size() * punti_pixel);
         if (!s->testo.isEmpty()) {
             testo_nel_documento t = nome_del_testo(s->testo, c, imp);
+            if (s->del_codice) {
+                t.nome = QStringLiteral("il codice in chiaro");
+                t.del_codice = true;
+            }
             t.riquadro = r;
             e.testi.push_back(std::move(t));
         } else {
@@ -180,7 +223,8 @@ std::vector<etichetta_nel_documento> etichette_del_documento(const impostazioni_
         et.righe = r.matrice.righe;
         et.modulo = modulo_disegnato(imp, d);
         if (std::size_t(et.pagina) < pagine.size())
-            segni_dell_etichetta(et, pagine[std::size_t(et.pagina)], punti_pixel, c[k], imp);
+            segni_dell_etichetta(et, pagine[std::size_t(et.pagina)], documento.riquadri_gruppi,
+                                 punti_pixel, c[k], imp);
         e.push_back(std::move(et));
     }
     return e;

@@ -61,7 +61,8 @@ bool esamina_fonte(const fonte_elenco& fonte, const impostazioni_etichette& imp,
         };
         esame = esamina_righe(codici, true, regole, elenco, opzioni_di(imp));
     } else {
-        esame = esamina_file_elenco(fonte.file, regole, elenco, opzioni_di(imp), fonte.copie);
+        esame = esamina_file_elenco(fonte.file, regole, elenco, opzioni_di(imp), fonte.copie,
+                                    fonte.foglio);
     }
     for (const QString& a : elenco.avvisi)
         avviso(a);
@@ -202,7 +203,9 @@ esito_sessione esegui_sessione(richiesta_lavoro& r, ambiente_sessione& amb) {
         // The module that will really print, said before the job.
         const double dpi = r.destinazione->risoluzione();
         if (dpi > 0)
-            messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi), stile_informativo);
+            messaggio(testo_modulo_effettivo(numero(imp.larghezza_barre), dpi,
+                                             riga_del_codice(imp.regole.tipo_codifica)),
+                      stile_informativo);
     }
     esito.lavoro = alla_destinazione(r, amb, voci, letto ? &*letto : nullptr);
     esito.riuscito = *esito.lavoro == esito_lavoro::completato;

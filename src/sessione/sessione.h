@@ -36,6 +36,7 @@ enum class controlli_richiesta {
 // Where a list job's codes come from: a list file, or a series the program makes.
 struct fonte_elenco {
     QString file;
+    QString foglio; // a spreadsheet's sheet; empty: the first
     std::optional<QString> serie;
     QString copie; // each code of a series, each row of a file without its own; empty: one
     bool presente() const { return !file.isEmpty() || serie; }

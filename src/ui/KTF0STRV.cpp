@@ -280,7 +280,7 @@ struct voce_menu {
 // The job files and the lists of codes they are chosen among.
 const QString filtro_lavori = QStringLiteral("Impostazioni di lavoro (*.ini);;Tutti i file (*)");
 const QString filtro_elenchi =
-    QStringLiteral("Elenchi di codici (*.csv *.tsv *.txt);;Tutti i file (*)");
+    QStringLiteral("Elenchi di codici (*.csv *.tsv *.txt *.xlsx *.ods);;Tutti i file (*)");
 
 // A field's typing limit, kept where a longer value it is given needs a longer one.
 constexpr const char* limite_digitazione = "limite_digitazione";
@@ -688,11 +688,16 @@ void KTF0STRV::aggiorna_modulo() {
     // What the printer makes of the module, shown only while it is asked for.
     if (!chk_modulo_punti->isChecked()) {
         lbl_modulo_effettivo->clear();
+        lbl_modulo_effettivo->setToolTip({});
         return;
     }
     if (!stampante_guardata && !stampa.su_file()) return; // said once the printer is known
-    lbl_modulo_effettivo->setText(
-        testo_modulo_effettivo(numero(larghezza_barre->text()), stampa.risoluzione()));
+    // The row has room for the module; what it lacks for scanners is in its tip.
+    const double mm = numero(larghezza_barre->text());
+    lbl_modulo_effettivo->setText(testo_modulo_effettivo(mm, stampa.risoluzione()));
+    const QString avviso = testo_modulo_effettivo(mm, stampa.risoluzione(),
+                                                  riga_del_codice(regole_tipo.tipo_codifica));
+    lbl_modulo_effettivo->setToolTip(avviso != lbl_modulo_effettivo->text() ? avviso : QString());
 }
 
 void KTF0STRV::aggiorna_titolo() {
@@ -705,6 +710,7 @@ void KTF0STRV::ricava_tipo_codifica(const QString& des_tipo) {
     limita_codice();
     lbl_info_codice->setText(regole_tipo.info_codice);
     mostra_scelte_simbolo();
+    aggiorna_modulo(); // the type's minimum module
 }
 
 void KTF0STRV::mostra_scelte_simbolo() {

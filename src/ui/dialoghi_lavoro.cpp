@@ -5,6 +5,7 @@
 #include "lavori/serie.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,7 +95,24 @@ dialogo_elenco::dialogo_elenco(const QString& file, const regole_codifica& regol
     scelte = opzioni;
     copie_del_lavoro = copie;
     setWindowTitle(QStringLiteral("Elenco di codici"));
-    mostra(leggi_elenco(file), regole);
+    const elenco_codici letto = leggi_elenco(file);
+    if (letto.fogli.size() > 1) {
+        // Another sheet is read again, and checked as the first was.
+        auto* riga = new QHBoxLayout;
+        auto* etichetta = new QLabel(QStringLiteral("&Foglio:"), this);
+        fogli = new QComboBox(this);
+        fogli->addItems(letto.fogli);
+        fogli->setCurrentText(letto.foglio);
+        etichetta->setBuddy(fogli);
+        riga->addWidget(etichetta);
+        riga->addWidget(fogli, 1);
+        static_cast<QVBoxLayout*>(layout())->insertLayout(1, riga);
+        connect(fogli, &QComboBox::currentTextChanged, this,
+                [this, file, regole](const QString& f) {
+                    mostra(leggi_elenco_del_foglio(file, f), regole);
+                });
+    }
+    mostra(letto, regole);
 }
 
 dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget* genitore,

@@ -6,13 +6,14 @@
 #include <QDialog>
 #include <QProgressDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
 // "Elenco di codici…": the rows of a list file in a table, with the ones refused and why, each
-// cell of them to correct in place;
+// cell of them to correct in place; a spreadsheet of several sheets offers them in "Foglio";
 // "Procedi" runs the list job with the window's other settings, "Annulla" closes the dialog.
 // "Genera codici in serie…" shows the same table for a series typed in its schema field.
 class dialogo_elenco : public QDialog {
@@ -42,6 +43,7 @@ class dialogo_elenco : public QDialog {
     QPushButton* annulla;
     QLineEdit* schema = nullptr; // a series' field, and its "Genera" button
     QPushButton* genera = nullptr;
+    QComboBox* fogli = nullptr; // a spreadsheet's sheets, when it has more than one
 
   private:
     explicit dialogo_elenco(QWidget* genitore);

@@ -53,9 +53,12 @@ bool modello_elenco::setData(const QModelIndex& indice, const QVariant& valore, 
         return false;
     const auto del_file = colonna_della_cella(indice.column());
     if (!del_file) return false;
-    QString& cella = letto.righe[std::size_t(indice.row())].celle[std::size_t(*del_file)];
+    riga_elenco& modificata = letto.righe[std::size_t(indice.row())];
+    QString& cella = modificata.celle[std::size_t(*del_file)];
     if (cella == valore.toString()) return false;
     cella = valore.toString();
+    // A spreadsheet's cell that could not be read, now corrected.
+    if (modificata.colonna_illeggibile == int(*del_file)) modificata.illeggibile.clear();
     // A column the file had no header for now has a value.
     letto.colonne[std::size_t(*del_file)] = true;
     emit dataChanged(indice, indice);

@@ -14,15 +14,21 @@ namespace {
 const QString zint = QStringLiteral("ktp0strv-zint.so");
 const QString lettura = QStringLiteral("ktp0strv-lettura.so");
 const QString cups = QStringLiteral("ktp0strv-cups.so");
+const QString fogli = QStringLiteral("ktp0strv-fogli.so");
+const QString un_foglio = QStringLiteral(KTP_FOGLI "/codici.xlsx");
 
 // The program's libraries that a plain label does not need, as the loader names them.
 const QStringList pesanti = {QStringLiteral("libcups.so"),
                              QStringLiteral("libZXing.so"),
+                             QStringLiteral("libzbar.so"),
+                             QStringLiteral("libdmtx.so"),
                              QStringLiteral("libpoppler-cpp.so"),
                              QStringLiteral("libzint.so"),
+                             QStringLiteral("liborcus-parser-0.17.so"),
                              zint,
                              lettura,
-                             cups};
+                             cups,
+                             fogli};
 
 // Never the system's scheduler: a socket nobody listens on.
 QProcessEnvironment ambiente_senza_cups(const cartella_temporanea& c) {
@@ -64,11 +70,19 @@ TEST(moduli, ogni_lavoro_carica_solo_quello_che_gli_serve) {
          {zint, QStringLiteral("libzint.so")}},
         {"la verifica",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")},
-         {lettura, QStringLiteral("libZXing.so"), QStringLiteral("libpoppler-cpp.so")}},
+         {lettura, QStringLiteral("libZXing.so"), QStringLiteral("libzbar.so"),
+          QStringLiteral("libdmtx.so"), QStringLiteral("libpoppler-cpp.so")}},
         {"la stampa",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--stampante"),
           QStringLiteral("NESSUNA")},
          {cups, QStringLiteral("libcups.so")}},
+        {"un elenco CSV",
+         {QStringLiteral("--elenco"), QStringLiteral(KTP_FOGLI "/codici.csv"),
+          QStringLiteral("--tipo"), QStringLiteral("128B")},
+         {}},
+        {"un elenco da un foglio di calcolo",
+         {QStringLiteral("--elenco"), un_foglio, QStringLiteral("--tipo"), QStringLiteral("128B")},
+         {fogli, QStringLiteral("liborcus-parser-0.17.so")}},
     };
     for (const auto& k : casi) {
         SCOPED_TRACE(k.lavoro);
@@ -107,11 +121,13 @@ TEST(moduli, un_modulo_mancante_o_danneggiato_e_un_messaggio_e_nulla_cambia) {
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")}},
         {cups, true, {QStringLiteral("--stampanti")}},
         {cups, false, {QStringLiteral("--stampanti")}},
+        {fogli, true, {QStringLiteral("--elenco"), un_foglio}},
+        {fogli, false, {QStringLiteral("--elenco"), un_foglio}},
     };
     for (const auto& k : casi) {
         SCOPED_TRACE(k.modulo.toStdString() + (k.danneggiato ? " danneggiato" : " mancante"));
         cartella_temporanea c;
-        QStringList altri = {zint, lettura, cups};
+        QStringList altri = {zint, lettura, cups, fogli};
         altri.removeAll(k.modulo);
         const QString copia = copia_del_programma(c.cartella(), altri);
         if (k.danneggiato) metti_file(c.file(QStringLiteral("bin/") + k.modulo), "non un modulo\n");

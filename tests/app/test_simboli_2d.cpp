@@ -141,7 +141,10 @@ TEST(simboli_2d, gs1dm_verificato_e_scritto) {
         esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--codice"),
                 stringa, QStringLiteral("--verifica"), QStringLiteral("--pdf"), f});
     EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
-    EXPECT_EQ(e.errori, u"3 etichette su 3 leggibili a 300 dpi\n");
+    // The window's module, 0.39 mm, is a little narrower than GS1's 0.396 mm.
+    EXPECT_EQ(e.errori, u"3 etichette su 3 leggibili a 300 dpi; etichetta 1: leggibile, ma modulo "
+                        u"di 0.390 mm = 4.61 punti a 300 dpi: sotto il minimo di 0.396 mm per "
+                        u"GS1DM (e altre 2)\n");
     const QImage pagina = rasterizza_pdf(f, 300);
     for (int etichetta = 0; etichetta < 3; ++etichetta)
         EXPECT_EQ(letto(pagina, etichetta, 300, lettore::data_matrix),
@@ -173,6 +176,45 @@ TEST(simboli_2d, cifra_di_controllo_gs1_errata) {
     EXPECT_EQ(data.uscita, 1);
     EXPECT_EQ(data.errori, u"AI (17): data \"271332\" non valida (AAMMGG, giorno 00 se manca)\n"
                            u"(01)08012345678907(17)271332\n");
+    // Every wrong digit in one question, each with its AI; Yes makes the symbol as typed.
+    const QString due = QStringLiteral("(01)08012345678904(8003)04012345678909A1");
+    const QStringList con_due = {QStringLiteral("--tipo"),   QStringLiteral("GS1DM"),
+                                 QStringLiteral("--codice"), due,
+                                 QStringLiteral("--pdf"),    g};
+    const esecuzione domanda = esegui(con_due);
+    EXPECT_EQ(domanda.uscita, 1);
+    EXPECT_EQ(domanda.errori, QStringLiteral("Cifra di controllo errata nel codice:\n") + due +
+                                  QStringLiteral("\nle cifre corrette sono 7 nell'AI (01) e 1 "
+                                                 "nell'AI (8003)\n\nIntendi procedere "
+                                                 "ugualmente?\n"));
+    const esecuzione avanti = esegui(con_due + QStringList{QStringLiteral("--procedi")});
+    ASSERT_EQ(avanti.uscita, 0) << avanti.errori.toStdString();
+    EXPECT_EQ(letto(rasterizza_pdf(g, 300), 0, 300, lettore::data_matrix), "0108012345678904"
+                                                                           "8003"
+                                                                           "04012345678909A1");
+}
+
+// GS1-128 is at most 165 mm wide with its quiet zones (GS1 General Specifications 5.4.4.5):
+// the same string fits at a module of 0.25 mm (about 99 mm) and is refused at 0.5 mm.
+TEST(simboli_2d, gs1_128_al_massimo_165_mm) {
+    cartella_temporanea c;
+    const QString g = c.file(QStringLiteral("g.pdf"));
+    const QStringList lavoro = {QStringLiteral("--tipo"),
+                                QStringLiteral("GS1128"),
+                                QStringLiteral("--codice"),
+                                QStringLiteral("(01)08012345678907(10)ABCDEFGHIJ(21)ABCDEFGH"),
+                                QStringLiteral("--procedi"),
+                                QStringLiteral("--pdf"),
+                                g};
+    const esecuzione largo = esegui(lavoro + QStringList{QStringLiteral("--modulo=0.5")});
+    EXPECT_EQ(largo.uscita, 1);
+    EXPECT_TRUE(largo.errori.startsWith(u"Simbolo GS1-128 largo 203.5 mm con le zone di rispetto: "
+                                        u"al massimo 165 mm\n"))
+        << largo.errori.toStdString();
+    EXPECT_FALSE(QFile::exists(g));
+    const esecuzione giusto = esegui(lavoro + QStringList{QStringLiteral("--modulo=0.25")});
+    EXPECT_EQ(giusto.uscita, 0) << giusto.errori.toStdString();
+    EXPECT_TRUE(QFile::exists(g));
 }
 
 TEST(simboli_2d, troppo_grande_per_l_etichetta) {
@@ -188,9 +230,10 @@ TEST(simboli_2d, troppo_grande_per_l_etichetta) {
     EXPECT_TRUE(e.errori.endsWith(u"superano la/le dimensione/i dell'etichetta.\n\nIntendi "
                                   u"procedere ugualmente?\n"));
     EXPECT_FALSE(QFile::exists(pdf));
-    // Smaller modules make it fit; the bar height plays no part.
+    // Smaller modules make it fit with its quiet zone and its text (13 mm, 1.6 mm and a line);
+    // the bar height plays no part.
     EXPECT_EQ(esegui({QStringLiteral("--tipo"), QStringLiteral("QR"), QStringLiteral("--codice"),
-                      QString(300, u'x'), QStringLiteral("--modulo"), QStringLiteral("0.3"),
+                      QString(300, u'x'), QStringLiteral("--modulo"), QStringLiteral("0.2"),
                       QStringLiteral("--altezza-barre"), QStringLiteral("100"),
                       QStringLiteral("--pdf"), pdf})
                   .uscita,
@@ -225,7 +268,8 @@ TEST(simboli_2d, elenco_di_confezioni_serializzate) {
     const QString pdf = c.file(QStringLiteral("confezioni.pdf"));
     const esecuzione e =
         esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--elenco"),
-                elenco, QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
+                elenco, QStringLiteral("--modulo"), QStringLiteral("0.4"),
+                QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
     EXPECT_EQ(e.errori, u"20 etichette su 20 leggibili a 300 dpi\n");
     const QImage pagina = rasterizza_pdf(pdf, 300);
@@ -254,7 +298,8 @@ TEST(simboli_2d, moduli_su_punti_interi_a_203_dpi) {
          QStringLiteral("--modulo"), QStringLiteral("0.4"), QStringLiteral("--modulo-sui-punti"),
          QStringLiteral("--dpi"), QStringLiteral("203"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
-    EXPECT_EQ(e.errori, u"modulo effettivo 0.375 mm = 3 punti a 203 dpi\n");
+    EXPECT_EQ(e.errori, u"modulo effettivo 0.375 mm = 3 punti a 203 dpi: sotto il minimo di "
+                        u"0.396 mm per GS1DM\n");
     const QImage pagina = rasterizza_pdf(pdf, 203);
     ASSERT_FALSE(pagina.isNull());
     const immagine_grigia g = simbolo_in_alto(pagina, etichetta_predefinita(0, 203));
@@ -280,8 +325,8 @@ TEST(simboli_2d, serie_dentro_la_stringa_gs1) {
     const QString pdf = c.file(QStringLiteral("serie.pdf"));
     const esecuzione e =
         esegui({QStringLiteral("--tipo"), QStringLiteral("GS1DM"), QStringLiteral("--serie"),
-                QStringLiteral("(01)08012345678907(21){000001-000005}"),
-                QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
+                QStringLiteral("(01)08012345678907(21){000001-000005}"), QStringLiteral("--modulo"),
+                QStringLiteral("0.4"), QStringLiteral("--verifica"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
     EXPECT_EQ(e.errori, u"5 etichette su 5 leggibili a 300 dpi\n");
     const QImage pagina = rasterizza_pdf(pdf, 300);

@@ -44,6 +44,115 @@ TEST(verifica, si_legge_o_si_dice_perche) {
     }
 }
 
+// What a label shows is what the preflight says of it: the measured cause of a label that does
+// not read (or reads only for the second reader), and a warning for a label that reads below
+// its type's standard; a label that reads with nothing below it gets none.
+TEST(verifica, la_causa_misurata) {
+    const QStringList gs1_128 = {"--tipo",
+                                 "GS1128",
+                                 "--codice",
+                                 "(01)08012345678907(17)271231(10)L1",
+                                 "--codice-entro",
+                                 "--descrizione",
+                                 "Descrizione molto lunga di un articolo che non entra nella "
+                                 "etichetta",
+                                 "--procedi"};
+    const QStringList quadrato = {"--modulo", "0.3", "--senza-codice-in-chiaro", "--procedi"};
+    const struct {
+        QStringList argomenti;
+        int uscita;
+        const char16_t* ultima_riga;
+    } casi[] = {
+        // The description's ink is far below the bars: nothing to say.
+        {{"--codice", "A000001", "--descrizione", "Articolo numero 1"},
+         0,
+         u"3 etichette su 3 leggibili a 300 dpi"},
+        // Narrow spaces of one dot (not a short quiet zone): zbar reads it, ZXing does not.
+        {{"--dpi", "300", "--tipo", "128B", "--codice", "ABC123", "--modulo", "0.17",
+          "--margine-sinistro", "1.04"},
+         0,
+         u"3 etichette su 3 leggibili a 300 dpi; etichetta 1: leggibile da un solo lettore "
+         u"(zbar): barre strette di larghezza irregolare: da 1 a 3 punti per un modulo di 2.01 "
+         u"punti (0.170 mm); modulo di 0.170 mm = 2 punti a 300 dpi: sotto il minimo di 0.19 mm "
+         u"per 128B (e altre 2)"},
+        // A whole symbol, its text in the bars and a long description below: its narrow
+        // elements, not its edge.
+        {gs1_128 + QStringList{"--modulo", "0.17"}, 1,
+         u"1 etichette su 3 leggibili a 300 dpi: etichetta 1: barre strette di larghezza "
+         u"irregolare: da 1 a 3 punti per un modulo di 2.01 punti (0.170 mm); modulo di 0.170 mm "
+         u"= 2 punti a 300 dpi: sotto il minimo di 0.495 mm per GS1128"},
+        // Interleaved 2 of 5's narrow elements are measured like the other types'.
+        {{"--tipo", "2/5INT", "--codice", "12345678", "--modulo", "0.17", "--margine-sinistro",
+          "1.04"},
+         0,
+         u"3 etichette su 3 leggibili a 300 dpi; etichetta 1: leggibile, ma barre e spazi stretti "
+         u"da 1 a 3 punti per un modulo di 2.01 punti (0.170 mm); modulo di 0.170 mm = 2 punti a "
+         u"300 dpi: sotto il minimo di 0.19 mm per 2/5INT (e altre 2)"},
+        // The dot snap makes the module one dot.
+        {{"--codice", "ABC123", "--modulo", "0.17", "--dpi", "203", "--modulo-sui-punti"},
+         0,
+         u"3 etichette su 3 leggibili a 203 dpi; etichetta 1: leggibile, ma modulo di 0.125 mm = "
+         u"1 punto a 203 dpi: barre e spazi stretti di un solo punto, sotto il minimo di 0.19 mm "
+         u"per 39 (e altre 2)"},
+        {{"--tipo", "UPC/A", "--codice", "03600029145", "--modulo", "0.17", "--dpi", "203"},
+         1,
+         u"0 etichette su 3 leggibili a 203 dpi: barre strette di larghezza irregolare: 5 barre "
+         u"su 30 si confondono con le vicine, il modulo è di 1.36 punti (0.170 mm); modulo di "
+         u"0.170 mm = 1.36 punti a 203 dpi: barre e spazi stretti di un solo punto, sotto il "
+         u"minimo di 0.264 mm per UPC/A"},
+        // Square symbols: the quiet zone on each side, and a symbol past its label's edge.
+        {QStringList{"--tipo", "QR", "--codice", "ABC123", "--altezza-etichetta", "8.5"} + quadrato,
+         0,
+         u"3 etichette su 3 leggibili a 300 dpi; etichetta 1: leggibile, ma zona di rispetto di "
+         u"3.7 moduli in alto: ne servono 4 (1.1 mm su 1.2 mm); zona di rispetto di 3.7 moduli "
+         u"in basso: ne servono 4 (1.1 mm su 1.2 mm) (e altre 2)"},
+        {QStringList{"--tipo", "QR", "--codice", "ABC123", "--larghezza-etichetta", "7",
+                     "--senza-didascalia"} +
+             quadrato,
+         0,
+         u"3 etichette su 3 leggibili a 300 dpi; etichetta 1: leggibile, ma zona di rispetto di "
+         u"1.1 moduli a sinistra: ne servono 4 (0.3 mm su 1.2 mm); zona di rispetto di 1.4 "
+         u"moduli a destra: ne servono 4 (0.4 mm su 1.2 mm) (e altre 2)"},
+        {QStringList{"--tipo", "DM", "--codice", "ABC123", "--altezza-etichetta", "4"} + quadrato,
+         0,
+         u"3 etichette su 3 leggibili a 300 dpi; etichetta 1: leggibile, ma zona di rispetto di "
+         u"0.6 moduli in alto: ne servono 1 (0.2 mm su 0.3 mm); zona di rispetto di 0.6 moduli "
+         u"in basso: ne servono 1 (0.2 mm su 0.3 mm) (e altre 2)"},
+        {{"--tipo", "QR", "--codice", "ABC123", "--modulo", "1.0", "--procedi"},
+         1,
+         u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato dal bordo dell'etichetta: "
+         u"esce di 3 mm in alto"},
+        // ZXing reads a small Data Matrix where the job drew it, not in the text below it.
+        {{"--tipo", "DM", "--codice", "ABC123", "--modulo", "0.1", "--dpi", "600"},
+         0,
+         u"3 etichette su 3 leggibili a 600 dpi; etichetta 1: leggibile, ma modulo di 0.100 mm = "
+         u"2.36 punti a 600 dpi: sotto il minimo di 0.25 mm per DM (e altre 2)"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.argomenti.join(u' ').toStdString());
+        const esecuzione e = esegui(c.argomenti + QStringList{QStringLiteral("--verifica")});
+        EXPECT_EQ(e.uscita, c.uscita) << e.errori.toStdString();
+        EXPECT_EQ(e.errori.trimmed().section(u'\n', -1).toStdString(),
+                  QString::fromUtf16(c.ultima_riga).toStdString());
+    }
+}
+
+// A square symbol that would leave its label, or its quiet zone, is asked about first.
+TEST(verifica, un_simbolo_quadrato_fuori_dall_etichetta_chiede) {
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("f.pdf"));
+    const esecuzione e = esegui(
+        {QStringLiteral("--tipo"), QStringLiteral("QR"), QStringLiteral("--codice"),
+         QStringLiteral("ABC123"), QStringLiteral("--righe"), QStringLiteral("1"),
+         QStringLiteral("--colonne"), QStringLiteral("1"), QStringLiteral("--larghezza-etichetta"),
+         QStringLiteral("30"), QStringLiteral("--altezza-etichetta"), QStringLiteral("12"),
+         QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(e.uscita, 1);
+    EXPECT_EQ(e.errori, u"Le dimensioni del codice a barre:\nABC123\nsuperano la/le dimensione/i "
+                        u"dell'etichetta.\n\nIntendi procedere ugualmente?\n");
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 TEST(verifica, la_destinazione_solo_se_si_legge) {
     cartella_temporanea c;
     const QString buono = c.file(QStringLiteral("buono.pdf"));
@@ -149,6 +258,42 @@ TEST(verifica, d_accordo_con_zbar_sul_pdf_scritto) {
          300,
          1,
          u"ABCDEFGHIJKLMNOPQRST"}, // wider than the label
+        // The jobs of la_causa_misurata that sit on the default sheet.
+        {{"--codice", "A000001", "--descrizione", "Articolo numero 1"}, 300, 1, u"A000001"},
+        {{"--tipo", "128B", "--codice", "ABC123", "--modulo", "0.17", "--margine-sinistro", "1.04"},
+         300,
+         1.04,
+         u"ABC123"},
+        {{"--tipo", "GS1128", "--codice", "(01)08012345678907(17)271231(10)L1", "--codice-entro",
+          "--descrizione", "Descrizione molto lunga di un articolo che non entra nella etichetta",
+          "--procedi", "--modulo", "0.17"},
+         300,
+         1,
+         u"01080123456789071727123110L1"},
+        {{"--tipo", "2/5INT", "--codice", "12345678", "--modulo", "0.17", "--margine-sinistro",
+          "1.04"},
+         300,
+         1.04,
+         u"12345678"},
+        {{"--codice", "ABC123", "--modulo", "0.17", "--modulo-sui-punti"}, 203, 1, u"ABC123"},
+        {{"--tipo", "UPC/A", "--codice", "03600029145", "--modulo", "0.17"},
+         203,
+         1,
+         u"036000291452"},
+        {{"--tipo", "UPC/A", "--codice", "03600029145", "--modulo", "0.17", "--modulo-sui-punti"},
+         203,
+         1,
+         u"036000291452"},
+        {{"--tipo", "QR", "--codice", "ABC123", "--modulo", "0.17", "--modulo-sui-punti"},
+         203,
+         1,
+         u"ABC123"},
+        {{"--tipo", "QR", "--codice", "ABC123"}, 300, 1, u"ABC123"},
+        {{"--tipo", "QR", "--codice", "ABC123", "--modulo", "1.0", "--procedi"}, 300, 1, u"ABC123"},
+        {{"--tipo", "EAN13", "--codice", "4006381333931", "--modulo", "0.26"},
+         300,
+         1,
+         u"4006381333931"},
         {{"--tipo", "2/5IND", "--codice", "1234"}, 300, 1, nullptr},
         {{"--tipo", "2/5BARRE", "--codice", "1234"}, 300, 1, nullptr},
     };
@@ -179,9 +324,12 @@ TEST(verifica, d_accordo_con_zbar_sul_pdf_scritto) {
             if (leggi_con_zbar(ritagliata(pagina, etichetta_del_foglio(e, k.sinistra, k.dpi)))
                     .contains(QString::fromUtf16(k.zbar)))
                 ++da_zbar;
-        std::printf("%s | %s | zbar: %d su 3\n", qPrintable(riga), qPrintable(esito), da_zbar);
-        // A label that reads only just says so ("leggibile, ma ..."): it is no clean pass.
-        if (leggibili && !esito.contains(u"leggibile, ma")) {
+        // A label that reads only just says so ("leggibile, ma ...", "leggibile da un solo
+        // lettore"): it is no clean pass.
+        const bool avviso = esito.contains(u"leggibile, ma") || esito.contains(u"solo lettore");
+        std::printf("%s | leggibili: %s | zbar: %d su 3 | avviso: %s | %s\n", qPrintable(riga),
+                    leggibili ? "sì" : "no", da_zbar, avviso ? "sì" : "no", qPrintable(esito));
+        if (leggibili && !avviso) {
             EXPECT_EQ(da_zbar, 3) << esito.toStdString();
             ++lette_da_entrambi;
         }

@@ -288,6 +288,99 @@ TEST_F(lavoro, domanda_sulle_dimensioni) {
     EXPECT_EQ(box.chiamate.size(), 1u);
 }
 
+// A square symbol is asked about with its quiet zone all round and its texts, along both axes;
+// when nothing is asked, every module lies inside the label with the zone to spare. QR "AB12"
+// is 21 modules of 0.5 mm (105 px) with a zone of 4 (20 px) and its text a line below the zone
+// (20 + 20 px); Data Matrix "AB12" 10 modules (50 px) with a zone of 1 (5 px).
+TEST_F(lavoro, domanda_sulle_dimensioni_dei_simboli_quadrati) {
+    const struct {
+        int voce;
+        const char* l_e;
+        const char* a_e;
+        bool codice, descrizione, libero;
+        bool domanda;
+        const char* nota;
+    } casi[] = {
+        {11, "30", "18,5", true, false, false, false, "105 + 40 + 2 x 20: just fits"},
+        {11, "30", "18,4", true, false, false, true, "a tenth of a mm short in height"},
+        {11, "14,5", "30", true, false, false, false, "105 + 2 x 20 across"},
+        {11, "14,4", "30", true, false, false, true, "the zone short across"},
+        {11, "20,6", "30", true, false, true, false, "free text of 21 px: 105 + 21 + 4 x 20"},
+        {11, "20,5", "30", true, false, true, true, "free text beside, the zone short"},
+        {11, "30", "14,5", false, false, false, false, "no code text: 105 + 2 x 20"},
+        {11, "30", "14,4", false, false, false, true, "no code text, short"},
+        {9, "30", "9", false, true, false, false, "description below: 50 + 20 + 4 x 5"},
+        {9, "30", "8,9", false, true, false, true, "description below, short"},
+        {9, "6", "30", false, false, false, false, "50 + 2 x 5 across"},
+        {9, "5,9", "30", false, false, false, true, "Data Matrix's zone short across"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nota);
+        scegli(c.voce);
+        imp.codice = QStringLiteral("AB12");
+        imp.larghezza_barre = QStringLiteral("0,5");
+        imp.copie = QStringLiteral("1");
+        imp.l_e = QString::fromLatin1(c.l_e);
+        imp.a_e = QString::fromLatin1(c.a_e);
+        imp.chk_stampa_cc = c.codice;
+        imp.des = c.descrizione ? QStringLiteral("D") : QString();
+        imp.cl1 = c.libero ? QStringLiteral("XYZ") : QString();
+        imp.chk_angoli_etichetta = false;
+        imp.chk_stampa_codifica = false;
+        amb.stampa = oggetto_registrato();
+        box.chiamate.clear();
+        box.rispondi(risposta_no);
+        const esito_lavoro e = esegui();
+        EXPECT_EQ(box.chiamate.size(), c.domanda ? 1u : 0u);
+        EXPECT_EQ(e, c.domanda ? esito_lavoro::dimensioni_rifiutate : esito_lavoro::completato);
+        if (c.domanda) continue;
+        // The label's first at (10, 10) px; its modules with their zone inside it.
+        const double zona = c.voce == 11 ? 20 : 5;
+        const double X = 10, Y = 10, WE = numero(imp.l_e) * 10, HE = numero(imp.a_e) * 10;
+        const auto moduli = amb.stampa.di_tipo(tipo::riquadro);
+        ASSERT_FALSE(moduli.empty());
+        for (const auto& m : moduli) {
+            EXPECT_GE(std::min(m.x1, m.x2), X + zona - 1e-6);
+            EXPECT_LE(std::max(m.x1, m.x2), X + WE - zona + 1e-6);
+            EXPECT_GE(std::min(m.y1, m.y2), Y + zona - 1e-6);
+            EXPECT_LE(std::max(m.y1, m.y2), Y + HE - zona + 1e-6);
+        }
+    }
+}
+
+// A linear symbol is asked about when the texts beside it or below it, centred with it, would
+// push its bars past the label's edge. Code 39 "AB12": 370.5 px of bars on a label of 720 x
+// 230 px; a text is 7 px a character and 20 high.
+TEST_F(lavoro, domanda_sulle_dimensioni_con_i_testi) {
+    const struct {
+        int libero;          // characters of free text 1
+        const char* altezza; // of the bars, mm
+        bool sotto;          // the code text below the bars, else in them (half its height)
+        bool domanda;
+        const char* nota;
+    } casi[] = {
+        {49, "12", true, false, "370.5 + 343 px across"},
+        {50, "12", true, true, "370.5 + 350 px: past the edge"},
+        {0, "17", true, false, "170 + 20 + 20 + 20 px down: just fits"},
+        {0, "17,1", true, true, "a tenth of a mm more"},
+        {0, "17,1", false, false, "the code text in the bars takes half its height"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nota);
+        imp.copie = QStringLiteral("1");
+        imp.cl1 = QString(c.libero, u'X');
+        imp.des = QStringLiteral("D");
+        imp.varie = QStringLiteral("V");
+        imp.altezza_barre = QString::fromLatin1(c.altezza);
+        imp.opt_cc_sotto = c.sotto;
+        box.chiamate.clear();
+        box.rispondi(risposta_no);
+        const esito_lavoro e = esegui();
+        EXPECT_EQ(box.chiamate.size(), c.domanda ? 1u : 0u);
+        EXPECT_EQ(e, c.domanda ? esito_lavoro::dimensioni_rifiutate : esito_lavoro::completato);
+    }
+}
+
 TEST_F(lavoro, contenuto_centrato_e_testi) {
     // Code 39 "AB12": 95 modules of 0.39 mm = 370.5 px; bars 120 px; code text 20 px.
     imp.copie = QStringLiteral("1");

@@ -103,7 +103,7 @@ TEST_F(lettura, etichette_che_non_si_leggono_e_perche) {
     const esito_lettura stretto = leggi_la_prima(testo);
     EXPECT_EQ(stretto.esito, esito_lettura::stato::non_letta);
     EXPECT_TRUE(stretto.motivo.startsWith(u"zona di rispetto di ")) << stretto.motivo.toStdString();
-    EXPECT_TRUE(stretto.motivo.endsWith(u"il tipo ne chiede 10")) << stretto.motivo.toStdString();
+    EXPECT_TRUE(stretto.motivo.endsWith(u"ne servono 10")) << stretto.motivo.toStdString();
 
     // A module too small for the resolution: narrow bars of 1 or 2 dots.
     impostazioni_etichette fine = con(3, u"ABC123");

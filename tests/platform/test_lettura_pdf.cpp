@@ -2,9 +2,11 @@
 // pdftoppm's and Ghostscript's (the renderer CUPS uses for raster printers), and the warnings of
 // a label that reads.
 #include "common/numeri.h"
+#include "encoding/gs1.h"
 #include "encoding/tipi_codifica.h"
 #include "job/impostazioni.h"
 #include "platform/lettura_pdf.h"
+#include "platform/secondi_lettori.h"
 #include "platform/verifica.h"
 #include "support/finti.h"
 #include "support/pdf.h"
@@ -134,11 +136,12 @@ TEST_F(lettura_pdf, avvertenze_e_motivi) {
          }(),
          1200, 203, true, true,
          u"3 etichette su 3 leggibili a 203 dpi; etichetta 1: leggibile, ma zona di rispetto di "
-         u"7,5 moduli a destra: ne servono 10 (2,3 mm su 3 mm) (e altre 2)"},
-        // Narrow elements of 1 to 3 dots where the grid is not the destination's.
+         u"7,5 moduli a destra: ne servono 10 (2,3 mm su 3 mm); il testo libero 1 entra nella "
+         u"zona di rispetto (e altre 2)"},
+        // Below GS1's minimum for the point of sale, 0.264 mm, on every label.
         {lavoro(u"EAN13", u"4006381333931", "0,26"), 1200, 203, true, true,
-         u"3 etichette su 3 leggibili a 203 dpi; etichetta 2: leggibile, ma barre e spazi "
-         u"stretti da 1 a 3 punti per un modulo di 2,08 punti (0,260 mm)"},
+         u"3 etichette su 3 leggibili a 203 dpi; etichetta 1: leggibile, ma modulo di 0,260 mm = "
+         u"2,08 punti a 203 dpi: sotto il minimo di 0,264 mm per EAN13 (e altre 2)"},
         {lavoro(u"39", u"ABC123", "0,39"), 300, 300, true, false,
          u"3 etichette su 3 leggibili a 300 dpi"},
         {[] {
@@ -147,19 +150,20 @@ TEST_F(lettura_pdf, avvertenze_e_motivi) {
              return i;
          }(),
          1200, 300, false, false,
-         u"0 etichette su 3 leggibili a 300 dpi: il testo libero 1 copre le barre"},
+         u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato dal bordo dell'etichetta: "
+         u"esce di 1 mm a sinistra; il testo libero 1 entra nella zona di rispetto"},
         {lavoro(u"128B", u"ABCDEFGHIJKLMNOPQRST", "0,39"), 1200, 300, false, false,
          u"0 etichette su 3 leggibili a 300 dpi: il simbolo è tagliato dal bordo dell'etichetta: "
          u"il simbolo è largo 99,5 mm, l'etichetta 72 mm (255 moduli e 185)"},
     };
-    box.rispondi(risposta_si);
     for (const auto& k : casi) {
         SCOPED_TRACE(k.imp.codice.toStdString());
+        box.rispondi(risposta_si); // to the size question, should it come
         const esito_verifica e = verifica_foglio(k.imp, a4(k.dpi_documento), k.dpi);
         ASSERT_TRUE(e.completato);
         EXPECT_EQ(e.leggibili, k.leggibili);
         EXPECT_EQ(e.avvertenze, k.avvertenze);
-        EXPECT_EQ(e.resoconto, QString::fromUtf16(k.resoconto));
+        EXPECT_EQ(e.resoconto.toStdString(), QString::fromUtf16(k.resoconto).toStdString());
     }
 }
 
@@ -170,4 +174,56 @@ TEST_F(lettura_pdf, un_documento_illeggibile_lo_dice) {
     EXPECT_EQ(l.errore, u"documento PDF non leggibile");
     EXPECT_TRUE(l.esiti.empty());
     EXPECT_TRUE(pagina_pdf(QByteArrayLiteral("niente"), 0, 300).isNull());
+}
+
+// The second reader of each type reads its label as ZXing gives it: GS1 data with the group
+// separator between elements, UPC-A in twelve digits, Code 32 as its Code 39 text; a type no
+// second reader reads gives nothing.
+TEST_F(lettura_pdf, il_secondo_lettore_di_ogni_tipo) {
+    const auto gs1 = [](const char16_t* s) {
+        return gs1_con_separatore(esamina_gs1(QString::fromUtf16(s)).elementi).toStdString();
+    };
+    const struct {
+        const char16_t* tipo;
+        const char16_t* codice;
+        std::string letto;
+        const char* lettore;
+    } casi[] = {
+        {u"2/5INT", u"12345678", "12345678", "zbar"},
+        {u"39", u"ABC123", "ABC123", "zbar"},
+        {u"32", u"012345676", "0CSSBD", "zbar"},
+        {u"EAN8", u"96385074", "96385074", "zbar"},
+        {u"EAN13", u"4006381333931", "4006381333931", "zbar"},
+        {u"UPC/A", u"03600029145", "036000291452", "zbar"},
+        {u"128B", u"Abc-123", "Abc-123", "zbar"},
+        {u"GS1128", u"(01)08012345678907(10)L1(21)S1", gs1(u"(01)08012345678907(10)L1(21)S1"),
+         "zbar"},
+        {u"QR", u"Prova 123", "Prova 123", "zbar"},
+        {u"DM", u"ABC123", "ABC123", "libdmtx"},
+        {u"GS1DM", u"(01)08012345678907(10)L1(21)S1", gs1(u"(01)08012345678907(10)L1(21)S1"),
+         "libdmtx"},
+        {u"2/5IND", u"1234", "", ""},
+    };
+    constexpr int dpi = 300;
+    for (const auto& k : casi) {
+        SCOPED_TRACE(QString::fromUtf16(k.tipo).toStdString());
+        const esito_verifica e = verifica_foglio(lavoro(k.tipo, k.codice, "0,25"), a4(dpi), dpi);
+        ASSERT_TRUE(e.completato);
+        // The first label, 72 x 23 mm at (1, 1) mm, on white.
+        const auto px = [](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
+        const QImage etichetta =
+            pagina_pdf(e.documento, 0, dpi, QRect(px(1), px(1), px(72), px(23)));
+        ASSERT_FALSE(etichetta.isNull());
+        constexpr int margine = 40;
+        figura_grigia f;
+        f.larghezza = etichetta.width() + 2 * margine;
+        f.altezza = etichetta.height() + 2 * margine;
+        f.punti.assign(std::size_t(f.larghezza) * std::size_t(f.altezza), 255);
+        for (int y = 0; y < etichetta.height(); ++y)
+            std::copy_n(etichetta.constScanLine(y), etichetta.width(),
+                        f.punti.begin() + std::ptrdiff_t(y + margine) * f.larghezza + margine);
+        const riga_tipo_codifica& tipo = *riga_del_codice(QString::fromUtf16(k.tipo));
+        EXPECT_EQ(leggi_con_secondo_lettore(f, tipo), k.letto);
+        EXPECT_STREQ(nome_secondo_lettore(tipo), k.lettore);
+    }
 }

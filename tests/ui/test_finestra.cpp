@@ -872,3 +872,17 @@ TEST_F(finestra, righe_nuove_una_sotto_l_altra_senza_vuoti) {
         }
     }
 }
+
+// The code field of a text symbol holds 1,000 characters as the user sees them: an emoji,
+// two halves in the field, is one.
+TEST_F(finestra, il_campo_codice_conta_i_caratteri_come_li_vede_l_utente) {
+    w->cbo_tipo->setCurrentIndex(11); // QR Code
+    const QString faccina = QStringLiteral("😀");
+    w->codice->setFocus();
+    w->codice->setText(QString(998, u'a') + faccina);
+    QTest::keyClick(w->codice, Qt::Key_B);
+    EXPECT_TRUE(w->codice->text().endsWith(u'b'));
+    EXPECT_EQ(w->codice->text().size(), 1001); // 1,000 characters
+    QTest::keyClick(w->codice, Qt::Key_C);
+    EXPECT_FALSE(w->codice->text().endsWith(u'c'));
+}
