@@ -31,6 +31,24 @@ sorgenti_del_progetto() {
   echo "pacchetto.sh: dpkg-buildpackage failed; see $uscita/costruzione.log" >&2
   exit 1
 }
+# The .changes names the packages' maintainer too, as Maintainer and as Changed-By: the same
+# person as the .deb, from the same configure values (dpkg-buildpackage would take the source's
+# placeholder and the changelog's signer).
+manutentore=$(cat "$sorgenti"/obj-*/pacchetto/debian-manutentore)
+cambi=$(ls "$uscita"/*.changes)
+(cd "$sorgenti" && dpkg-genchanges -b "-m$manutentore" "-e$manutentore" -O"$cambi") \
+  >>"$uscita/costruzione.log" 2>&1 || {
+  echo "pacchetto.sh: dpkg-genchanges failed; see $uscita/costruzione.log" >&2
+  exit 1
+}
+for deb in "$uscita"/*.deb; do
+  for campo in Maintainer Changed-By; do
+    if [ "$(grep -m1 "^$campo: " "$cambi" | cut -d' ' -f2-)" != "$(dpkg-deb -f "$deb" Maintainer)" ]; then
+      echo "pacchetto.sh: the .changes' $campo is not $(basename "$deb")'s Maintainer" >&2
+      exit 1
+    fi
+  done
+done
 rm -rf "$sorgenti"
 lintian --fail-on error,warning "$uscita"/*.changes
 ls "$uscita"/*.deb

@@ -83,58 +83,118 @@ if [ "${KTP_GESTORE:-}" = openbox ]; then
     { echo "schermate.sh: openbox did not start" >&2; exit 1; }
 fi
 
-attendi_finestra() { # title (regex); prints the window id
-  for _ in $(seq 1 100); do
-    if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
+# Every wait below is on the state of the windows, the window manager or the scheduler, polled;
+# the deadline is only for a step that never happens (a loaded machine gets all the time it
+# needs).
+attendi() { # what did not happen, command...
+  local cosa=$1 limite=$((SECONDS + ${KTP_ATTESA_MASSIMA:-120}))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $limite ] || { echo "schermate.sh: $cosa" >&2; return 1; }
+    sleep 0.05
   done
-  echo "schermate.sh: no window '$1' appeared" >&2
+}
+finestra_con_nome() { # title (regex)
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ]
+}
+attendi_finestra() { # title (regex); prints the window id, once the window is ready
+  local id=
+  attendi "no window '$1' appeared" finestra_con_nome "$1" || return 1
+  pronta "$id" || return 1
+  echo "$id"
+}
+visibile() { # window id
+  xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'
+}
+attiva() { # window id: the one that has the keyboard
+  if [ -n "$gestore" ]; then
+    xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qi "$(printf '0x%x' "$1")\$"
+  else
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+  fi
+}
+incorniciata() { # window id: the window manager has put its frame around it
+  [ -z "$gestore" ] || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+}
+# The window has the keyboard; if not, it is asked for, as a user clicks a window that came up
+# without it (without a window manager nobody else gives it).
+chiedi_tastiera() { # window id
+  attiva "$1" && return 0
+  xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
   return 1
 }
-# Fails unless the window, with the frame the window manager put around it, lies on the screen.
-nello_schermo() { # window id, name for the message
-  local geometria x y l a estremi sx dx su giu schermo_l schermo_a
-  geometria=$(xwininfo -id "$1")
+# Shown, framed and given the keyboard: keys sent now reach it.
+pronta() { # window id
+  attendi "window $1 was not shown" visibile "$1" &&
+    attendi "window $1 got no frame" incorniciata "$1" &&
+    attendi "window $1 did not get the keyboard" chiedi_tastiera "$1"
+}
+# The window's picture, the same twice in a row: it has drawn what it was asked to.
+disegno_fermo() { # window id
+  local ora
+  ora=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+  [ "$ora" = "${disegno_prima:-}" ] && return 0
+  disegno_prima=$ora
+  return 1
+}
+ferma() { # window id
+  disegno_prima=
+  attendi "window $1 did not stop changing" disegno_fermo "$1"
+}
+# The window, with the frame the window manager put around it, on the screen.
+dentro_lo_schermo() { # window id
+  local geometria x y l a estremi sx dx su giu
+  geometria=$(xwininfo -id "$1") || return 1
   x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometria")
   y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometria")
   l=$(awk '/^ *Width:/ {print $2}' <<<"$geometria")
   a=$(awk '/^ *Height:/ {print $2}' <<<"$geometria")
   estremi=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
   IFS=, read -r sx dx su giu <<<"${estremi:-0,0,0,0}"
+  riquadro="$((l + sx + dx))x$((a + su + giu)) at $((x - sx)),$((y - su))"
+  [ $((x - sx)) -ge 0 ] && [ $((y - su)) -ge 0 ] && [ $((x + l + dx)) -le "$schermo_l" ] &&
+    [ $((y + a + giu)) -le "$schermo_a" ]
+}
+# Fails unless the window lies on the screen once it is framed: a window the program puts (or
+# brings back) inside passes as soon as it is there, one left outside fails.
+nello_schermo() { # window id, name for the message
+  local riquadro=
   schermo_l=$(xwininfo -root | awk '/^ *Width:/ {print $2}')
   schermo_a=$(xwininfo -root | awk '/^ *Height:/ {print $2}')
-  if [ $((x - sx)) -lt 0 ] || [ $((y - su)) -lt 0 ] || [ $((x + l + dx)) -gt "$schermo_l" ] ||
-     [ $((y + a + giu)) -gt "$schermo_a" ]; then
-    echo "schermate.sh: the $2 with its frame ($((l + sx + dx))x$((a + su + giu)) at $((x - sx)),$((y - su))) does not fit the ${schermo_l}x${schermo_a} screen" >&2
+  pronta "$1" || return 1
+  if ! KTP_ATTESA_MASSIMA=${KTP_ATTESA_DENTRO:-20} attendi "the $2 stays outside the screen" \
+    dentro_lo_schermo "$1" 2>/dev/null; then
+    echo "schermate.sh: the $2 with its frame ($riquadro) does not fit the ${schermo_l}x${schermo_a} screen" >&2
     return 1
   fi
-  echo "$2: ${l}x${a} at $x,$y, frame $estremi, inside ${schermo_l}x${schermo_a}"
+  echo "$2: $riquadro, inside ${schermo_l}x${schermo_a}"
+}
+anteprima_aperta() {
+  id=$(xdotool search --onlyvisible --name '13-09-2003' 2>/dev/null | grep -v "^$principale\$" | head -n 1) &&
+    [ -n "$id" ]
 }
 attendi_anteprima() { # prints the id of the preview window, the other one with the date
-  local id
-  for _ in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --name '13-09-2003' 2>/dev/null | grep -v "^$principale\$" | head -n 1 || true)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "schermate.sh: no preview window" >&2
-  return 1
+  local id=
+  attendi "no preview window" anteprima_aperta || return 1
+  pronta "$id" || return 1
+  echo "$id"
+}
+chiusa() { # window id
+  ! xdotool getwindowname "$1" >/dev/null 2>&1 || ! visibile "$1"
 }
 attendi_chiusura() { # window id
-  for _ in $(seq 1 100); do
-    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-    xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || return 0
-    sleep 0.1
+  attendi "window $1 did not close" chiusa "$1"
+}
+# A menu of the program open: a popup window of its own.
+menu_aperto() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q 'POPUP_MENU\|DROPDOWN_MENU' && return 0
   done
-  echo "schermate.sh: window $1 did not close" >&2
   return 1
 }
+menu_chiuso() { ! menu_aperto; }
+finito() { ! kill -0 "$pid" 2>/dev/null; }
 
 export QT_QPA_PLATFORM=xcb
 pid=
@@ -146,14 +206,17 @@ schermata() { # window id, file
 }
 attiva_principale() {
   xdotool windowactivate --sync "$principale" 2>/dev/null || xdotool windowfocus --sync "$principale"
+  attendi "the main window did not get the keyboard" attiva "$principale"
 }
-# The program started (the environment given before it), its main window active.
+# The program started (the environment given before it), its main window shown and framed
+# (the keyboard is the caller's to give: a message may come up over it).
 avvia() { # [VAR=value ...]
   env "$@" "$programma" &
   pid=$!
-  principale=$(attendi_finestra '13-09-2003')
-  sleep 0.5
-  attiva_principale
+  attendi "no main window appeared" finestra_con_nome '13-09-2003'
+  principale=$id
+  attendi "the main window was not shown" visibile "$principale"
+  attendi "the main window got no frame" incorniciata "$principale"
 }
 # The main window closed, the closing message (its screenshot to the file given, if any)
 # answered; fails when the program does not end.
@@ -161,53 +224,42 @@ chiudi() { # [file]
   attiva_principale
   xdotool key alt+less
   messaggio=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
-  sleep 0.3
+  ferma "$messaggio"
   [ -z "${1:-}" ] || schermata "$messaggio" "$1"
-  xdotool key --window "$messaggio" Return 2>/dev/null || true
-  xdotool windowactivate --sync "$messaggio" 2>/dev/null || true
   xdotool key Return
-  for _ in $(seq 1 50); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 $pid 2>/dev/null; then
-    echo "schermate.sh: the program did not end after the closing message" >&2
-    exit 1
-  fi
+  attendi "the program did not end after the closing message" finito || exit 1
   wait $pid
 }
 avvia
+attiva_principale
 if [ -n "$gestore" ]; then
   nello_schermo "$principale" "main window"
   # Too wide for the label: the question, answered No (its default button).
-  xdotool type --delay 50 'abc1234567'
+  xdotool type 'abc1234567'
   xdotool key alt+k
   domanda=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
-  sleep 0.5
-  import -window root "$uscita/domanda.png"
   nello_schermo "$domanda" "question"
-  xdotool windowactivate --sync "$domanda" 2>/dev/null || true
+  ferma "$domanda"
+  import -window root "$uscita/domanda.png"
   xdotool key Return
   attendi_chiusura "$domanda"
   # No draws nothing; the empty preview still shows, and a click closes it.
   vuota=$(attendi_anteprima)
-  sleep 0.5
   xdotool mousemove --window "$vuota" 200 200 click 1
   attendi_chiusura "$vuota"
   attiva_principale
   xdotool key ctrl+a BackSpace
 fi
-xdotool type --delay 50 'abc123'
-sleep 0.3
+xdotool type 'abc123'
+ferma "$principale"
 schermata "$principale" "$uscita/principale.png"
 
 # The menu's dialogs: the templates, filtered, and the printer's correction, both closed with
 # Escape so the job below runs on the window's own sheet.
 xdotool key alt+m
 modelli=$(attendi_finestra '^Modelli di fogli di etichette$')
-sleep 0.3
-xdotool type --delay 30 'avery l71'
-sleep 0.5
+xdotool type 'avery l71'
+ferma "$modelli"
 schermata "$modelli" "$uscita/modelli.png"
 [ -z "$gestore" ] || nello_schermo "$modelli" "template dialog"
 xdotool key Escape
@@ -215,7 +267,7 @@ attendi_chiusura "$modelli"
 attiva_principale
 xdotool key alt+r
 correzione=$(attendi_finestra '^Correzione della stampante$')
-sleep 0.5
+ferma "$correzione"
 schermata "$correzione" "$uscita/correzione.png"
 [ -z "$gestore" ] || nello_schermo "$correzione" "correction dialog"
 xdotool key Escape
@@ -223,32 +275,34 @@ attendi_chiusura "$correzione"
 attiva_principale
 
 # The new row with the module on the printer's dots ticked (then unticked again), and the
-# job-file menu open (its popup is a window of its own: the whole screen is taken).
-xdotool key alt+t
-sleep 0.5
-schermata "$principale" "$uscita/principale_modulo.png"
-xdotool key space
-xdotool key alt+i
-sleep 0.5
-import -window root "$uscita/menu_impostazioni.png"
-xdotool key Escape
-sleep 0.2
-xdotool key Escape
-attiva_principale
+# job-file menu open (its popup is a window of its own: the whole screen is taken). Once, on the
+# large screen: the small ones add nothing to them.
+if [ -z "$gestore" ]; then
+  xdotool key alt+t
+  ferma "$principale"
+  schermata "$principale" "$uscita/principale_modulo.png"
+  xdotool key space
+  xdotool key alt+i
+  attendi "the job-file menu did not open" menu_aperto
+  ferma root
+  import -window root "$uscita/menu_impostazioni.png"
+  xdotool key Escape
+  attendi "the job-file menu did not close" menu_chiuso
+  xdotool key Escape
+  attiva_principale
+fi
 
 # The list dialog on a list with a refused row: the file typed in the file dialog, the list
 # closed with Escape.
 elenco="$uscita/elenco.csv"
 printf 'codice;descrizione;copie\nABC1;Primo;1\nabc2;Secondo;2\nAB*C;Terzo;1\n' >"$elenco"
-xdotool key alt+d
-sleep 0.3
-xdotool key d
+# The item's key straight after the menu's: Qt gives it to the menu it has just opened.
+xdotool key alt+d d
 scelta=$(attendi_finestra '^Scegli un elenco di codici$')
-sleep 0.5
-xdotool type --delay 20 "$elenco"
+xdotool type "$elenco"
 xdotool key Return
 elenco_finestra=$(attendi_finestra '^Elenco di codici$')
-sleep 0.5
+ferma "$elenco_finestra"
 schermata "$elenco_finestra" "$uscita/elenco.png"
 [ -z "$gestore" ] || nello_schermo "$elenco_finestra" "list dialog"
 xdotool key Escape
@@ -256,22 +310,24 @@ attendi_chiusura "$elenco_finestra"
 attendi_chiusura "$scelta"
 attiva_principale
 
-# A print job on the queue of the tests' own scheduler, followed in the status line. The
-# destination is reached by keyboard: from the copies, Tab to the chosen option button, an
-# arrow to the other.
-if scheduler_privato; then
+# A print job on the queue of the tests' own scheduler, followed in the status line, once, on
+# the large screen. The destination is reached by keyboard: from the copies, Tab to the chosen
+# option button, an arrow to the other. The screenshot once the scheduler has the job's file.
+lavori_stampati() { ls "$(dirname "$CUPS_SERVER")/uscita/PDF" 2>/dev/null | wc -l; }
+un_lavoro_in_piu() { [ "$(lavori_stampati)" -gt "$stampati_prima" ]; }
+if scheduler_privato && [ -z "$gestore" ]; then
+  stampati_prima=$(lavori_stampati)
   xdotool key alt+c Tab Tab Tab Right
-  sleep 0.3
   xdotool key alt+k
-  sleep 4
+  attendi "the print job did not reach the scheduler's PDF queue" un_lavoro_in_piu
+  ferma "$principale"
   schermata "$principale" "$uscita/stato.png"
   xdotool key alt+c Tab Tab Tab Left
-  sleep 0.3
 fi
 
 xdotool key alt+k
 anteprima=$(attendi_anteprima)
-sleep 0.5
+ferma "$anteprima"
 schermata "$anteprima" "$uscita/anteprima.png"
 [ -z "$gestore" ] || nello_schermo "$anteprima" "preview"
 # The picture starts 255 twips (17 pixels at 96 dpi) from the window's top and left edges.
@@ -283,21 +339,17 @@ attendi_chiusura "$anteprima"
 attiva_principale
 lungo="$uscita/elenco_lungo.csv"
 { echo 'codice;descrizione;copie'; for i in $(seq -w 1 45); do echo "C$i;Riga $i;1"; done; } >"$lungo"
-xdotool key alt+d
-sleep 0.3
-xdotool key d
+# The item's key straight after the menu's: Qt gives it to the menu it has just opened.
+xdotool key alt+d d
 scelta=$(attendi_finestra '^Scegli un elenco di codici$')
-sleep 0.5
-xdotool type --delay 20 "$lungo"
+xdotool type "$lungo"
 xdotool key Return
 elenco_finestra=$(attendi_finestra '^Elenco di codici$')
-sleep 0.5
 xdotool key alt+p
 fogli=$(attendi_finestra 'Foglio 1 di 3$')
-xdotool windowactivate --sync "$fogli" 2>/dev/null || true
 xdotool key ctrl+Next
 attendi_finestra 'Foglio 2 di 3$' >/dev/null
-sleep 0.5
+ferma "$fogli"
 schermata "$fogli" "$uscita/anteprima_foglio2.png"
 [ -z "$gestore" ] || nello_schermo "$fogli" "preview of the second sheet"
 xdotool mousemove --window "$fogli" 200 200 click 1
@@ -313,7 +365,7 @@ if scheduler_privato; then
   # Found as the default once the window is shown, the label printer puts its stock in the
   # sheet fields, with one message.
   carta=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
-  sleep 0.5
+  ferma "$carta"
   import -window root "$uscita/carta_etichette.png"
   [ -z "$gestore" ] || nello_schermo "$carta" "the label printer's stock message"
   # Without a window manager the box takes the keyboard only when given it.
@@ -321,19 +373,18 @@ if scheduler_privato; then
   xdotool key Return
   attendi_chiusura "$carta"
   attiva_principale
+  ferma "$principale"
   schermata "$principale" "$uscita/principale_etichette.png"
   xdotool key alt+m
   modelli=$(attendi_finestra '^Modelli di fogli di etichette$')
-  sleep 0.3
-  xdotool type --delay 30 'dymo 99012'
-  sleep 0.5
+  xdotool type 'dymo 99012'
   xdotool key Return
   attendi_chiusura "$modelli"
   attiva_principale
-  xdotool type --delay 50 'abc123'
+  xdotool type 'abc123'
   xdotool key alt+k
   girata=$(attendi_anteprima)
-  sleep 0.5
+  ferma "$girata"
   schermata "$girata" "$uscita/anteprima_girata.png"
   [ -z "$gestore" ] || nello_schermo "$girata" "preview of the turned label"
   # Inside the picture, which starts 255 twips from the top and left edges.

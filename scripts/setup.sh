@@ -19,8 +19,7 @@ esac
 # (tests/pacchetto/dipendenze.sh holds them equal, and every library below in one of the two).
 per_costruire=(
   cmake libcups2-dev libdmtx-dev libfontconfig-dev libgl-dev libharfbuzz-dev liborcus-dev
-  libpoppler-cpp-dev librsvg2-bin libzbar-dev libzint-dev libzxing-dev pkg-config qt6-base-dev
-  zlib1g-dev
+  librsvg2-bin libzbar-dev libzint-dev libzxing-dev pkg-config qt6-base-dev zlib1g-dev
 )
 # Libraries only the tests and the benchmarks use.
 solo_prove=(googletest libgtest-dev libgmock-dev libbenchmark-dev)

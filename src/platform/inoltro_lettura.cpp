@@ -1,5 +1,5 @@
-// The reader's functions as the executable has them: forwarded to the module that holds ZXing
-// and poppler, loaded by the first job that reads its labels back. Without the module nothing
+// The reader's functions as the executable has them: forwarded to the module that holds ZXing,
+// loaded by the first job that reads its labels back. Without the module nothing
 // is read, and the reason names the module.
 #include "modulo_lettura.h"
 

@@ -2,10 +2,7 @@
 
 #include "encoding/barre.h"
 
-#include <poppler-document.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
+#include "raster_pdftoppm.h"
 
 #include <QDataStream>
 #include <QHash>
@@ -14,20 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <memory>
+#include <map>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
-
-using documento_poppler = std::unique_ptr<poppler::document>;
-
-documento_poppler apri(const QByteArray& pdf) {
-    // poppler's complaints about a damaged file are ours to report, in our words.
-    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-    documento_poppler d(poppler::document::load_from_raw_data(pdf.constData(), int(pdf.size())));
-    if (d && d->is_locked()) d.reset();
-    return d;
-}
 
 QRect in_pixel(const QRectF& r, double scala) {
     return QRect(int(std::lround(r.x() * scala)), int(std::lround(r.y() * scala)),
@@ -37,28 +26,6 @@ QRect in_pixel(const QRectF& r, double scala) {
 QRectF scalato(const QRectF& r, double scala, QPointF origine) {
     return QRectF(r.x() * scala - origine.x(), r.y() * scala - origine.y(), r.width() * scala,
                   r.height() * scala);
-}
-
-// The page's pixels at dpi, as far as it goes.
-QRect pixel_della_pagina(const poppler::page& p, double dpi) {
-    const poppler::rectf r = p.page_rect(poppler::media_box);
-    return QRect(0, 0, int(std::lround(r.width() / 72 * dpi)),
-                 int(std::lround(r.height() / 72 * dpi)));
-}
-
-QImage disegna(const poppler::page& p, double dpi, const QRect& zona) {
-    poppler::page_renderer r;
-    r.set_image_format(poppler::image::format_gray8);
-    r.set_render_hints(0); // no anti-aliasing: a dot is inked or not
-    r.set_paper_color(0xffffffff);
-    const poppler::image im =
-        r.render_page(&p, dpi, dpi, zona.x(), zona.y(), zona.width(), zona.height());
-    if (!im.is_valid()) return {};
-    QImage q(im.width(), im.height(), QImage::Format_Grayscale8);
-    for (int y = 0; y < im.height(); ++y)
-        std::memcpy(q.scanLine(y), im.const_data() + std::ptrdiff_t(y) * im.bytes_per_row(),
-                    std::size_t(im.width()));
-    return q;
 }
 
 // Everything that decides a label's dots, as a key.
@@ -72,27 +39,13 @@ QByteArray chiave(const etichetta_nel_documento& e) {
     return k;
 }
 
-// The page as drawn, from paper it lies turned on: turned back a quarter clockwise.
-QImage disegna_girata(const poppler::page& p, double dpi, const QRect& zona) {
-    const QImage carta = disegna(p, dpi, pixel_della_pagina(p, dpi));
-    if (carta.isNull()) return {};
-    return carta.transformed(QTransform().rotate(90)).copy(zona);
+// The PDF's own header: anything else is no document of ours.
+bool e_un_pdf(const QByteArray& pdf) {
+    return pdf.left(1024).contains("%PDF-");
 }
 
-// The page as drawn, as far as it goes, at dpi.
-QRect pixel_disegnati(const poppler::page& p, double dpi, bool girata) {
-    const QRect r = pixel_della_pagina(p, dpi);
-    return girata ? r.transposed() : r;
-}
-
-esito_lettura leggi_una(const poppler::document& d, double dpi, const etichetta_nel_documento& e,
-                        bool girata) {
-    esito_lettura esito;
-    const std::unique_ptr<poppler::page> p(d.create_page(e.pagina));
-    if (!p || !e.tipo) {
-        esito.motivo = QStringLiteral("pagina %1 assente nel documento").arg(e.pagina + 1);
-        return esito;
-    }
+// e read from the drawing of its page (turned back where the page lies turned).
+esito_lettura leggi_una(const QImage& disegno, double dpi, const etichetta_nel_documento& e) {
     const double scala = dpi / 72;
     simbolo_atteso s;
     s.tipo = e.tipo;
@@ -112,19 +65,15 @@ esito_lettura leggi_una(const poppler::document& d, double dpi, const etichetta_
     // The label with the white margin the reader adds, as far as the page goes.
     const QRect etichetta = in_pixel(e.riquadro, scala);
     const int margine = int(std::ceil(20 * s.modulo_pixel)) + 4;
-    QRect zona = etichetta.adjusted(-margine, -margine, margine, margine)
-                     .intersected(pixel_disegnati(*p, dpi, girata));
+    QRect zona =
+        etichetta.adjusted(-margine, -margine, margine, margine).intersected(disegno.rect());
     QImage foglio;
     if (zona.isEmpty()) {
         zona = QRect(0, 0, 1, 1);
         foglio = QImage(1, 1, QImage::Format_Grayscale8);
         foglio.fill(255);
     } else {
-        foglio = girata ? disegna_girata(*p, dpi, zona) : disegna(*p, dpi, zona);
-        if (foglio.isNull()) {
-            esito.motivo = QStringLiteral("pagina %1 non disegnabile").arg(e.pagina + 1);
-            return esito;
-        }
+        foglio = disegno.copy(zona);
     }
     const QPointF origine = zona.topLeft();
     if (!e.barre.isEmpty()) s.riquadro_barre = scalato(e.barre, scala, origine);
@@ -139,29 +88,119 @@ lettura_documento leggi_etichette_pdf(const QByteArray& pdf, double dpi,
                                       const std::vector<etichetta_nel_documento>& etichette,
                                       bool girata) {
     lettura_documento l;
-    const documento_poppler d = apri(pdf);
-    if (!d) {
-        l.errore = QStringLiteral("documento PDF non leggibile");
+    const QString illeggibile = QStringLiteral("documento PDF non leggibile");
+    if (!e_un_pdf(pdf)) {
+        l.errore = illeggibile;
         return l;
     }
+    // Each label to read once (the first of its key), by the page it lies on.
+    std::vector<std::size_t> quale(etichette.size()); // the label read for each
+    std::vector<std::size_t> da_leggere;
     QHash<QByteArray, std::size_t> letti;
-    for (const etichetta_nel_documento& e : etichette) {
-        const QByteArray k = chiave(e);
+    for (std::size_t i = 0; i < etichette.size(); ++i) {
+        const QByteArray k = chiave(etichette[i]);
         const auto gia = letti.constFind(k);
-        if (gia != letti.constEnd()) {
-            l.esiti.push_back(l.esiti[*gia]);
-            continue;
-        }
-        letti.insert(k, l.esiti.size());
-        l.esiti.push_back(leggi_una(*d, dpi, e, girata));
+        quale[i] = gia != letti.constEnd() ? *gia : i;
+        if (quale[i] != i) continue;
+        letti.insert(k, i);
+        da_leggere.push_back(i);
     }
+    std::map<int, std::vector<std::size_t>> per_pagina;
+    for (const std::size_t i : da_leggere)
+        if (etichette[i].tipo && etichette[i].pagina >= 0)
+            per_pagina[etichette[i].pagina].push_back(i);
+    std::vector<int> pagine;
+    for (const auto& [p, _] : per_pagina)
+        pagine.push_back(p);
+    std::vector<esito_lettura> esiti(etichette.size());
+    std::vector<char> disegnata(etichette.size(), 0); // written from several threads
+    bool interrotta = false;
+    if (!pagine.empty()) {
+        // The pages in a few runs of consecutive pages, each drawn by a pdftoppm of its own and
+        // read on a thread of its own; each label's result goes to its place, so the report
+        // comes out in the labels' order. At most 8 runs, fewer on a small machine, and fewer
+        // when the pages are large: each run holds one page's drawing at a time.
+        struct parte {
+            std::vector<int> pagine;
+            std::size_t arrivate = 0;
+            bool interrotta = false, avviato = true;
+        };
+        double destra = 0, fondo = 0;
+        for (const std::size_t i : da_leggere) {
+            destra = std::max(destra, etichette[i].riquadro.right());
+            fondo = std::max(fondo, etichette[i].riquadro.bottom());
+        }
+        const double pixel_pagina = std::max(1.0, destra * fondo * (dpi / 72) * (dpi / 72));
+        constexpr double pixel_in_memoria = 512e6;
+        const std::size_t processori = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t quante = std::min<std::size_t>(
+            {processori, 8, pagine.size(),
+             std::max<std::size_t>(1, std::size_t(pixel_in_memoria / pixel_pagina))});
+        std::vector<parte> parti(quante);
+        for (std::size_t k = 0; k < pagine.size(); ++k)
+            parti[k * quante / pagine.size()].pagine.push_back(pagine[k]);
+        const auto leggi_parte = [&](parte& p) {
+            raster_pdftoppm disegni(pdf, dpi, p.pagine);
+            for (const int n : p.pagine) {
+                const QImage carta = disegni.prossima();
+                if (carta.isNull()) break;
+                ++p.arrivate;
+                // A page that lies turned on its paper is read as drawn.
+                const QImage disegno = girata ? carta.transformed(QTransform().rotate(90)) : carta;
+                for (const std::size_t i : per_pagina.at(n)) {
+                    esiti[i] = leggi_una(disegno, dpi, etichette[i]);
+                    disegnata[i] = 1;
+                }
+            }
+            p.interrotta = disegni.interrotta();
+            p.avviato = disegni.avviato();
+        };
+        std::vector<std::thread> fili;
+        std::size_t k = 1;
+        for (; k < parti.size(); ++k) {
+            try {
+                fili.emplace_back(leggi_parte, std::ref(parti[k]));
+            } catch (const std::system_error&) {
+                break; // no more threads: the rest here, one after the other
+            }
+        }
+        leggi_parte(parti[0]);
+        for (std::size_t j = k; j < parti.size(); ++j)
+            leggi_parte(parti[j]);
+        for (std::thread& f : fili)
+            f.join();
+        std::size_t arrivate = 0;
+        bool avviato = true;
+        for (const parte& p : parti) {
+            arrivate += p.arrivate;
+            interrotta = interrotta || p.interrotta;
+            avviato = avviato && p.avviato;
+        }
+        if (!avviato) {
+            l.errore = QStringLiteral("documento PDF non disegnabile: manca pdftoppm "
+                                      "(pacchetto poppler-utils)");
+            return l;
+        }
+        if (arrivate == 0) {
+            l.errore = illeggibile;
+            return l;
+        }
+    }
+    for (const std::size_t i : da_leggere)
+        if (!disegnata[i])
+            esiti[i].motivo = (interrotta ? QStringLiteral("pagina %1 non disegnabile")
+                                          : QStringLiteral("pagina %1 assente nel documento"))
+                                  .arg(etichette[i].pagina + 1);
+    l.esiti.reserve(etichette.size());
+    for (std::size_t i = 0; i < etichette.size(); ++i)
+        l.esiti.push_back(esiti[quale[i]]);
     return l;
 }
 
 QImage pagina_pdf(const QByteArray& pdf, int pagina, double dpi, const QRect& zona) {
-    const documento_poppler d = apri(pdf);
-    if (!d) return {};
-    const std::unique_ptr<poppler::page> p(d->create_page(pagina));
-    if (!p) return {};
-    return disegna(*p, dpi, zona.isEmpty() ? pixel_della_pagina(*p, dpi) : zona);
+    if (!e_un_pdf(pdf) || pagina < 0) return {};
+    raster_pdftoppm disegni(pdf, dpi, {pagina});
+    const QImage carta = disegni.prossima();
+    if (carta.isNull() || zona.isEmpty()) return carta;
+    return carta.copy(zona);
 }

@@ -9,10 +9,10 @@
 
 #include <vector>
 
-// Reading labels back from the very PDF that is written or sent: its pages drawn by poppler
-// (a renderer independent of our writer) at the destination's resolution, with no
-// anti-aliasing, as a printer's dots; each label cut from its own rectangle and read as
-// leggi_etichetta reads it.
+// Reading labels back from the very PDF that is written or sent: its pages drawn by poppler's
+// pdftoppm (a renderer independent of our writer, run as a program of its own, see
+// raster_pdftoppm.h) at the destination's resolution, with no anti-aliasing, as a printer's
+// dots; each label cut from its own rectangle and read as leggi_etichetta reads it.
 //
 // Lengths are in the page's units: PDF points (1/72 inch) from the page's top-left corner,
 // x to the right and y downwards.

@@ -3,7 +3,7 @@
 #include "lettura_etichette.h"
 #include "lettura_pdf.h"
 
-// The table of the module that holds the reader, ZXing and poppler (ktp0strv-lettura.so): the
+// The table of the module that holds the reader, ZXing (ktp0strv-lettura.so): the
 // functions of lettura_etichette.h and lettura_pdf.h.
 struct tavola_lettura {
     static constexpr const char* file = "ktp0strv-lettura.so";

@@ -12,7 +12,7 @@
 #include <vector>
 
 // The preflight of a label job, before paper is used: the document the destination would get,
-// made in memory by the same PDF target with the same settings, its pages drawn by poppler at
+// made in memory by the same PDF target with the same settings, its pages drawn by pdftoppm at
 // the destination's resolution and every label read back from its own rectangle (labels of the
 // same place and content once). The preview picture is not what is checked.
 

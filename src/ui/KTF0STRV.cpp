@@ -564,11 +564,20 @@ void KTF0STRV::disponi(bool al_posto_progettato) {
     adatta_allo_schermo(al_posto_progettato);
 }
 
+// The window with the window manager's frame; the window alone while Qt does not know the frame
+// (while the window manager puts it there, Qt can give one smaller than the window).
+namespace {
+QRect con_cornice(const QWidget& w) {
+    const QRect f = w.frameGeometry();
+    return f.contains(w.geometry()) ? f : w.geometry();
+}
+} // namespace
+
 void KTF0STRV::adatta_allo_schermo(bool al_posto_progettato) {
     const QScreen* schermo = screen();
     const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1024, 768);
     // The frame is known once the window manager has put it around the window; before, none.
-    const QRect esterno = frameGeometry();
+    const QRect esterno = con_cornice(*this);
     const QRect interno = geometry();
     const QMargins cornice(interno.left() - esterno.left(), interno.top() - esterno.top(),
                            esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
@@ -798,12 +807,21 @@ bool KTF0STRV::event(QEvent* e) {
     if (e->type() == QEvent::Show && !stampante_guardata)
         QTimer::singleShot(0, this, [this] { guarda_la_stampante(); });
     // Once the window manager's frame is there, the window is fitted again with it.
-    // Qt learns of the frame late (on X11 by the first activation, with no move).
+    // Qt learns of the frame late (on X11 by the first activation, with no move). And whatever
+    // the window manager does later (its own placement, a frame that grows), a window that
+    // leaves the screen's free area is brought back, once for each place it is put in.
     const bool forse_cornice = e->type() == QEvent::Move || e->type() == QEvent::Resize ||
                                e->type() == QEvent::WindowActivate;
-    if (forse_cornice && isVisible() && !adattata_con_cornice && frameGeometry() != geometry()) {
-        adattata_con_cornice = true;
-        adatta_allo_schermo();
+    if (forse_cornice && isVisible()) {
+        const QRect fuori = con_cornice(*this);
+        if (!adattata_con_cornice && fuori != geometry()) {
+            adattata_con_cornice = true;
+            adatta_allo_schermo();
+        } else if (screen() && !screen()->availableGeometry().contains(fuori) &&
+                   fuori != riportata_dentro) {
+            riportata_dentro = fuori;
+            adatta_allo_schermo(false);
+        }
     }
     return QWidget::event(e);
 }

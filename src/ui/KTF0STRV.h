@@ -223,6 +223,7 @@ class KTF0STRV : public QWidget {
     QScrollArea* scorrimento;
     QWidget* contenuto;
     bool adattata_con_cornice = false;
+    QRect riportata_dentro; // the last place outside the screen it was brought back from
     QMetaObject::Connection in_vista;
     // The template database, read when the menu first needs it.
     std::optional<archivio_modelli> archivio;

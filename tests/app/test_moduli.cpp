@@ -17,7 +17,8 @@ const QString cups = QStringLiteral("ktp0strv-cups.so");
 const QString fogli = QStringLiteral("ktp0strv-fogli.so");
 const QString un_foglio = QStringLiteral(KTP_FOGLI "/codici.xlsx");
 
-// The program's libraries that a plain label does not need, as the loader names them.
+// The program's libraries that a plain label does not need, as the loader names them; poppler's
+// is none of them (the preflight runs pdftoppm) and is never loaded.
 const QStringList pesanti = {QStringLiteral("libcups.so"),
                              QStringLiteral("libZXing.so"),
                              QStringLiteral("libzbar.so"),
@@ -71,7 +72,7 @@ TEST(moduli, ogni_lavoro_carica_solo_quello_che_gli_serve) {
         {"la verifica",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")},
          {lettura, QStringLiteral("libZXing.so"), QStringLiteral("libzbar.so"),
-          QStringLiteral("libdmtx.so"), QStringLiteral("libpoppler-cpp.so")}},
+          QStringLiteral("libdmtx.so")}},
         {"la stampa",
          {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--stampante"),
           QStringLiteral("NESSUNA")},

@@ -162,8 +162,10 @@ TEST(pacchetto, nome_versione_e_dipendenze) {
     const std::string dipende = campo("Depends");
     // The modules' libraries too.
     for (const char* libreria : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6printsupport6",
-                                 "libcups2", "libzint", "libpoppler-cpp", "libzxing"})
+                                 "libcups2", "libzint", "libzxing", "poppler-utils"})
         EXPECT_NE(dipende.find(libreria), std::string::npos) << dipende;
+    // The preflight's renderer is a program it runs, not a library it links.
+    EXPECT_EQ(dipende.find("libpoppler"), std::string::npos) << dipende;
     EXPECT_EQ(campo("Recommends"),
               "cups-client, cups, glabels-data, qt6-translations-l10n, fonts-liberation");
 }
@@ -265,6 +267,33 @@ TEST(pacchetto, metadati_appstream) {
         << testo.toStdString();
     EXPECT_TRUE(testo.contains(
         QStringLiteral("<launchable type=\"desktop-id\">ktp0strv.desktop</launchable>")));
+}
+
+// The texts that say what the program makes name every coding type of its table: the metadata
+// in Italian as the list names them, and in English the same names as the package description.
+TEST(pacchetto, ogni_tipo_nella_descrizione_e_nei_metadati) {
+    const QString testo = leggi_file(metainfo());
+    const auto paragrafo = [&](const QString& inizio) {
+        const auto m = QRegularExpression(inizio + QStringLiteral("([^<]*)\\.</p>")).match(testo);
+        return m.hasMatch() ? m.captured(1).simplified() : QString();
+    };
+    const QString italiano = paragrafo(QStringLiteral("<p>Codifiche: "));
+    for (const riga_tipo_codifica& r : tipi_codifica) {
+        const QString voce = QString::fromUtf16(r.voce.data(), qsizetype(r.voce.size()));
+        const QString nome = voce.left(voce.lastIndexOf(QStringLiteral(" [")));
+        EXPECT_TRUE(italiano.contains(nome))
+            << nome.toStdString() << " in " << italiano.toStdString();
+    }
+    const QString inglese = paragrafo(QStringLiteral("<p xml:lang=\"en\">Symbologies: "));
+    EXPECT_EQ(inglese.count(QStringLiteral(", ")) + 2, qsizetype(numero_tipi_codifica))
+        << inglese.toStdString();
+    EXPECT_EQ(inglese.count(QStringLiteral(" and ")), 1) << inglese.toStdString();
+    const QString descrizione =
+        esegui(QStringLiteral("dpkg-deb"),
+               {QStringLiteral("--field"), pacchetto_deb(), QStringLiteral("Description")})
+            .uscita_normale.simplified();
+    EXPECT_TRUE(descrizione.contains(QStringLiteral("Symbologies: ") + inglese + u'.'))
+        << descrizione.toStdString();
 }
 
 TEST(pacchetto, pagina_di_manuale) {
