@@ -180,6 +180,8 @@ void KTF0STRV::crea_barra_stato() {
 }
 
 void KTF0STRV::aggiorna_stato() {
+    // The print system is asked nothing before the window's first frame.
+    if (!stampante_guardata && !stampa.su_file()) return;
     if (const QString file = file_della_stampa(); !file.isEmpty()) {
         barra_stato->mostra_stampante(QStringLiteral("File ") + QFileInfo(file).fileName(),
                                       stampa.risoluzione(), modello_aperto);
@@ -706,6 +708,7 @@ void KTF0STRV::aggiorna_modulo() {
         lbl_modulo_effettivo->setToolTip({});
         return;
     }
+    if (!stampante_guardata && !stampa.su_file()) return; // said once the printer is known
     // The row has room for the module; what it lacks for scanners is in its tip.
     const double mm = numero(larghezza_barre->text());
     lbl_modulo_effettivo->setText(testo_modulo_effettivo(mm, stampa.risoluzione()));
@@ -1019,6 +1022,7 @@ void KTF0STRV::btn_font_Click() {
 }
 
 void KTF0STRV::aggiorna_rotolo() {
+    if (!stampante_guardata) return; // the roll's field comes with the printer, once it is known
     const descrizione_coda& d = stampa.descrizione();
     const bool rotolo = d.errore.isEmpty() && d.etichette() && d.rotolo();
     lbl_lunghezza_rotolo->setVisible(rotolo);
@@ -1317,7 +1321,8 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     // The type first: its rules set the code field's length limit.
     cbo_tipo->setCurrentIndex(cbo_tipo->findText(l.etichette.cbo_tipo));
     mostra_impostazioni(l.etichette);
-    if (!l.stampante.isEmpty() && l.stampante != stampa.coda()) stampa.usa_stampante(l.stampante);
+    // The file's printer is the chosen one (asking nothing of the print system).
+    if (!l.stampante.isEmpty()) stampa.usa_stampante(l.stampante);
     if (carta) stampa.printer.setPageSize(*carta);
     carattere_font f = l.font;
     if (f.Name.isEmpty()) f.Name = stampa.bersaglio.Font().Name;
