@@ -175,7 +175,8 @@ lettura_documento leggi_etichette_pdf(const QByteArray& pdf, double dpi,
                 const std::vector<std::size_t>& sulla_pagina = per_pagina.at(n);
                 a_piu_mani(sulla_pagina.size(), per_parte, [&](std::size_t j) {
                     const std::size_t i = sulla_pagina[j];
-                    esiti[i] = leggi_una(disegno, dpi, etichette[i]);
+                    const QImage propria = disegno; // each thread its own (shared) copy
+                    esiti[i] = leggi_una(propria, dpi, etichette[i]);
                     disegnata[i] = 1;
                 });
             }
