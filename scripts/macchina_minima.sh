@@ -57,18 +57,36 @@ sorgenti_apt() {
 # SUITE: the first URI apt reads that suite from.
 uri_di() { sorgenti_apt | awk -v s="$1" '$2 == s { print $1; exit }'; }
 
-# NAME LOG COMMAND...: one stage, its time, and its log's end when it fails.
+# The stage running now, and the signal that stops it with all it started (see interrompi).
+in_corso=
+segnale=TERM
+
+# NAME LOG COMMAND...: one stage, its time, and its log's end when it fails. It runs in the
+# background, so that a signal to this script is handled at once, not after the stage.
 fase() {
-  local nome=$1 registro=$2 inizio=$SECONDS
+  local nome=$1 registro=$2 inizio=$SECONDS esito=0
   shift 2
-  if timeout --kill-after=30 "$limite" "$@" >"$registro" 2>&1; then
+  timeout --kill-after=30 "$limite" "$@" >"$registro" 2>&1 &
+  in_corso=$! segnale=TERM
+  wait "$in_corso" || esito=$?
+  in_corso=
+  if [ $esito -eq 0 ]; then
     echo "macchina_minima: $nome: ok in $((SECONDS - inizio)) s"
   else
-    local esito=$?
     tail -n 60 "$registro" | sed 's/^/    /'
     echo "macchina_minima: $nome: NON RIUSCITO (exit $esito) after $((SECONDS - inizio)) s; log: $registro"
     return 1
   fi
+}
+
+# On INT, TERM or HUP: the stage running stops (timeout passes TERM on to its command; unshare
+# ignores TERM, and its KILL takes every process of the namespace with it), then the folder goes.
+interrompi() {
+  if [ -n "$in_corso" ]; then
+    kill -"$segnale" "$in_corso" 2>/dev/null || true
+    wait "$in_corso" 2>/dev/null || true
+  fi
+  exit 1
 }
 
 # Inside the namespaces: the chroot's file systems.
@@ -79,7 +97,6 @@ monta() {
   mount --bind /dev "$r/dev"
   mount --bind /dev/pts "$r/dev/pts"
   mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$r/dev/shm"
-  mount --bind "$cache/apt" "$r/var/cache/apt/archives"
 }
 
 # Inside the namespaces: the README's commands.
@@ -115,8 +132,6 @@ case "${1:-}" in
   monta "$r"
   shift 4
   if "$@"; then esito=0; else esito=$?; fi
-  # Packages no mirror serves any more leave the cache.
-  chroot "$r" apt-get autoclean -qq >/dev/null 2>&1 || true
   exit $esito
   ;;
 --autopkgtest)
@@ -154,8 +169,20 @@ for vecchia in /var/tmp/ktp-minima.*; do
   fi
 done
 lavoro=$(mktemp -d /var/tmp/ktp-minima.XXXXXX)
+r="$lavoro/radice"
 echo $$ >"$lavoro/pid"
+# The packages the chroot's apt downloaded join the cache (hard links where they can), whether
+# the run passed or not; what no run has read for 30 days leaves it.
+nella_cache() {
+  local file_deb
+  for file_deb in "$r"/var/cache/apt/archives/*.deb; do
+    [ -e "$file_deb" ] && [ ! -e "$cache/apt/${file_deb##*/}" ] || continue
+    ln "$file_deb" "$cache/apt/" 2>/dev/null || cp "$file_deb" "$cache/apt/" || true
+  done
+  find "$cache/apt" -maxdepth 1 -name '*.deb' -atime +30 -delete || true
+}
 pulisci() {
+  nella_cache
   # The mounts were the namespace's own; should any show here, the folder stays.
   if [ "${KTP_MINIMA_TIENI:-}" = 1 ]; then
     echo "macchina_minima: the chroot stays in $r (KTP_MINIMA_TIENI=1)"
@@ -166,23 +193,36 @@ pulisci() {
   fi
 }
 trap pulisci EXIT
-r="$lavoro/radice"
+trap 'echo "macchina_minima.sh: failed at line $LINENO" >&2' ERR
+trap interrompi INT TERM HUP
 rm -rf "$registri"
-mkdir -p "$registri" "$cache/debootstrap" "$cache/apt/partial"
+mkdir -p "$registri" "$cache/debootstrap" "$cache/apt"
 
 inizio=$SECONDS
-# Two runs at once share the cache: one debootstrap fills it at a time.
-fase "debootstrap da $specchio" "$registri/debootstrap.log" \
-  flock "$cache/debootstrap.lock" debootstrap --variant=minbase --cache-dir="$cache/debootstrap" \
-  bookworm "$r" "$specchio"
+# Two runs at once share the cache: one debootstrap fills it at a time. A download that breaks
+# off gets a second try, on a new folder.
+debootstrap_minimo=(flock "$cache/debootstrap.lock" debootstrap --variant=minbase
+  --cache-dir="$cache/debootstrap" bookworm "$r" "$specchio")
+fase "debootstrap da $specchio" "$registri/debootstrap.log" "${debootstrap_minimo[@]}" || {
+  rm -rf --one-file-system "$r"
+  fase "debootstrap, second try" "$registri/debootstrap_2.log" "${debootstrap_minimo[@]}"
+}
 # The chroot's apt reads from the same mirrors as this machine's, with the updates.
 for suite in bookworm bookworm-updates bookworm-security; do
   uri=$(uri_di "$suite")
   [ -z "$uri" ] || echo "deb $uri $suite main"
 done >"$r/etc/apt/sources.list"
 cp /etc/resolv.conf "$r/etc/resolv.conf"
+# The cached packages, as the chroot's own copies (hard links where they can): each run's apt
+# holds its own lock, so runs at the same time do not stop each other.
+for file_deb in "$cache"/apt/*.deb; do
+  [ -e "$file_deb" ] && [ ! -e "$r/var/cache/apt/archives/${file_deb##*/}" ] || continue
+  ln "$file_deb" "$r/var/cache/apt/archives/" 2>/dev/null || cp "$file_deb" "$r/var/cache/apt/archives/"
+done
 # A chroot thrown away after the run needs no fsync after every file dpkg unpacks.
 echo force-unsafe-io >"$r/etc/dpkg/dpkg.cfg.d/ktp-senza-fsync"
+# A mirror that drops a connection now and then fails no run.
+echo 'Acquire::Retries "3";' >"$r/etc/apt/apt.conf.d/ktp-riprova"
 if [ -n "$deb" ]; then
   mkdir -p "$lavoro/fonte"
   cp -r "$radice/debian" "$lavoro/fonte/"
@@ -197,8 +237,10 @@ else
   cosa="what the README says"
 fi
 
-if unshare --mount --propagation private --pid --fork --kill-child \
-  "$0" --dentro "$cache" "$registri" "$r" "${compito[@]}"; then
+unshare --mount --propagation private --pid --fork --kill-child \
+  "$0" --dentro "$cache" "$registri" "$r" "${compito[@]}" &
+in_corso=$! segnale=KILL
+if wait "$in_corso"; then
   echo "macchina_minima: $cosa passes on a minimal bookworm; $((SECONDS - inizio)) s in all"
 else
   echo "macchina_minima: NON RIUSCITO after $((SECONDS - inizio)) s; logs in $registri" >&2
