@@ -23,8 +23,12 @@
 
 #include <QCommandLineParser>
 #include <QEventLoop>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -70,7 +74,18 @@ void di_sul_terminale(QString testo) {
     errori().flush();
 }
 
-int rifiutata(const QString& perche) {
+// A line of standard output: what the run did, for a person or a script.
+void sull_uscita(const QString& riga) {
+    QTextStream uscita(stdout);
+    uscita << riga << '\n';
+    uscita.flush();
+}
+
+// The option that answers the run's questions Yes, named after each question answered.
+const QString opzione_procedi = QStringLiteral("--procedi");
+
+int rifiutata(QString perche) {
+    perche.replace(a_capo, QStringLiteral("\n"));
     errori() << perche << '\n';
     errori().flush();
     return 1;
@@ -154,8 +169,9 @@ void dichiara_opzioni(QCommandLineParser& p) {
                  QStringLiteral("stampa sulla stampante con questo nome"), QStringLiteral("NOME")});
     p.addOption({QStringLiteral("attendi-stampa"),
                  QStringLiteral("con --stampa, attende la fine del lavoro (al massimo 10 minuti, "
-                                "anche su una coda ferma): 0 se è stampato, 1 se è annullato, "
-                                "interrotto o resta in coda")});
+                                "anche su una coda ferma; 30 secondi se il sistema di stampa "
+                                "non risponde più): 0 se è stampato, 1 se è annullato, "
+                                "interrotto, resta in coda o il sistema di stampa tace")});
     p.addOption({QStringLiteral("pagina"),
                  QStringLiteral("formato della pagina, un nome di Qt come A4, A5, Letter "
                                 "(predefinito: A4 per PDF e PNG, la carta della stampante per "
@@ -217,6 +233,12 @@ void dichiara_opzioni(QCommandLineParser& p) {
                                 "etichette, e sotto ciascuna i suoi supporti, ed esce")});
     for (const voce_correzione& c : voci_correzione)
         p.addOption({nome_di(c.opzione), nome_di(c.descrizione), nome_di(c.unita)});
+    p.addOption({QStringLiteral("salva-correzione"),
+                 QStringLiteral("conserva per la stampante di --stampante NOME (o per quella "
+                                "predefinita) la correzione data con --correzione-x, "
+                                "--correzione-y, --scala-x, --scala-y (i valori non dati restano "
+                                "quelli conservati), come \"Correzione stampante...\" della "
+                                "finestra, ed esce")});
     p.addOption({QStringLiteral("pagina-di-prova"),
                  QStringLiteral("stampa la pagina di prova per misurare la correzione della "
                                 "stampante (o la scrive con --pdf FILE), ed esce")});
@@ -344,8 +366,10 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
         int(p.isSet(QStringLiteral("pdf"))) + int(p.isSet(QStringLiteral("png"))) +
         int(p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante")));
     d.verifica = p.isSet(QStringLiteral("verifica"));
-    if (destinazioni > 1 ||
-        (destinazioni == 0 && !d.verifica && !p.isSet(QStringLiteral("salva-lavoro"))))
+    if (destinazioni > 1)
+        return malformata(QStringLiteral(
+            "una destinazione sola: --pdf FILE, --png FILE o --stampa, non più d'una insieme"));
+    if (destinazioni == 0 && !d.verifica && !p.isSet(QStringLiteral("salva-lavoro")))
         return malformata(QStringLiteral(
             "indicare una destinazione: --pdf FILE, --png FILE o --stampa (o --verifica)"));
     d.pdf = p.value(QStringLiteral("pdf"));
@@ -406,7 +430,7 @@ std::optional<int> senza_predefinita(const destinazione& d, const QString& nome)
 
 // The calibration page, drawn without correction, on the printer or into a PDF.
 int esegui_pagina_di_prova(const destinazione& d, const QString& stampante) {
-    messaggi_su_terminale terminale(false, d.procedi);
+    messaggi_su_terminale terminale(false, d.procedi, opzione_procedi);
     imposta_finestra_messaggi(&terminale);
     struct rimetti {
         ~rimetti() { imposta_finestra_messaggi(nullptr); }
@@ -436,6 +460,43 @@ int esegui_pagina_di_prova(const destinazione& d, const QString& stampante) {
     return 0;
 }
 
+// --salva-correzione: the correction given, over the one stored, kept for the printer named or
+// the default one; what was stored said on standard output.
+int salva_correzione(const QCommandLineParser& p) {
+    destinazione d;
+    if (const auto uscita = leggi_correzioni(p, d)) return *uscita;
+    if (std::none_of(std::begin(d.correzione.valori), std::end(d.correzione.valori),
+                     [](const std::optional<double>& v) { return v.has_value(); }))
+        return malformata(QStringLiteral("--salva-correzione: indicare la correzione con "
+                                         "--correzione-x, --correzione-y, --scala-x o --scala-y"));
+    // The printer must be one the print system has: a name mistyped would keep a correction
+    // that no job ever reads.
+    if (const QString sistema = sistema_di_stampa_irraggiungibile(); !sistema.isEmpty())
+        return rifiutata(sistema);
+    const QString nome = p.isSet(QStringLiteral("stampante")) ? p.value(QStringLiteral("stampante"))
+                                                              : stampante_predefinita_cups();
+    if (nome.isEmpty())
+        return rifiutata(QStringLiteral("nessuna stampante predefinita: indicare --stampante"));
+    if (!code_cups().contains(nome))
+        return rifiutata(QStringLiteral("stampante sconosciuta: ") + nome +
+                         QStringLiteral(" (l'elenco: ktp0strv --stampanti)"));
+    const archivio_correzioni archivio;
+    QStringList non_letti;
+    const correzione_stampante nuova = d.correzione.su(archivio.leggi(nome, non_letti));
+    for (const QString& a : non_letti)
+        errori() << QStringLiteral("Correzione non letta: ") << a << '\n';
+    errori().flush();
+    if (!archivio.scrivi(nome, nuova))
+        return rifiutata(QStringLiteral("Impossibile scrivere il file ") + archivio.file());
+    QString valori;
+    for (const voce_correzione& c : voci_correzione)
+        valori +=
+            QStringLiteral(" --") + nome_di(c.opzione) + u' ' + QString::number(nuova.*c.valore);
+    sull_uscita(QStringLiteral("correzione della stampante ") + nome +
+                QStringLiteral(" conservata in ") + archivio.file() + QStringLiteral(":") + valori);
+    return 0;
+}
+
 // The templates that match the filter, one a line.
 int elenca_modelli(const QString& filtro) {
     const archivio_modelli archivio = leggi_archivio();
@@ -444,8 +505,13 @@ int elenca_modelli(const QString& filtro) {
         errori().flush();
         return 1;
     }
+    const auto trovati = archivio.filtra(filtro);
+    // Nothing found is said, as grep's status says it: a script can tell it from a match.
+    if (trovati.empty())
+        return rifiutata(QStringLiteral("nessun modello contiene \"") + filtro +
+                         QStringLiteral("\" nella marca, nel codice o nella descrizione"));
     QTextStream uscita(stdout);
-    for (const modello_etichette* m : archivio.filtra(filtro))
+    for (const modello_etichette* m : trovati)
         uscita << testo_elenco(*m) << '\n';
     uscita.flush();
     return uscita.status() == QTextStream::Ok ? 0 : 1;
@@ -465,7 +531,7 @@ class avanzamento_su_terminale : public avanzamento_lavoro {
         // Once a sheet and at the end: the line is for a person, not a log.
         if (fogli == ultimo_foglio && etichette != totale) return true;
         ultimo_foglio = fogli;
-        std::fprintf(stderr, "\rfoglio %lld di %lld, etichette %lld di %lld", fogli, fogli_totali,
+        std::fprintf(stderr, "\rfoglio %lld di %lld, etichetta %lld di %lld", fogli, fogli_totali,
                      etichette, totale);
         // The last label ends the line: a message after the job starts on a line of its own.
         scritta = etichette != totale;
@@ -479,8 +545,18 @@ class avanzamento_su_terminale : public avanzamento_lavoro {
     bool scritta = false;
 };
 
-// Follows the job CUPS took until it ends, for at most ten minutes: 0 printed, 1 otherwise
-// with why on standard error.
+// The job as lp names it: its queue and number, "UFFICIO-21".
+QString nome_richiesta(const stampante_programma::lavoro_consegnato& lavoro) {
+    return lavoro.coda + u'-' + QString::number(lavoro.numero);
+}
+
+QString pagine_di(int pagine) {
+    return pagine == 1 ? QStringLiteral("1 pagina")
+                       : QString::number(pagine) + QStringLiteral(" pagine");
+}
+
+// Follows the job CUPS took until it ends, for at most ten minutes (about 30 seconds when the
+// print system stops answering): 0 printed, 1 otherwise with why on standard error.
 int attendi_stampa(const stampante_programma::lavoro_consegnato& lavoro) {
     constexpr int dieci_minuti = 10 * 60 * 1000;
     seguito_lavoro seguito(lavoro.coda, lavoro.numero, 1000, dieci_minuti);
@@ -499,13 +575,17 @@ int attendi_stampa(const stampante_programma::lavoro_consegnato& lavoro) {
     if (seguito.attivo()) ciclo.exec();
     switch (fine.stato) {
     case situazione_lavoro::fase::stampato:
+        sull_uscita(QStringLiteral("lavoro ") + nome_richiesta(lavoro) +
+                    QStringLiteral(" stampato"));
         return 0;
     case situazione_lavoro::fase::in_coda:
         di_sul_terminale(QStringLiteral("il lavoro ") + numero + QStringLiteral(" resta in coda"));
         return 1;
     case situazione_lavoro::fase::sconosciuta:
-        di_sul_terminale(QStringLiteral("lo stato del lavoro ") + numero +
-                         QStringLiteral(" non si conosce: ") + fine.errore);
+        // The scheduler stopped answering (or never knew the job): the wait gives up.
+        di_sul_terminale(QStringLiteral("smesso di attendere il lavoro ") + nome_richiesta(lavoro) +
+                         QStringLiteral(": il sistema di stampa non risponde più") + a_capo +
+                         fine.errore);
         return 1;
     default:
         di_sul_terminale(resoconto_mancata_stampa(lavoro.coda, lavoro.numero, fine));
@@ -517,11 +597,13 @@ int attendi_stampa(const stampante_programma::lavoro_consegnato& lavoro) {
 // without the title; the progress line when standard error is a terminal.
 class sessione_su_terminale : public ambiente_sessione {
   public:
+    // procedi: the questions are answered Yes, and said so.
+    explicit sessione_su_terminale(bool procedi) : terminale(false, procedi, opzione_procedi) {}
     finestra_messaggi& messaggi() override { return terminale; }
     avanzamento_lavoro* avanzamento() override { return isatty(STDERR_FILENO) ? &riga : nullptr; }
 
   private:
-    messaggi_su_terminale terminale{false, false};
+    messaggi_su_terminale terminale;
     avanzamento_su_terminale riga;
 };
 
@@ -530,11 +612,7 @@ int elenca_stampanti() {
     const QStringList code = code_cups();
     if (code.isEmpty()) {
         const descrizione_coda predefinita = descrivi_coda_cups(QString());
-        if (!predefinita.errore.isEmpty()) {
-            errori() << predefinita.errore << '\n';
-            errori().flush();
-            return 1;
-        }
+        if (!predefinita.errore.isEmpty()) return rifiutata(predefinita.errore);
     }
     const QString predefinita = stampante_predefinita_cups();
     QTextStream uscita(stdout);
@@ -605,9 +683,20 @@ foglio_dato foglio_delle_opzioni(const QCommandLineParser& p) {
 
 // The settings of the command line as a request: the same checks as the window in the same
 // order, then the job to its destination; with a list or a series, its rows checked first.
+// A font the system does not have is drawn in the one the font database gives in its place:
+// said, naming both, before the job.
+void font_sostituito(const carattere_font& f) {
+    if (f.Name.isEmpty() || QFontDatabase::hasFamily(f.Name)) return;
+    const QString usato = QFontInfo(QFont(f.Name)).family();
+    errori() << QStringLiteral("font \"") << f.Name << QStringLiteral("\" non trovato: si usa \"")
+             << usato << QStringLiteral("\"\n");
+    errori().flush();
+}
+
 int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_elenco& fonte,
                   const QCommandLineParser& p) {
     if (const auto uscita = senza_predefinita(d, imp.stampante)) return *uscita;
+    font_sostituito(imp.font);
     std::optional<stampante_programma> stampa;
     const std::unique_ptr<destinazione_lavoro> dest = crea_destinazione(d, imp, stampa);
     richiesta_lavoro r;
@@ -620,11 +709,16 @@ int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_e
     r.solo_verifica = !d.ha_destinazione();
     r.risposte = d.procedi ? politica_risposte::si : politica_risposte::predefinita;
     r.dice_il_modulo = true;
-    sessione_su_terminale terminale;
+    sessione_su_terminale terminale(d.procedi);
     const esito_sessione e = esegui_sessione(r, terminale);
     if (!e.riuscito) return e.fonte_illeggibile ? 2 : 1;
-    if (!d.attendi || !stampa || stampa->consegnato().numero == 0) return 0;
-    return attendi_stampa(stampa->consegnato());
+    // A file job says nothing; a print job says what CUPS took, as lp does.
+    if (!stampa || stampa->consegnato().numero == 0) return 0;
+    const stampante_programma::lavoro_consegnato& lavoro = stampa->consegnato();
+    sull_uscita(QStringLiteral("richiesta ") + nome_richiesta(lavoro) +
+                QStringLiteral(" accettata (") + pagine_di(lavoro.pagine) + u')');
+    if (!d.attendi) return 0;
+    return attendi_stampa(lavoro);
 }
 
 int file_errato(const QString& perche) {
@@ -707,6 +801,14 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
 
     // One action a run: the label job, the list of templates or of printers, or the
     // calibration page.
+    if (p.isSet(QStringLiteral("salva-correzione"))) {
+        for (const char* altra : {"stampanti", "modelli", "pagina-di-prova", "pdf", "png", "stampa",
+                                  "verifica", "salva-lavoro", "elenco", "serie"})
+            if (p.isSet(QString::fromLatin1(altra)))
+                return malformata(QStringLiteral("--salva-correzione e --") + QLatin1String(altra) +
+                                  QStringLiteral(" insieme"));
+        return salva_correzione(p);
+    }
     if (p.isSet(QStringLiteral("stampanti"))) {
         for (const char* altra :
              {"modelli", "pagina-di-prova", "pdf", "png", "stampa", "stampante", "modello"})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of ktp0strv beside another build of it (KTP_PRIMA): the 1-label job to a PDF, --version,
-# and the window's start until it is mapped on an X server (Xvfb, one for the whole run). Each
+# 999 copies of one code to a PDF, and the window's start until it is mapped on an X server
+# (Xvfb, one for the whole run); then the same beside a job that keeps every core busy. Each
 # is run GIRI times, the two programs interleaved; the table gives the medians and their ratio.
 #
 #   KTP_PRIMA=/path/to/other/ktp0strv bench/avvio.sh [CARTELLA_BUILD]     (GIRI=21)
@@ -42,36 +43,49 @@ finestra() {
 }
 
 # The jobs first, then the windows: a window's end (the X server closing its resources, the
-# session bus it started) would fall on the job that follows it.
+# session bus it started) would fall on the job that follows it. Then all of it again beside a
+# job that keeps every core busy (reported, as a machine under load starts it).
 declare -A tempi
-for g in $(seq "$giri"); do
-  for nome in ktp0strv prima; do
-    programma=$ktp; [ "$nome" = prima ] && programma=$prima
-    t0=$(adesso)
-    "$programma" --codice ABC1234567 --procedi --pdf "$lavoro/$nome.pdf" 2>/dev/null
-    t1=$(adesso)
-    "$programma" --version >/dev/null
-    t2=$(adesso)
-    tempi[$nome-etichetta]+="$(( (t1 - t0) / 1000 )) "
-    tempi[$nome-versione]+="$(( (t2 - t1) / 1000 )) "
+carico() { for _ in $(seq "$(nproc)"); do ( while :; do :; done ) >/dev/null 2>&1 & echo $!; done; }
+for fase in "" -carico; do
+  pid_carico=()
+  [ -n "$fase" ] && pid_carico=($(carico))
+  for g in $(seq "$giri"); do
+    for nome in ktp0strv prima; do
+      programma=$ktp; [ "$nome" = prima ] && programma=$prima
+      t0=$(adesso)
+      "$programma" --codice ABC1234567 --procedi --pdf "$lavoro/$nome.pdf" 2>/dev/null
+      t1=$(adesso)
+      "$programma" --version >/dev/null
+      t2=$(adesso)
+      "$programma" --codice ABC1234567 --copie 999 --procedi --pdf "$lavoro/$nome.pdf" 2>/dev/null
+      t3=$(adesso)
+      tempi[$nome-etichetta$fase]+="$(( (t1 - t0) / 1000 )) "
+      tempi[$nome-versione$fase]+="$(( (t2 - t1) / 1000 )) "
+      tempi[$nome-copie$fase]+="$(( (t3 - t2) / 1000 )) "
+    done
   done
-done
-for g in $(seq "$giri"); do
-  for nome in ktp0strv prima; do
-    programma=$ktp; [ "$nome" = prima ] && programma=$prima
-    tempi[$nome-finestra]+="$(finestra "$programma") "
+  for g in $(seq "$giri"); do
+    for nome in ktp0strv prima; do
+      programma=$ktp; [ "$nome" = prima ] && programma=$prima
+      tempi[$nome-finestra$fase]+="$(finestra "$programma") "
+    done
   done
+  for k in "${pid_carico[@]}"; do kill "$k"; done
 done
 
 printf '%-32s %12s %12s %8s\n' "mediana di $giri giri alternati" "ktp0strv ms" "prima ms" "rapporto"
-for voce in etichetta versione finestra; do
+for voce in etichetta versione copie finestra etichetta-carico versione-carico copie-carico \
+  finestra-carico; do
   a=$(echo "${tempi[ktp0strv-$voce]}" | mediana)
   b=$(echo "${tempi[prima-$voce]}" | mediana)
   case $voce in
-    etichetta) titolo="1 etichetta in PDF" ;;
-    versione) titolo="--version" ;;
-    finestra) titolo="finestra fino a visibile" ;;
+    etichetta*) titolo="1 etichetta in PDF" ;;
+    versione*) titolo="--version" ;;
+    copie*) titolo="999 copie in PDF" ;;
+    finestra*) titolo="finestra fino a visibile" ;;
   esac
+  case $voce in *-carico) titolo="$titolo, sotto carico" ;; esac
   printf '%-32s %12.1f %12.1f %8.2f\n' "$titolo" "$(awk -v m="$a" 'BEGIN { print m / 1000 }')" \
     "$(awk -v m="$b" 'BEGIN { print m / 1000 }')" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')"
 done

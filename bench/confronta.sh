@@ -9,8 +9,8 @@
 # until its file is complete, beside lp of GNU barcode's PostScript. Between them, a list of
 # 10,000 rows with descriptions: CPU time (user + system) beside GNU barcode's PostScript of the
 # same codes, its wall time also beside a job that keeps every core busy, its bytes beside the
-# rectangle floor of the same pages (bench/pavimento.py); and a series of 10,000 codes with one
-# and two copies.
+# rectangle floor of the same pages (bench/pavimento.py); a series of 10,000 codes with one
+# and two copies; and the preflight (--verifica) of the 999-label sheet and of 1,000 rows.
 #
 #   bench/confronta.sh [CARTELLA_BUILD]      (GIRI=5, KTP_PRIMA=another ktp0strv to compare)
 #
@@ -287,6 +287,31 @@ for p in "${copie[@]}"; do
   printf '%-22s %10.1f %10.1f %8.2f %10s %10s %8.2f\n' "$p" "$(awk -v m="$a" 'BEGIN { print m / 1000 }')" \
     "$(awk -v m="$b" 'BEGIN { print m / 1000 }')" "$(awk -v a="$a" -v b="$b" 'BEGIN { print b / a }')" \
     "$s1" "$s2" "$(awk -v a="$s1" -v b="$s2" 'BEGIN { print b / a }')"
+done
+
+# --- The preflight: the 999-label sheet and a list of 1,000 rows read back at 300 dpi ---
+head -1001 articoli.csv > mille.csv
+declare -A tempi_verifica
+for g in $(seq "$giri"); do
+  for p in "${copie[@]}"; do
+    programma=$(programma_di "$p")
+    t0=$(adesso)
+    "$programma" --codice ABC1234567 --copie 999 --procedi --verifica 2>/dev/null || true
+    t1=$(adesso)
+    "$programma" --elenco mille.csv --tipo 39 --verifica 2>/dev/null || true
+    t2=$(adesso)
+    tempi_verifica[$p-999]+="$(( (t1 - t0) / 1000 )) "
+    tempi_verifica[$p-mille]+="$(( (t2 - t1) / 1000 )) "
+  done
+done
+echo
+echo "--verifica a 300 dpi ($(nproc) processori); mediana di $giri giri alternati"
+printf '%-22s %16s %16s\n' programma "999 etichette ms" "1.000 righe ms"
+for p in "${copie[@]}"; do
+  a=$(echo ${tempi_verifica[$p-999]} | tr ' ' '\n' | mediana)
+  b=$(echo ${tempi_verifica[$p-mille]} | tr ' ' '\n' | mediana)
+  printf '%-22s %16.1f %16.1f\n' "$p" "$(awk -v m="$a" 'BEGIN { print m / 1000 }')" \
+    "$(awk -v m="$b" 'BEGIN { print m / 1000 }')"
 done
 
 # --- Through the cups-pdf queue of the tests' scheduler ---

@@ -11,9 +11,14 @@
 # the main window, the dialogs, the menu, the status line, the previews and the closing message
 # go to the folder given (default: out/schermate).
 #
+# It also makes a series in its dialog with Enter in the schema (the dialog stays, nothing runs),
+# and saves and restores the defaults (the status line's words, the question answered No,
+# then Yes), with a settings folder of its own.
+#
 # Then the same again on a 1024x600 screen under a window manager (openbox), whose frames take
 # room, at Qt's scale 1 and 1.25: first a code too wide for the label, whose question (buttons
-# "Sì" and "No") is answered No, and the empty preview that follows is closed. These
+# "Sì" and "No") is answered No, and the empty preview that follows is closed, then the window
+# scrolled to its end (the menu bar and the status line stay where they are). These
 # screenshots show the whole screen and go to the subfolders 1024x600/ and
 # 1024x600-scala-1.25/; every window, with its frame, must lie inside the screen.
 # With the private scheduler, the labels sent to its ZPL and DYMO queues also go to etichette/
@@ -74,10 +79,10 @@ gestore=
 if [ "${KTP_GESTORE:-}" = openbox ]; then
   openbox --sm-disable >/dev/null 2>&1 &
   gestore=$!
-  # A loaded machine can take some seconds to start it.
-  for _ in $(seq 1 300); do
+  # A loaded machine can take a long time to start it: waited for like every other step.
+  for _ in $(seq 1 2400); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
+    sleep 0.05
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     { echo "schermate.sh: openbox did not start" >&2; exit 1; }
@@ -197,6 +202,9 @@ menu_chiuso() { ! menu_aperto; }
 finito() { ! kill -0 "$pid" 2>/dev/null; }
 
 export QT_QPA_PLATFORM=xcb
+# The program's settings (defaults, last folder, job files) in a folder of the run's own.
+export XDG_CONFIG_HOME="$uscita/impostazioni"
+rm -rf "$XDG_CONFIG_HOME"
 pid=
 trap '[ -z "$pid" ] || kill $pid 2>/dev/null || true; [ -z "$gestore" ] || kill $gestore 2>/dev/null || true' EXIT
 
@@ -249,6 +257,13 @@ if [ -n "$gestore" ]; then
   attendi_chiusura "$vuota"
   attiva_principale
   xdotool key ctrl+a BackSpace
+  # The window scrolled to its end by the wheel: only the sheet moves.
+  xdotool mousemove --window "$principale" 300 300 click --repeat 15 --delay 30 5
+  ferma root
+  import -window root "$uscita/scorsa.png"
+  xdotool mousemove --window "$principale" 300 300 click --repeat 15 --delay 30 4
+  ferma root
+  attiva_principale
 fi
 xdotool type 'abc123'
 ferma "$principale"
@@ -308,6 +323,54 @@ schermata "$elenco_finestra" "$uscita/elenco.png"
 xdotool key Escape
 attendi_chiusura "$elenco_finestra"
 attendi_chiusura "$scelta"
+attiva_principale
+
+# A series made with Enter in its schema: the table fills, the dialog stays, no job runs (the
+# destination is the preview, which would open).
+cambiata() { [ "$(import -window "$serie" rgb:- 2>/dev/null | md5sum)" != "$serie_prima" ]; }
+xdotool key alt+d g
+serie=$(attendi_finestra '^Codici in serie$')
+xdotool type 'abc{001-025}'
+ferma "$serie"
+serie_prima=$(import -window "$serie" rgb:- 2>/dev/null | md5sum)
+xdotool key Return
+attendi "Enter in the series' schema made no series" cambiata || exit 1
+ferma "$serie"
+schermata "$serie" "$uscita/serie_dopo_invio.png"
+visibile "$serie" ||
+  { echo "schermate.sh: Enter in the series' schema closed its dialog" >&2; exit 1; }
+if anteprima_aperta; then
+  echo "schermate.sh: Enter in the series' schema ran the job" >&2
+  exit 1
+fi
+xdotool key Escape
+attendi_chiusura "$serie"
+attiva_principale
+
+# The defaults: saved (said in the status line), then restored after the question, answered
+# No (its default) and then Yes.
+salvate() { grep -q '^predefinite=' "$XDG_CONFIG_HOME/ktp0strv/ktp0strv.conf" 2>/dev/null; }
+non_salvate() { ! salvate; }
+xdotool key alt+i d
+attendi "the defaults were not saved" salvate || exit 1
+ferma "$principale"
+schermata "$principale" "$uscita/predefinite_salvate.png"
+attiva_principale
+xdotool key alt+i r
+domanda=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
+ferma "$domanda"
+schermata "$domanda" "$uscita/ripristina_domanda.png"
+xdotool key Return
+attendi_chiusura "$domanda"
+salvate || { echo "schermate.sh: No to the question restored the defaults" >&2; exit 1; }
+attiva_principale
+xdotool key alt+i r
+domanda=$(attendi_finestra '^KTP0STRV - Orzan Strivio$')
+xdotool key shift+Tab space
+attendi_chiusura "$domanda"
+attendi "Yes to the question left the defaults" non_salvate || exit 1
+ferma "$principale"
+schermata "$principale" "$uscita/predefinite_ripristinate.png"
 attiva_principale
 
 # A print job on the queue of the tests' own scheduler, followed in the status line, once, on

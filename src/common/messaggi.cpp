@@ -17,12 +17,19 @@ int messaggi_su_terminale::mostra(const QString& testo, int stile, const QString
     QString righe = testo;
     righe.replace(a_capo, QStringLiteral("\n"));
     if (titolo_davanti) righe = titolo + QStringLiteral(": ") + righe;
+    const forma_messaggio forma = scomponi_stile(stile);
+    const bool domanda = forma.pulsanti.front() == risposta_si;
+    const int risposta = si && domanda ? risposta_si : forma.pulsanti[forma.predefinito];
+    // A question that no one sees ends with what was answered for the person, and how to
+    // answer the other way.
+    if (domanda && !opzione.isEmpty())
+        righe += risposta == risposta_si ? QStringLiteral("\nrisposta: Sì (") + opzione + u')'
+                                         : QStringLiteral("\nrisposta: No; ") + opzione +
+                                               QStringLiteral(" per rispondere Sì");
     const QByteArray uscita = (righe + u'\n').toLocal8Bit();
     std::fwrite(uscita.constData(), 1, std::size_t(uscita.size()), stderr);
     std::fflush(stderr);
-    const forma_messaggio forma = scomponi_stile(stile);
-    if (si && forma.pulsanti.front() == risposta_si) return risposta_si;
-    return forma.pulsanti[forma.predefinito];
+    return risposta;
 }
 
 forma_messaggio scomponi_stile(int stile) {

@@ -60,16 +60,19 @@ class finestra_messaggi {
 
 // The box of a program with no window: the message goes to standard error, after its title
 // when con_titolo; the answer is the default button, or Yes where a question offers it when
-// si_alle_domande.
+// si_alle_domande. With opzione_si (the option that answers Yes, "--procedi") a question is
+// followed by the answer given: "risposta: No; --procedi per rispondere Sì".
 class messaggi_su_terminale : public finestra_messaggi {
   public:
-    explicit messaggi_su_terminale(bool con_titolo = true, bool si_alle_domande = false)
-        : titolo_davanti(con_titolo), si(si_alle_domande) {}
+    explicit messaggi_su_terminale(bool con_titolo = true, bool si_alle_domande = false,
+                                   QString opzione_si = {})
+        : titolo_davanti(con_titolo), si(si_alle_domande), opzione(std::move(opzione_si)) {}
     int mostra(const QString& testo, int stile, const QString& titolo) override;
 
   private:
     bool titolo_davanti;
     bool si;
+    QString opzione;
 };
 
 // The box messaggio uses; nullptr puts back the one for a terminal, which writes the message to

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -52,21 +53,30 @@ double valore(const QSettings& s, const QString& gruppo, const char* nome, doubl
     return v;
 }
 
-// The lines that are neither empty, a comment, a [section] nor a key=value.
+// The lines that are neither empty, a comment, a [section] nor a key=value: the first said in
+// full, then how many more, so a damaged file makes two lines.
 QStringList righe_malformate(const QString& file) {
     QStringList avvisi;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return avvisi;
     int n = 0;
+    qint64 altre = 0;
     while (!f.atEnd()) {
         const QString riga = QString::fromUtf8(f.readLine()).trimmed();
         ++n;
         if (riga.isEmpty() || riga.startsWith(u';') || riga.startsWith(u'#')) continue;
         if (riga.startsWith(u'[') && riga.endsWith(u']')) continue;
         if (riga.indexOf(u'=') > 0) continue;
-        avvisi << QStringLiteral("%1, riga %2: riga non leggibile: %3")
-                      .arg(file, QString::number(n), riga);
+        if (avvisi.isEmpty())
+            avvisi << QStringLiteral("%1, riga %2: riga non leggibile: %3")
+                          .arg(file, QString::number(n), riga.left(80));
+        else
+            ++altre;
     }
+    if (altre == 1) avvisi << QStringLiteral("%1: e un'altra riga non leggibile").arg(file);
+    if (altre > 1)
+        avvisi << QStringLiteral("%1: e altre %2 righe non leggibili")
+                      .arg(file, QLocale(QLocale::Italian).toString(altre));
     return avvisi;
 }
 
@@ -108,6 +118,14 @@ QPointF applica_correzione(const correzione_stampante& c, QPointF p, double unit
     return {corretta_x(c, p.x(), unita_per_mm), corretta_y(c, p.y(), unita_per_mm)};
 }
 
+QString impostazioni_troppo_grandi(const QString& file) {
+    const QFileInfo f(file);
+    if (!f.exists() || f.size() <= byte_massimi_impostazioni) return {};
+    return QStringLiteral("%1: il file supera il limite di 1 MB (%2 byte): non è letto, e il "
+                          "programma non lo riscrive")
+        .arg(file, QLocale(QLocale::Italian).toString(f.size()));
+}
+
 QString archivio_correzioni::file_predefinito() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
            QLatin1String(nome_organizzazione) + u'/' + QLatin1String(nome_applicazione) +
@@ -129,6 +147,10 @@ correzione_stampante archivio_correzioni::leggi(const QString& stampante,
         avvisi << QStringLiteral("%1: file non leggibile").arg(percorso);
         return c;
     }
+    if (const QString grande = impostazioni_troppo_grandi(percorso); !grande.isEmpty()) {
+        avvisi << grande;
+        return c;
+    }
     avvisi << righe_malformate(percorso);
     if (stato_del_file(percorso) != QSettings::NoError) {
         if (avvisi.isEmpty()) avvisi << QStringLiteral("%1: file non leggibile").arg(percorso);
@@ -144,6 +166,7 @@ correzione_stampante archivio_correzioni::leggi(const QString& stampante,
 
 bool archivio_correzioni::scrivi(const QString& stampante, const correzione_stampante& c) const {
     if (stampante.isEmpty() || !correzione_ammessa(c)) return false;
+    if (!impostazioni_troppo_grandi(percorso).isEmpty()) return false;
     if (!QDir().mkpath(QFileInfo(percorso).absolutePath())) return false;
     // A file QSettings cannot parse would keep its garbage beside the new values and report
     // the write as failed; nothing in it can be read, so it goes.

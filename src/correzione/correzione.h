@@ -46,6 +46,12 @@ extern const voce_correzione voci_correzione[4];
 // Every value finite and within those limits.
 bool correzione_ammessa(const correzione_stampante& c);
 
+// The settings file is capped as a job file is: one larger is not read, and never written
+// over, since what it holds is the user's. Empty when the file is within the cap (or missing);
+// else the warning that says so.
+inline constexpr qint64 byte_massimi_impostazioni = 1048576;
+QString impostazioni_troppo_grandi(const QString& file);
+
 // The names QSettings files this program's settings under.
 inline constexpr const char* nome_organizzazione = "ktp0strv";
 inline constexpr const char* nome_applicazione = "ktp0strv";

@@ -8,12 +8,20 @@ namespace {
 
 const QString chiave_recenti = QStringLiteral("finestra/recenti");
 const QString chiave_predefinite = QStringLiteral("finestra/predefinite");
+const QString chiave_cartella = QStringLiteral("finestra/cartella");
 
 // The file's settings, or nothing when it cannot be read as settings (its lines are the
 // corrections' reader's to report).
 bool leggibile(const QSettings& s) {
+    if (!impostazioni_troppo_grandi(s.fileName()).isEmpty()) return false;
     s.allKeys();
     return s.status() == QSettings::NoError;
+}
+
+// A file over the cap is the user's, and is never written over.
+bool scrivibile(const QString& file) {
+    return impostazioni_troppo_grandi(file).isEmpty() &&
+           QDir().mkpath(QFileInfo(file).absolutePath());
 }
 
 } // namespace
@@ -30,7 +38,7 @@ QStringList archivio_preferenze::recenti() const {
 }
 
 bool archivio_preferenze::scrivi_recenti(const QStringList& elenco) const {
-    if (!QDir().mkpath(QFileInfo(percorso).absolutePath())) return false;
+    if (!scrivibile(percorso)) return false;
     QSettings s(percorso, QSettings::IniFormat);
     if (elenco.isEmpty())
         s.remove(chiave_recenti);
@@ -61,7 +69,7 @@ QByteArray archivio_preferenze::predefinite() const {
 }
 
 bool archivio_preferenze::salva_predefinite(const QByteArray& testo) const {
-    if (!QDir().mkpath(QFileInfo(percorso).absolutePath())) return false;
+    if (!scrivibile(percorso)) return false;
     QSettings s(percorso, QSettings::IniFormat);
     s.setValue(chiave_predefinite, QString::fromUtf8(testo));
     s.sync();
@@ -70,8 +78,25 @@ bool archivio_preferenze::salva_predefinite(const QByteArray& testo) const {
 
 bool archivio_preferenze::togli_predefinite() const {
     if (!QFileInfo::exists(percorso)) return true;
+    if (!scrivibile(percorso)) return false;
     QSettings s(percorso, QSettings::IniFormat);
     s.remove(chiave_predefinite);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+QString archivio_preferenze::cartella() const {
+    const QSettings s(percorso, QSettings::IniFormat);
+    if (!leggibile(s)) return {};
+    const QString c = s.value(chiave_cartella).toString();
+    return !c.isEmpty() && QFileInfo(c).isDir() ? c : QString();
+}
+
+bool archivio_preferenze::salva_cartella(const QString& cartella) const {
+    if (!scrivibile(percorso)) return false;
+    QSettings s(percorso, QSettings::IniFormat);
+    if (s.value(chiave_cartella).toString() == cartella) return true;
+    s.setValue(chiave_cartella, cartella);
     s.sync();
     return s.status() == QSettings::NoError;
 }

@@ -29,6 +29,10 @@ class archivio_preferenze {
     // Back to the designed defaults.
     bool togli_predefinite() const;
 
+    // The folder the file dialogs used last; empty when none was kept (or it is gone).
+    QString cartella() const;
+    bool salva_cartella(const QString& cartella) const;
+
     const QString& file() const { return percorso; }
 
   private:

@@ -295,7 +295,8 @@ bool documento_consegnato(ambiente_lavoro& ambiente) {
         return false;
     }
     if (const QString ferma = ambiente.stampante_ferma(); !ferma.isEmpty())
-        messaggio(QStringLiteral("Stampante ferma: il lavoro resta in coda") + a_capo + ferma,
+        messaggio(QStringLiteral("Stampante ") + ferma +
+                      QStringLiteral(" ferma: il lavoro resta in coda"),
                   stile_esclamativo);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "encoding/tipi_codifica.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <functional>
@@ -282,6 +283,8 @@ elenco_codici leggi_righe(const QString& nome, const QByteArray& contenuto, cons
         t.testo = da_windows_1252(contenuto);
         e.avvisi << file + QStringLiteral(": il file non è in UTF-8, letto come Windows-1252");
     }
+    // Old Mac exports end their lines in CR alone: read as lines, not as one header.
+    if (!t.testo.contains(u'\n')) t.testo.replace(u'\r', u'\n');
     const QString& testo = t.testo;
     const qsizetype fine_intestazione = testo.indexOf(u'\n');
     QStringView intestazione =
@@ -402,6 +405,9 @@ QString rifiuto_della_riga(const riga_elenco& r, voce_elenco& v, const regole_co
     return {};
 }
 
+// The refused rows a message lists in full, as the questions list wrong check digits.
+constexpr qsizetype rifiuti_elencati = 10;
+
 // Where a refusal is: the row's line in a file, the code itself in a series.
 QString dove_del_rifiuto(bool serie, const riga_elenco& r, const voce_elenco& v,
                          const QString& rifiuto) {
@@ -422,8 +428,11 @@ void esamina_riga(esame_elenco& esame, bool serie, const riga_elenco& r,
     voce_elenco v;
     int errata = -1;
     QString rifiuto = rifiuto_della_riga(r, v, regole, tipo, opzioni, copie, errata);
-    if (!rifiuto.isEmpty() && esame.primo_rifiuto.isEmpty())
-        esame.primo_rifiuto = dove_del_rifiuto(serie, r, v, rifiuto);
+    esame.serie = serie;
+    if (!rifiuto.isEmpty() && esame.rifiuti_detti.size() < rifiuti_elencati) {
+        esame.rifiuti_detti << dove_del_rifiuto(serie, r, v, rifiuto);
+        if (esame.primo_rifiuto.isEmpty()) esame.primo_rifiuto = esame.rifiuti_detti.front();
+    }
     if (rifiuto.isEmpty() && errata >= 0)
         esame.cifre_errate.push_back({r.riga, v.codice(), errata});
     if (rifiuto.isEmpty()) esame.etichette += v.copie;
@@ -460,6 +469,21 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
 std::size_t righe_rifiutate(const esame_elenco& esame) {
     return std::size_t(std::count_if(esame.rifiuti.begin(), esame.rifiuti.end(),
                                      [](const QString& r) { return !r.isEmpty(); }));
+}
+
+QString testo_dei_rifiuti(const esame_elenco& esame) {
+    if (esame.rifiuti_detti.isEmpty()) return esame.primo_rifiuto;
+    QString testo = esame.rifiuti_detti.join(a_capo);
+    const std::size_t altre = righe_rifiutate(esame) - std::size_t(esame.rifiuti_detti.size());
+    const QString quante = QLocale(QLocale::Italian).toString(qulonglong(altre));
+    if (altre == 1)
+        testo += a_capo + (esame.serie ? QStringLiteral("e un altro codice")
+                                       : QStringLiteral("e un'altra riga"));
+    else if (altre > 1)
+        testo += a_capo + (esame.serie ? QStringLiteral("e altri %1 codici")
+                                       : QStringLiteral("e altre %1 righe"))
+                              .arg(quante);
+    return testo;
 }
 
 esame_elenco solo_righe_valide(const esame_elenco& esame) {

@@ -64,6 +64,8 @@ struct esame_elenco {
     std::vector<voce_elenco> voci; // the job's labels, one a row, codes as typing leaves them
     std::vector<QString> rifiuti;  // a row's first refusal ("codice: Codice non di 13 cifre")
     QString primo_rifiuto;         // "riga 14, codice: ...", or the labels' limit; or empty
+    QStringList rifiuti_detti;     // the first refused rows, each as primo_rifiuto says it
+    bool serie = false;            // the rows are a series' codes
     std::vector<cifra_errata> cifre_errate;
     qint64 etichette = 0;
 };
@@ -75,6 +77,9 @@ esame_elenco esamina_elenco(const elenco_codici& elenco, const regole_codifica& 
 // The rows a list's check refused, and the list of the rows it accepted alone (as if the others
 // were not there), for a job that leaves the refused ones out.
 std::size_t righe_rifiutate(const esame_elenco& esame);
+// Every refused row in one message, a line each (the first ten, then how many more), or the
+// list's own refusal; empty when there is none.
+QString testo_dei_rifiuti(const esame_elenco& esame);
 esame_elenco solo_righe_valide(const esame_elenco& esame);
 // A source of rows: it hands each to ogni as it makes it, and gives back what it says of
 // itself (columns, warnings, or why it was refused), without rows.

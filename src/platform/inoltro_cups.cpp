@@ -48,3 +48,8 @@ situazione_lavoro chiedi_situazione(const QString& coda, int lavoro) {
     s.errore = cups::errore();
     return s;
 }
+
+QString sistema_di_stampa_irraggiungibile() {
+    const tavola_cups* t = cups::tavola();
+    return t ? t->irraggiungibile() : cups::errore();
+}

@@ -91,8 +91,8 @@ class senza_sigpipe {
 // The scheduler's own words for its last answer.
 QString ultimo_errore() {
     const char* testo = cupsLastErrorString();
-    if (testo && *testo) return QString::fromUtf8(testo);
-    return QString::fromUtf8(ippErrorString(cupsLastError()));
+    if (testo && *testo) return errore_cups_in_italiano(QString::fromUtf8(testo));
+    return errore_cups_in_italiano(QString::fromUtf8(ippErrorString(cupsLastError())));
 }
 
 // Why a local socket does not answer: libcups' own reason after a failed connect names a host
@@ -108,7 +108,17 @@ QString perche_la_presa_tace(const char* percorso) {
         connect(presa, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo);
     const int errore = errno;
     close(presa);
-    return esito == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errore));
+    if (esito == 0) return {};
+    switch (errore) {
+    case ENOENT:
+        return QStringLiteral("la presa non c'è");
+    case ECONNREFUSED:
+        return QStringLiteral("nessuno risponde sulla presa");
+    case EACCES:
+        return QStringLiteral("permesso negato");
+    default:
+        return QString::fromLocal8Bit(std::strerror(errore));
+    }
 }
 
 // A connection of our own to the scheduler libcups names, so CUPS_SERVER is honoured and the
@@ -120,8 +130,7 @@ connessione connetti(QString& motivo, int attesa_ms = 30000) {
     if (!http) {
         QString perche = server[0] == '/' ? perche_la_presa_tace(server) : QString();
         if (perche.isEmpty()) perche = ultimo_errore();
-        motivo = QStringLiteral("impossibile raggiungere il sistema di stampa ") +
-                 QString::fromLocal8Bit(server) + QStringLiteral(": ") + perche;
+        motivo = testo_sistema_irraggiungibile(QString::fromLocal8Bit(server), perche);
     }
     return http;
 }
@@ -388,6 +397,12 @@ descrizione_coda descrivi_coda_cups(const QString& stampante) {
     margini_ipp(d, risposta.get());
     leggi_ppd(d, ppd_della_coda(http.get(), dest->name));
     return d;
+}
+
+QString sistema_di_stampa_irraggiungibile() {
+    QString motivo;
+    connetti(motivo, 5000);
+    return motivo;
 }
 
 QStringList code_cups() {

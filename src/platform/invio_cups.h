@@ -52,3 +52,7 @@ descrizione_coda descrivi_coda_cups(const QString& stampante);
 
 // The names of the scheduler's queues, in its order; empty when it cannot be reached.
 QStringList code_cups();
+
+// Why the print system cannot be reached, and how to start it; empty when it answers. The
+// first cause a job without a printer names, before "no queue installed".
+QString sistema_di_stampa_irraggiungibile();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -49,11 +50,19 @@ grigio ritaglia(const QImage& foglio, const QRect& etichetta, int margine) {
     g.altezza = etichetta.height() + 2 * margine;
     g.punti.assign(std::size_t(g.larghezza) * std::size_t(g.altezza), 255);
     const QRect dentro = etichetta.intersected(foglio.rect());
-    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+    // A grey picture (the preflight's) row by row as it is: its levels are the grey itself.
+    const bool grigia = foglio.format() == QImage::Format_Grayscale8;
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y) {
+        std::uint8_t* riga = g.punti.data() +
+                             std::size_t(y - etichetta.top() + margine) * std::size_t(g.larghezza) +
+                             std::size_t(dentro.left() - etichetta.left() + margine);
+        if (grigia) {
+            std::memcpy(riga, foglio.constScanLine(y) + dentro.left(), std::size_t(dentro.width()));
+            continue;
+        }
         for (int x = dentro.left(); x <= dentro.right(); ++x)
-            g.punti[std::size_t(y - etichetta.top() + margine) * std::size_t(g.larghezza) +
-                    std::size_t(x - etichetta.left() + margine)] =
-                std::uint8_t(qGray(foglio.pixel(x, y)));
+            riga[x - dentro.left()] = std::uint8_t(qGray(foglio.pixel(x, y)));
+    }
     return g;
 }
 

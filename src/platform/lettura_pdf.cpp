@@ -10,8 +10,12 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,26 @@ QByteArray chiave(const etichetta_nel_documento& e) {
     for (const testo_nel_documento& t : e.testi)
         s << t.riquadro << t.nome << t.del_codice;
     return k;
+}
+
+// fai(0) ... fai(quanti - 1) on up to fili threads, this one among them.
+template <typename F> void a_piu_mani(std::size_t quanti, std::size_t fili, const F& fai) {
+    std::atomic<std::size_t> prossimo{0};
+    const auto lavora = [&] {
+        for (std::size_t j = prossimo++; j < quanti; j = prossimo++)
+            fai(j);
+    };
+    std::vector<std::thread> altri;
+    for (std::size_t k = 1; k < std::min(fili, quanti); ++k) {
+        try {
+            altri.emplace_back(lavora);
+        } catch (const std::system_error&) {
+            break; // no more threads: fewer do it
+        }
+    }
+    lavora();
+    for (std::thread& t : altri)
+        t.join();
 }
 
 // The PDF's own header: anything else is no document of ours.
@@ -110,24 +134,77 @@ lettura_documento leggi_etichette_pdf(const QByteArray& pdf, double dpi,
     for (const auto& [p, _] : per_pagina)
         pagine.push_back(p);
     std::vector<esito_lettura> esiti(etichette.size());
-    std::vector<bool> disegnata(etichette.size(), false);
+    std::vector<char> disegnata(etichette.size(), 0); // written from several threads
     bool interrotta = false;
     if (!pagine.empty()) {
-        raster_pdftoppm disegni(pdf, dpi, pagine);
-        std::size_t arrivate = 0;
-        for (const auto& [p, sulla_pagina] : per_pagina) {
-            const QImage carta = disegni.prossima();
-            if (carta.isNull()) break;
-            ++arrivate;
-            // A page that lies turned on its paper is read as drawn.
-            const QImage disegno = girata ? carta.transformed(QTransform().rotate(90)) : carta;
-            for (const std::size_t i : sulla_pagina) {
-                esiti[i] = leggi_una(disegno, dpi, etichette[i]);
-                disegnata[i] = true;
+        // The pages in a few runs of consecutive pages, each drawn by a pdftoppm of its own and
+        // read on a thread of its own; each label's result goes to its place, so the report
+        // comes out in the labels' order. At most 8 runs, fewer on a small machine, and fewer
+        // when the pages are large: each run holds one page's drawing at a time.
+        struct parte {
+            std::vector<int> pagine;
+            std::size_t arrivate = 0;
+            bool interrotta = false, avviato = true;
+        };
+        double destra = 0, fondo = 0;
+        for (const std::size_t i : da_leggere) {
+            destra = std::max(destra, etichette[i].riquadro.right());
+            fondo = std::max(fondo, etichette[i].riquadro.bottom());
+        }
+        const double pixel_pagina = std::max(1.0, destra * fondo * (dpi / 72) * (dpi / 72));
+        constexpr double pixel_in_memoria = 512e6;
+        const std::size_t processori = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t quante = std::min<std::size_t>(
+            {processori, 8, pagine.size(),
+             std::max<std::size_t>(1, std::size_t(pixel_in_memoria / pixel_pagina))});
+        std::vector<parte> parti(quante);
+        // The threads left over read a page's labels side by side (a sheet of one code is one
+        // page to read).
+        const std::size_t per_parte =
+            std::max<std::size_t>(1, std::min<std::size_t>(processori, 8) / quante);
+        for (std::size_t k = 0; k < pagine.size(); ++k)
+            parti[k * quante / pagine.size()].pagine.push_back(pagine[k]);
+        const auto leggi_parte = [&](parte& p) {
+            raster_pdftoppm disegni(pdf, dpi, p.pagine);
+            for (const int n : p.pagine) {
+                const QImage carta = disegni.prossima();
+                if (carta.isNull()) break;
+                ++p.arrivate;
+                // A page that lies turned on its paper is read as drawn.
+                const QImage disegno = girata ? carta.transformed(QTransform().rotate(90)) : carta;
+                const std::vector<std::size_t>& sulla_pagina = per_pagina.at(n);
+                a_piu_mani(sulla_pagina.size(), per_parte, [&](std::size_t j) {
+                    const std::size_t i = sulla_pagina[j];
+                    const QImage propria = disegno; // each thread its own (shared) copy
+                    esiti[i] = leggi_una(propria, dpi, etichette[i]);
+                    disegnata[i] = 1;
+                });
+            }
+            p.interrotta = disegni.interrotta();
+            p.avviato = disegni.avviato();
+        };
+        std::vector<std::thread> fili;
+        std::size_t k = 1;
+        for (; k < parti.size(); ++k) {
+            try {
+                fili.emplace_back(leggi_parte, std::ref(parti[k]));
+            } catch (const std::system_error&) {
+                break; // no more threads: the rest here, one after the other
             }
         }
-        interrotta = disegni.interrotta();
-        if (!disegni.avviato()) {
+        leggi_parte(parti[0]);
+        for (std::size_t j = k; j < parti.size(); ++j)
+            leggi_parte(parti[j]);
+        for (std::thread& f : fili)
+            f.join();
+        std::size_t arrivate = 0;
+        bool avviato = true;
+        for (const parte& p : parti) {
+            arrivate += p.arrivate;
+            interrotta = interrotta || p.interrotta;
+            avviato = avviato && p.avviato;
+        }
+        if (!avviato) {
             l.errore = QStringLiteral("documento PDF non disegnabile: manca pdftoppm "
                                       "(pacchetto poppler-utils)");
             return l;

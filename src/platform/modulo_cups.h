@@ -7,7 +7,7 @@
 // invio_cups.h and the job's state of seguito_cups.h.
 struct tavola_cups {
     static constexpr const char* file = "ktp0strv-cups.so";
-    static constexpr int versione = 1;
+    static constexpr int versione = 2;
 
     esito_cups (*invia)(const QString&, const QString&, QIODevice&, const QString&,
                         const opzioni_cups&);
@@ -16,4 +16,5 @@ struct tavola_cups {
     descrizione_coda (*descrivi)(const QString&);
     QStringList (*code)();
     situazione_lavoro (*situazione)(const QString&, int);
+    QString (*irraggiungibile)();
 };

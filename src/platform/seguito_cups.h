@@ -40,13 +40,21 @@ situazione_lavoro chiedi_situazione(const QString& coda, int lavoro);
 // nothing to say.
 QString motivi_in_italiano(const situazione_lavoro& s);
 
+// The scheduler's own English answers (an IPP status, "Destination \"X\" is not accepting
+// jobs.") in Italian; a text the table does not know stays as it is.
+QString errore_cups_in_italiano(const QString& testo);
+
+// The print system that does not answer at server, why, and how to start it.
+QString testo_sistema_irraggiungibile(const QString& server, const QString& perche);
+
 // One line for a job that ended without printing: "Lavoro 12 su PDF annullato", then its
 // reasons on the next line.
 QString resoconto_mancata_stampa(const QString& coda, int lavoro, const situazione_lavoro& s);
 
 // Follows a job without blocking: asks its state every intervallo and, when the job ends or
 // durata has passed, says so once through quando_finito (with the last state, in_coda when
-// it is still going). quando_in_attesa hears once that the job waits on a stopped queue.
+// it is still going); when the scheduler has not answered for silenzio_massimo, with the
+// state sconosciuta and why. quando_in_attesa hears once that the job waits on a stopped queue.
 // Asking is on the caller's thread, by a timer: the caller's event loop must run.
 class seguito_lavoro {
   public:
@@ -55,6 +63,8 @@ class seguito_lavoro {
     seguito_lavoro& operator=(const seguito_lavoro&) = delete;
 
     std::function<void(const situazione_lavoro&)> quando_finito;
+    // How long the scheduler may stay silent while it is asked (about 30 tries at 1 s).
+    int silenzio_massimo = 30000;
     std::function<void(const situazione_lavoro&)> quando_in_attesa;
 
     // Asks at once, then every intervallo.
@@ -71,6 +81,7 @@ class seguito_lavoro {
     int durata;
     QTimer orologio;
     qint64 inizio = 0;
+    qint64 ultima_risposta = 0;
     bool attesa_detta = false;
     bool concluso = true;
 };

@@ -25,6 +25,15 @@ QString lati_di(QPrinter::DuplexMode modo) {
     }
 }
 
+// A printer not found because the print system does not answer is said as that, first: the
+// printer's name after it.
+QString prima_il_sistema(const QString& motivo) {
+    const QString sistema = sistema_di_stampa_irraggiungibile();
+    if (sistema.isEmpty()) return motivo;
+    return motivo == QStringLiteral("nessuna stampante installata") ? sistema
+                                                                    : motivo + a_capo + sistema;
+}
+
 } // namespace
 
 stampante_programma::stampante_programma() {
@@ -59,18 +68,19 @@ QString stampante_programma::coda() const {
 QString stampante_programma::non_disponibile() const {
     if (!richiesta.isEmpty() &&
         (QPrinterInfo::printerInfo(richiesta).isNull() || printer.printerName() != richiesta))
-        return richiesta;
+        return prima_il_sistema(richiesta);
     if (su_file()) {
         // The print dialog's "print to file", or Qt's fall-back when the system has no
         // printer: without a file there is nowhere for the document to go.
         if (printer.outputFileName().isEmpty())
-            return QStringLiteral("nessuna stampante installata");
+            return prima_il_sistema(QStringLiteral("nessuna stampante installata"));
         return {};
     }
     const QString nome = coda();
     if (nome.isEmpty())
-        return code_cups().isEmpty() ? QStringLiteral("nessuna stampante installata")
-                                     : QStringLiteral("nessuna stampante predefinita");
+        return prima_il_sistema(code_cups().isEmpty()
+                                    ? QStringLiteral("nessuna stampante installata")
+                                    : QStringLiteral("nessuna stampante predefinita"));
     if (QPrinterInfo::printerInfo(nome).isNull()) return nome;
     return {};
 }

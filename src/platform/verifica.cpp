@@ -274,16 +274,21 @@ void resoconto(esito_verifica& v, const std::vector<esito_lettura>& esiti,
     };
     if (std::all_of(esiti.begin(), esiti.end(), e_stato(stato::non_verificabile))) {
         v.leggibili = true;
-        v.resoconto = tutte + QStringLiteral(" etichette non verificabili") + a_dpi +
-                      QStringLiteral(": ") + esiti.front().motivo;
+        v.resoconto = tutte +
+                      (esiti.size() == 1 ? QStringLiteral(" etichetta non verificabile")
+                                         : QStringLiteral(" etichette non verificabili")) +
+                      a_dpi + QStringLiteral(": ") + esiti.front().motivo;
         return;
     }
     const auto buona = [](const esito_lettura& e) {
         return e.esito == stato::letta || e.esito == stato::non_verificabile;
     };
     const auto lette = std::count_if(esiti.begin(), esiti.end(), buona);
-    const QString su = numero_di(lette) + QStringLiteral(" etichette su ") + tutte +
-                       QStringLiteral(" leggibili") + a_dpi;
+    // The count agrees with the labels read: "1 etichetta su 1 leggibile".
+    const QString su =
+        numero_di(lette) +
+        (lette == 1 ? QStringLiteral(" etichetta su ") : QStringLiteral(" etichette su ")) + tutte +
+        (lette == 1 ? QStringLiteral(" leggibile") : QStringLiteral(" leggibili")) + a_dpi;
     const auto guasta = std::find_if_not(esiti.begin(), esiti.end(), buona);
     if (guasta != esiti.end()) {
         const std::size_t k = std::size_t(guasta - esiti.begin());

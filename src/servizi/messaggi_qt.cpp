@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QStyle>
 
@@ -16,10 +17,21 @@ class scatola_messaggio : public QMessageBox {
 
   protected:
     void showEvent(QShowEvent* e) override {
-        QMessageBox::showEvent(e); // sizes the box to its text and buttons
+        // Qt sizes the box again from its layout on every layout request (after the first
+        // show too), so a width set once is lost: the room for the title is a strut in the
+        // layout itself, which every later sizing keeps.
+        if (auto* griglia = qobject_cast<QGridLayout*>(layout()); griglia && !puntello) {
+            puntello = new QSpacerItem(larghezza_per_il_titolo(windowTitle(), *this), 0,
+                                       QSizePolicy::Fixed, QSizePolicy::Minimum);
+            griglia->addItem(puntello, griglia->rowCount(), 0, 1, griglia->columnCount());
+        }
+        QMessageBox::showEvent(e); // sizes the box to its text, its buttons and the strut
         const int minima = larghezza_per_il_titolo(windowTitle(), *this);
         if (width() < minima) setFixedWidth(minima);
     }
+
+  private:
+    QSpacerItem* puntello = nullptr; // the layout's, which owns it
 };
 
 QMessageBox::StandardButton pulsante(int risposta) {

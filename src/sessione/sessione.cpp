@@ -72,7 +72,7 @@ bool esamina_fonte(const fonte_elenco& fonte, const impostazioni_etichette& imp,
         return false;
     }
     if (!esame.primo_rifiuto.isEmpty()) {
-        avviso(esame.primo_rifiuto);
+        avviso(testo_dei_rifiuti(esame));
         return false;
     }
     return true;

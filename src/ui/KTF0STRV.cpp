@@ -54,10 +54,14 @@ QString senza_e_commerciale(QString testo) {
 }
 
 QString chiusura_testo(const QString& indirizzo, const QString& firma) {
-    return QStringLiteral("Grazie per aver usato questa procedura.") + a_capo + a_capo +
-           QStringLiteral("L'autore, nel caso si siano riscontrate anomalie,") + a_capo +
-           QStringLiteral("è particolarmente interessato ad ogni segnalazione.") + a_capo +
-           QStringLiteral("Queste possono essere inviate a ") + indirizzo + a_capo + a_capo + firma;
+    QString testo = QStringLiteral("Grazie per aver usato questa procedura.") + a_capo + a_capo +
+                    QStringLiteral("L'autore, nel caso si siano riscontrate anomalie,") + a_capo +
+                    QStringLiteral("è particolarmente interessato ad ogni segnalazione.");
+    // A build without a contact address says nowhere to send them, not "inviate a" nothing.
+    if (!indirizzo.isEmpty())
+        testo += a_capo + QStringLiteral("Queste possono essere inviate a ") + indirizzo;
+    if (!firma.isEmpty()) testo += a_capo + a_capo + firma;
+    return testo;
 }
 
 const QString avvertenza_stampante =
@@ -176,6 +180,8 @@ void KTF0STRV::crea_barra_stato() {
 }
 
 void KTF0STRV::aggiorna_stato() {
+    // The print system is asked nothing before the window's first frame.
+    if (!stampante_guardata && !stampa.su_file()) return;
     if (const QString file = file_della_stampa(); !file.isEmpty()) {
         barra_stato->mostra_stampante(QStringLiteral("File ") + QFileInfo(file).fileName(),
                                       stampa.risoluzione(), modello_aperto);
@@ -461,8 +467,10 @@ void KTF0STRV::crea_menu() {
         {"Co&dici", "&Genera codici in serie…", nullptr, &K::mnu_serie_Click, &K::mnu_serie},
         {nullptr, "Veri&fica", "Ctrl+R", &K::mnu_verifica_Click, &K::mnu_verifica},
     };
-    barra_menu = new QMenuBar(contenuto);
+    // Above the sheet, outside what scrolls: on a small screen the commands stay in view.
+    barra_menu = new QMenuBar(this);
     barra_menu->setNativeMenuBar(false);
+    layout()->setMenuBar(barra_menu);
     for (const voce_menu& v : voci) {
         QAction* a = nullptr;
         if (v.menu) {
@@ -540,8 +548,9 @@ void KTF0STRV::disponi(bool al_posto_progettato) {
     const double px = fattore * dpi_schermo_x() / twip_per_pollice;
     const double py = fattore * dpi_schermo_y() / twip_per_pollice;
     const auto a_pixel = [](double v) { return int(std::lround(v)); };
-    // The designed controls lie below the menu bar, as they were below the window's top.
-    const int menu = barra_menu->sizeHint().height();
+    // The designed controls lie on the sheet as they were below the window's top; the menu bar
+    // is above the sheet.
+    const int menu = 0;
     const std::vector<bool> mostrate = righe_mostrate();
     for (const posizione& p : posizioni) {
         const bool sul_foglio = p.w->parentWidget() == contenuto;
@@ -558,7 +567,6 @@ void KTF0STRV::disponi(bool al_posto_progettato) {
     }
     contenuto->resize(a_pixel(larghezza_progetto * px),
                       a_pixel(altezza_foglio(mostrate) * py) + menu);
-    barra_menu->setGeometry(0, 0, contenuto->width(), menu);
     adatta_allo_schermo(al_posto_progettato);
 }
 
@@ -579,8 +587,8 @@ void KTF0STRV::adatta_allo_schermo(bool al_posto_progettato) {
     const QRect interno = geometry();
     const QMargins cornice(interno.left() - esterno.left(), interno.top() - esterno.top(),
                            esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
-    // The status line stays below the sheet, outside what scrolls.
-    const int stato = barra_stato->sizeHint().height();
+    // The menu bar above the sheet and the status line below it stay outside what scrolls.
+    const int stato = barra_stato->sizeHint().height() + barra_menu->sizeHint().height();
     const QSize spazio(area.width() - cornice.left() - cornice.right(),
                        area.height() - cornice.top() - cornice.bottom() - stato);
     // The whole sheet when it fits; otherwise the room there is, with a bar for what is left
@@ -665,6 +673,8 @@ void KTF0STRV::collega() {
     convalida->CausesValidation(barra_menu, false);
     codice->installEventFilter(this);
     connect(codice, &QLineEdit::textChanged, this, [this] { limita_codice(); });
+    // Typed keys come through the filter already; a paste or a drop does not.
+    connect(codice, &QLineEdit::textEdited, this, &KTF0STRV::codice_incollato);
     // Wheel turns over the list do not take the focus to it either.
     cbo_tipo->setFocusPolicy(Qt::StrongFocus);
     cbo_tipo->installEventFilter(this);
@@ -698,6 +708,7 @@ void KTF0STRV::aggiorna_modulo() {
         lbl_modulo_effettivo->setToolTip({});
         return;
     }
+    if (!stampante_guardata && !stampa.su_file()) return; // said once the printer is known
     // The row has room for the module; what it lacks for scanners is in its tip.
     const double mm = numero(larghezza_barre->text());
     lbl_modulo_effettivo->setText(testo_modulo_effettivo(mm, stampa.risoluzione()));
@@ -741,7 +752,47 @@ void KTF0STRV::limita_codice() {
     // the second half of each pair (an emoji) is room the field adds.
     const QString t = codice->text();
     const int coppie = int(t.size() - numero_caratteri(t));
-    codice->setMaxLength(std::max<int>(regole_tipo.limite_lunghezza + coppie, int(t.size())));
+    const int limite = std::max<int>(regole_tipo.limite_lunghezza + coppie, int(t.size()));
+    if (codice->maxLength() == limite) return;
+    // Qt sets the text again with a new limit, which puts the cursor at the end: the cursor
+    // and the selection go back where the user had them.
+    const int cursore = codice->cursorPosition();
+    const int inizio = codice->selectionStart();
+    const int termine = codice->selectionEnd();
+    codice->setMaxLength(limite);
+    if (inizio < 0) {
+        codice->setCursorPosition(cursore);
+    } else if (cursore == inizio) {
+        codice->setCursorPosition(termine);
+        codice->cursorForward(true, inizio - termine);
+    } else {
+        codice->setSelection(inizio, termine - inizio);
+    }
+}
+
+void KTF0STRV::codice_incollato(const QString& testo) {
+    QString filtrato;
+    int cursore = codice->cursorPosition();
+    bool rifiutati = false;
+    // Character by character as typed keys come, a pair (an emoji) as one.
+    for (qsizetype i = 0; i < testo.size();) {
+        const bool coppia =
+            testo[i].isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate();
+        const char32_t c =
+            coppia ? QChar::surrogateToUcs4(testo[i], testo[i + 1]) : char32_t(testo[i].unicode());
+        const int n = coppia ? 2 : 1;
+        const tasto_filtrato f = ::codice_KeyPress(c, regole_tipo);
+        rifiutati = rifiutati || f.segnale_acustico || f.carattere == 0;
+        if (f.carattere != 0)
+            filtrato += QString::fromUcs4(&f.carattere, 1);
+        else if (i < codice->cursorPosition())
+            cursore -= n;
+        i += n;
+    }
+    if (filtrato == testo) return;
+    if (rifiutati) segnale_acustico();
+    codice->setText(filtrato);
+    codice->setCursorPosition(cursore);
 }
 
 bool KTF0STRV::codice_KeyPress(QKeyEvent* e) {
@@ -750,6 +801,10 @@ bool KTF0STRV::codice_KeyPress(QKeyEvent* e) {
     if (t.isEmpty() || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return false;
     const char32_t tasto = t.toUcs4().value(0);
     if (tasto == 127) return false; // the Delete key's character
+    // The field's own shortcuts (Ctrl+A, Ctrl+C, Ctrl+Z) type nothing; a paste goes in and is
+    // then put through the typing rules (codice_incollato).
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if ((m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier)) return false;
     const tasto_filtrato f = ::codice_KeyPress(tasto, regole_tipo);
     if (f.segnale_acustico) segnale_acustico();
     if (f.carattere == 0) return true;
@@ -967,6 +1022,7 @@ void KTF0STRV::btn_font_Click() {
 }
 
 void KTF0STRV::aggiorna_rotolo() {
+    if (!stampante_guardata) return; // the roll's field comes with the printer, once it is known
     const descrizione_coda& d = stampa.descrizione();
     const bool rotolo = d.errore.isEmpty() && d.etichette() && d.rotolo();
     lbl_lunghezza_rotolo->setVisible(rotolo);
@@ -1189,6 +1245,9 @@ void KTF0STRV::apri_recente(const QString& file) {
 }
 
 void KTF0STRV::applica_predefinite() {
+    // A settings file over the cap is the user's: not read, never written over, and said.
+    if (const QString grande = impostazioni_troppo_grandi(preferenze.file()); !grande.isEmpty())
+        barra_stato->di(grande);
     const QByteArray testo = preferenze.predefinite();
     if (testo.isEmpty()) return;
     impostazioni_lavoro l = lavoro();
@@ -1201,16 +1260,30 @@ void KTF0STRV::mnu_salva_predefinite_Click() {
     // The code is the day's, not a default.
     l.etichette.codice.clear();
     if (!campi_accettati(l.etichette, true, false)) return;
-    if (!preferenze.salva_predefinite(testo_lavoro(l)))
+    if (!preferenze.salva_predefinite(testo_lavoro(l))) {
         avviso(QStringLiteral("Le impostazioni predefinite non si sono potute conservare nel "
                               "file ") +
-               QDir::toNativeSeparators(preferenze.file()));
+               QDir::toNativeSeparators(preferenze.file()) + perche_il_file_resta());
+        return;
+    }
+    barra_stato->di(QStringLiteral("Impostazioni predefinite salvate: la finestra partirà da "
+                                   "queste"));
+}
+
+QString KTF0STRV::perche_il_file_resta() const {
+    const QString grande = impostazioni_troppo_grandi(preferenze.file());
+    return grande.isEmpty() ? QString() : a_capo + grande;
 }
 
 void KTF0STRV::mnu_ripristina_predefinite_Click() {
+    // The user's saved values go for good: asked first, No the default.
+    if (messaggio(QStringLiteral("Tornare alle impostazioni di fabbrica?") + a_capo + a_capo +
+                      QStringLiteral("Le impostazioni predefinite salvate vanno perse."),
+                  stile_si_no + stile_domanda + stile_secondo_predefinito) != risposta_si)
+        return;
     if (!preferenze.togli_predefinite()) {
         avviso(QStringLiteral("Le impostazioni predefinite non si sono potute togliere dal file ") +
-               QDir::toNativeSeparators(preferenze.file()));
+               QDir::toNativeSeparators(preferenze.file()) + perche_il_file_resta());
         return;
     }
     // The window's designed values, as at a first start; the code and the printer stay.
@@ -1224,6 +1297,7 @@ void KTF0STRV::mnu_ripristina_predefinite_Click() {
     codice->setText(codice_scritto);
     aggiorna_modulo();
     aggiorna_stato();
+    barra_stato->di(QStringLiteral("Impostazioni di fabbrica ripristinate"));
 }
 
 void KTF0STRV::mostra_impostazioni(const impostazioni_etichette& i) {
@@ -1247,7 +1321,8 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     // The type first: its rules set the code field's length limit.
     cbo_tipo->setCurrentIndex(cbo_tipo->findText(l.etichette.cbo_tipo));
     mostra_impostazioni(l.etichette);
-    if (!l.stampante.isEmpty() && l.stampante != stampa.coda()) stampa.usa_stampante(l.stampante);
+    // The file's printer is the chosen one (asking nothing of the print system).
+    if (!l.stampante.isEmpty()) stampa.usa_stampante(l.stampante);
     if (carta) stampa.printer.setPageSize(*carta);
     carattere_font f = l.font;
     if (f.Name.isEmpty()) f.Name = stampa.bersaglio.Font().Name;

@@ -138,6 +138,11 @@ class KTF0STRV : public QWidget {
     // How a long job shows its progress: the progress dialog, unless a test makes its own.
     std::function<std::unique_ptr<avanzamento_in_finestra>(QWidget*)> crea_avanzamento;
 
+    // The printer looked at (its description in the status line, its roll, its stock, its
+    // turn): once the window is shown, so that its first frame waits for no print system, or
+    // at the first thing that needs it.
+    void guarda_la_stampante();
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
@@ -196,10 +201,14 @@ class KTF0STRV : public QWidget {
     void carta_della_stampante();
     // "Ruota di 90°" shows the turn that will print, while the user has not chosen it.
     void aggiorna_ruota();
-    // The printer looked at once the window is shown (its stock, its turn).
-    void guarda_la_stampante();
+
     void Form_Unload();
     bool codice_KeyPress(QKeyEvent* e);
+    // Why the settings file is left as it is, on a line of its own; empty when it is not.
+    QString perche_il_file_resta() const;
+    // A text put in the code field at once (a paste, a drop) through the same rules as typed
+    // keys: each character upper-cased or left out (one beep), the cursor where it was.
+    void codice_incollato(const QString& testo);
 
     // The text boxes and the settings they hold.
     std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> caselle() const;

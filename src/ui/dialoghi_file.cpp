@@ -1,6 +1,10 @@
 #include "dialoghi_file.h"
 
+#include "correzione/preferenze.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -17,20 +21,27 @@ void colonne_intere(QFileDialog& d) {
             i, std::max(intestazione->sectionSize(i), intestazione->sectionSizeHint(i)));
 }
 
-namespace {
+dialoghi_file_qt::dialoghi_file_qt(QString file_impostazioni)
+    : impostazioni(file_impostazioni.isEmpty() ? archivio_correzioni::file_predefinito()
+                                               : std::move(file_impostazioni)) {}
 
-// The file chosen in the dialog, or the empty text when cancelled.
-QString scelto(QFileDialog& d) {
-    colonne_intere(d);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    return d.selectedFiles().constFirst();
+QString dialoghi_file_qt::cartella_iniziale() const {
+    const QString ultima = archivio_preferenze(impostazioni).cartella();
+    return ultima.isEmpty() ? QDir::homePath() : ultima;
 }
 
-} // namespace
+QString dialoghi_file_qt::scelto(QFileDialog& d) const {
+    colonne_intere(d);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    const QString file = d.selectedFiles().constFirst();
+    // A folder that cannot be kept costs only the next dialog's start.
+    archivio_preferenze(impostazioni).salva_cartella(QFileInfo(file).absolutePath());
+    return file;
+}
 
 QString dialoghi_file_qt::file_da_aprire(const QString& titolo, const QString& filtro,
                                          QWidget* genitore) {
-    QFileDialog d(genitore, titolo, QString(), filtro);
+    QFileDialog d(genitore, titolo, cartella_iniziale(), filtro);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::ExistingFile);
     return scelto(d);
@@ -38,7 +49,7 @@ QString dialoghi_file_qt::file_da_aprire(const QString& titolo, const QString& f
 
 QString dialoghi_file_qt::file_da_salvare(const QString& titolo, const QString& filtro,
                                           QWidget* genitore) {
-    QFileDialog d(genitore, titolo, QString(), filtro);
+    QFileDialog d(genitore, titolo, cartella_iniziale(), filtro);
     d.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without one gets the first filter's extension.
     d.setDefaultSuffix(QStringLiteral("ini"));

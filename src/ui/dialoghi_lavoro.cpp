@@ -127,7 +127,8 @@ dialogo_elenco::dialogo_elenco(di_serie, const regole_codifica& regole, QWidget*
     schema->setPlaceholderText(QStringLiteral("ABC{0001-0500}, 8001234{00001-00500}?"));
     etichetta->setBuddy(schema);
     genera = new QPushButton(QStringLiteral("&Genera"), this);
-    // Enter in the field makes the series: it never runs the job by surprise.
+    // Enter in the field makes the series: it never runs the job by surprise (no button is
+    // the default, see showEvent).
     for (QPushButton* b : {genera, procedi, stampa_valide, annulla})
         b->setAutoDefault(false);
     connect(schema, &QLineEdit::returnPressed, genera, &QPushButton::click);
@@ -179,19 +180,16 @@ void dialogo_elenco::mostra(const elenco_codici& elenco, const regole_codifica& 
 }
 
 void dialogo_elenco::stampa_righe_valide() {
-    const std::size_t rifiutate = righe_rifiutate(esame());
-    const std::size_t valide = esame().voci.size() - rifiutate;
-    const QString domanda =
-        (rifiutate == 1
-             ? QStringLiteral("1 riga rifiutata resta fuori dal lavoro.")
-             : QStringLiteral("%1 righe rifiutate restano fuori dal lavoro.").arg(rifiutate)) +
-        a_capo + a_capo +
-        (valide == 1 ? QStringLiteral("Stampare la sola riga valida?")
-                     : QStringLiteral("Stampare le %1 righe valide?").arg(valide));
-    if (messaggio(domanda, stile_si_no + stile_domanda + stile_secondo_predefinito) != risposta_si)
-        return;
     solo_valide = true;
     accept();
+}
+
+void dialogo_elenco::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // The button box makes its first accepting button the default as it is shown ("Procedi"),
+    // which Enter in the schema would then press once "Genera" enabled it.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setDefault(false);
 }
 
 esame_elenco dialogo_elenco::da_stampare() const {

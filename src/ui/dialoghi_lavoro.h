@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QShowEvent;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -50,8 +51,11 @@ class dialogo_elenco : public QDialog {
     // The rows of a list or a series, checked for the type, into the table and the note.
     void mostra(const elenco_codici& elenco, const regole_codifica& regole);
 
-    // "Stampa le N righe valide": the question that says what is left out, default No.
+    // "Stampa le N righe valide": the button says it all; the job runs with them alone.
     void stampa_righe_valide();
+    // Shown with no default button: Enter anywhere (the schema, the table) never runs the job,
+    // only the job's own buttons do.
+    void showEvent(QShowEvent* evento) override;
     // The list as corrected in the table, checked again for the same type.
     void ricontrolla();
 

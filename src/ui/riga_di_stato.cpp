@@ -106,3 +106,7 @@ void riga_di_stato::fine(const situazione_lavoro& s) {
         s.stato == situazione_lavoro::fase::interrotto)
         messaggio(resoconto_mancata_stampa(segue->coda(), segue->lavoro(), s), stile_critico);
 }
+
+void riga_di_stato::di(const QString& testo) {
+    lbl_esito->setText(testo);
+}

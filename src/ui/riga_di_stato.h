@@ -28,6 +28,10 @@ class riga_di_stato : public QFrame {
                         const stampante_programma::lavoro_consegnato& consegnato,
                         const QString& file = {});
 
+    // What a command of the menu did ("Impostazioni predefinite salvate"), in the place of the
+    // last job's end until the next job.
+    void di(const QString& testo);
+
     // The print job being followed, or followed last; nullptr before the first.
     const seguito_lavoro* seguito() const { return segue.get(); }
     // How long a job is followed: about ten seconds.

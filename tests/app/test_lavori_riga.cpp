@@ -130,6 +130,9 @@ TEST(elenco_riga, rifiuti) {
     QByteArray undici = "codice\n";
     for (int i = 0; i < 12; ++i)
         undici += "4006381333932\n"; // the check digit is 1
+    QByteArray quattordici = "codice\n";
+    for (int i = 0; i < 14; ++i)
+        quattordici += "12\n";
     QByteArray troppe = "codice\n";
     for (int i = 0; i <= 100000; ++i)
         troppe += "1\n";
@@ -143,6 +146,28 @@ TEST(elenco_riga, rifiuti) {
          {"--tipo", "EAN13"},
          1,
          u"riga 3, codice: Codice non di 13 cifre\n"},
+        // Every refused row in one run, not one a run.
+        {"codice\n4006381333931\n4006381333931\n4006381333931\n400638133393\n40063813339\n"
+         "400638133393A\n4006381333931\n",
+         {"--tipo", "EAN13"},
+         1,
+         u"riga 5, codice: Codice non di 13 cifre\nriga 6, codice: Codice non di 13 cifre\n"
+         u"riga 7, codice: Codice non totalmente numerico\n"},
+        // The first ten, then how many more.
+        {quattordici,
+         {"--tipo", "EAN13"},
+         1,
+         u"riga 2, codice: Codice non di 13 cifre\nriga 3, codice: Codice non di 13 cifre\n"
+         u"riga 4, codice: Codice non di 13 cifre\nriga 5, codice: Codice non di 13 cifre\n"
+         u"riga 6, codice: Codice non di 13 cifre\nriga 7, codice: Codice non di 13 cifre\n"
+         u"riga 8, codice: Codice non di 13 cifre\nriga 9, codice: Codice non di 13 cifre\n"
+         u"riga 10, codice: Codice non di 13 cifre\nriga 11, codice: Codice non di 13 cifre\n"
+         u"e altre 4 righe\n"},
+        // Lines ended in CR alone (old Mac exports) are lines.
+        {"codice;copie\rA;1\rB;0\rC;1\r",
+         {},
+         1,
+         u"riga 3, copie: Numero copie per codice non ammesso\n"},
         {"codice;copie\nA;1\nB;0\n",
          {},
          1,
@@ -172,7 +197,8 @@ TEST(elenco_riga, rifiuti) {
          u"1\nriga 7: 4006381333932, la cifra corretta è 1\nriga 8: 4006381333932, la cifra "
          u"corretta è 1\nriga 9: 4006381333932, la cifra corretta è 1\nriga 10: "
          u"4006381333932, la cifra corretta è 1\nriga 11: 4006381333932, la cifra corretta è "
-         u"1\ne altre 2\n\nIntendi procedere ugualmente?\n"},
+         u"1\ne altre 2\n\nIntendi procedere ugualmente?\nrisposta: No; --procedi per rispondere "
+         u"Sì\n"},
     };
     for (const auto& k : casi) {
         scrivi(csv, k.file);
@@ -419,10 +445,11 @@ TEST(elenco_riga, copie_delle_opzioni_alle_righe_che_non_le_hanno) {
     const char* attesi_una[] = {"A", "B", ""};
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(codice_nella_cella(una, r, 0, 200, lettore::code39), attesi_una[r]) << r;
-    // A count the copies field refuses is refused on the first row that takes it.
+    // A count the copies field refuses is refused on every row that takes it.
     const esecuzione zero = esegui({"--elenco", csv, "--copie", "0", "--pdf", pdf});
     EXPECT_EQ(zero.uscita, 1);
-    EXPECT_EQ(zero.errori, u"riga 2, copie: Numero copie per codice non ammesso\n");
+    EXPECT_EQ(zero.errori, u"riga 2, copie: Numero copie per codice non ammesso\n"
+                           u"riga 3, copie: Numero copie per codice non ammesso\n");
 }
 
 TEST(serie_riga, copie_e_rifiuti) {
@@ -453,10 +480,21 @@ TEST(serie_riga, copie_e_rifiuti) {
          u"EAN8, EAN13\n"},
         {{"--serie", "80012340000{98-100}", "--tipo", "EAN13"},
          1,
-         u"codice 80012340000098: al massimo 13 caratteri\n"},
+         u"codice 80012340000098: al massimo 13 caratteri\n"
+         u"codice 80012340000099: al massimo 13 caratteri\n"
+         u"codice 80012340000100: al massimo 13 caratteri\n"},
         {{"--serie", "A{1-2}", "--copie", "0"},
          1,
-         u"codice A1, copie: Numero copie per codice non ammesso\n"},
+         u"codice A1, copie: Numero copie per codice non ammesso\n"
+         u"codice A2, copie: Numero copie per codice non ammesso\n"},
+        {{"--serie", "A{1-12}", "--tipo", "EAN13"},
+         1,
+         u"codice A01: Codice non totalmente numerico\ncodice A02: Codice non totalmente numerico\n"
+         u"codice A03: Codice non totalmente numerico\ncodice A04: Codice non totalmente numerico\n"
+         u"codice A05: Codice non totalmente numerico\ncodice A06: Codice non totalmente numerico\n"
+         u"codice A07: Codice non totalmente numerico\ncodice A08: Codice non totalmente numerico\n"
+         u"codice A09: Codice non totalmente numerico\ncodice A10: Codice non totalmente numerico\n"
+         u"e altri 2 codici\n"},
     };
     for (const auto& k : casi) {
         QFile::remove(pdf);
@@ -479,7 +517,7 @@ TEST(elenco_riga, avanzamento_solo_su_un_terminale) {
     const esecuzione e = esegui_programma(QStringLiteral("script"), {"-qec", comando, "/dev/null"},
                                           ambiente_di_esecuzione());
     EXPECT_EQ(e.uscita, 0) << e.errori.toStdString();
-    EXPECT_TRUE(e.uscita_normale.contains(QStringLiteral("\rfoglio 2 di 2, etichette 3 di 3")))
+    EXPECT_TRUE(e.uscita_normale.contains(QStringLiteral("\rfoglio 2 di 2, etichetta 3 di 3")))
         << e.uscita_normale.toStdString();
     EXPECT_EQ(pagine_pdf(pdf), 2);
 }

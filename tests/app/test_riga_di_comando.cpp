@@ -27,6 +27,7 @@ TEST(riga_di_comando, pdf_del_foglio_predefinito) {
         {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(e.uscita, 0);
     EXPECT_EQ(e.errori, u"");
+    EXPECT_EQ(e.uscita_normale, u""); // a file job says nothing
     EXPECT_EQ(pagine_pdf(pdf), 1);
     EXPECT_EQ(leggi(in_grigio(rasterizza_pdf(pdf, 300)), lettore::code39), "ABC123");
     EXPECT_EQ(file_in(c), QStringList{QStringLiteral("etichette.pdf")});
@@ -100,12 +101,13 @@ TEST(riga_di_comando, rifiuti) {
         {{"--codice", "ABC1234567"},
          1,
          u"Le dimensioni del codice a barre:\nABC1234567\nsuperano la/le dimensione/i "
-         u"dell'etichetta.\n\nIntendi procedere ugualmente?\n",
+         u"dell'etichetta.\n\nIntendi procedere ugualmente?\nrisposta: No; --procedi per "
+         u"rispondere Sì\n",
          nullptr},
         {{"--tipo", "EAN13", "--codice", "4006381333932"},
          1,
          u"Cifra di controllo errata nel codice:\n4006381333932\nla cifra corretta è 1\n\n"
-         u"Intendi procedere ugualmente?\n",
+         u"Intendi procedere ugualmente?\nrisposta: No; --procedi per rispondere Sì\n",
          nullptr},
         {{"--codice", "ABC", "--sconosciuta"},
          2,
@@ -214,6 +216,15 @@ TEST(riga_di_comando, destinazione_e_percorsi) {
     const esecuzione senza = esegui({QStringLiteral("--codice"), QStringLiteral("ABC")});
     EXPECT_EQ(senza.uscita, 2);
     EXPECT_TRUE(senza.errori.startsWith(u"ktp0strv: indicare una destinazione"));
+    // Two destinations: one only, not "give one".
+    const esecuzione due =
+        esegui({QStringLiteral("--codice"), QStringLiteral("ABC"), QStringLiteral("--pdf"),
+                QStringLiteral("x.pdf"), QStringLiteral("--png"), QStringLiteral("y.png")});
+    EXPECT_EQ(due.uscita, 2);
+    EXPECT_TRUE(due.errori.startsWith(u"ktp0strv: una destinazione sola: --pdf FILE, --png FILE o "
+                                      u"--stampa, non più d'una insieme\n"))
+        << due.errori.toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("x.pdf")));
     for (const char* destinazione : {"--pdf", "--png"}) {
         const QString dove = QStringLiteral("/nonexistent-folder/etichette");
         const esecuzione e = esegui({QStringLiteral("--codice"), QStringLiteral("ABC"),
@@ -241,6 +252,8 @@ TEST(riga_di_comando, procedi_risponde_si) {
                                      QStringLiteral("--procedi"), QStringLiteral("--pdf"), ean});
     EXPECT_EQ(cifra.uscita, 0);
     EXPECT_TRUE(cifra.errori.startsWith(u"Cifra di controllo errata nel codice:"));
+    EXPECT_TRUE(cifra.errori.endsWith(u"Intendi procedere ugualmente?\nrisposta: Sì (--procedi)\n"))
+        << cifra.errori.toStdString();
     EXPECT_EQ(pagine_pdf(ean), 1);
 }
 
@@ -288,6 +301,53 @@ TEST(riga_di_comando, esattamente_largo_come_l_etichetta) {
         const esecuzione e = esegui(piu_stretta + destinazioni[0]);
         EXPECT_EQ(e.uscita, 1) << k.modulo << ' ' << k.codice;
         EXPECT_TRUE(e.errori.startsWith(u"Le dimensioni del codice a barre:"));
+    }
+}
+
+// A font the system does not have is said, with the one drawn in its place; one it has, not.
+TEST(riga_di_comando, font_sostituito_detto) {
+    cartella_temporanea c;
+    const QString pdf = c.file(QStringLiteral("f.pdf"));
+    const esecuzione assente =
+        esegui({QStringLiteral("--codice"), QStringLiteral("ABC"), QStringLiteral("--font"),
+                QStringLiteral("Nonexistent Font"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(assente.uscita, 0);
+    EXPECT_EQ(assente.errori, u"font \"Nonexistent Font\" non trovato: si usa \"DejaVu Sans\"\n");
+    QProcess caratteri;
+    caratteri.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(caratteri.waitForFinished(60000));
+    EXPECT_TRUE(caratteri.readAllStandardOutput().contains("DejaVuSans"));
+    const esecuzione presente =
+        esegui({QStringLiteral("--codice"), QStringLiteral("ABC"), QStringLiteral("--font"),
+                QStringLiteral("Liberation Serif"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(presente.uscita, 0);
+    EXPECT_EQ(presente.errori, u"");
+}
+
+// With no arguments the program opens its window: without a desktop to show it on, it says so
+// in its own words and how to work without one, status 1, never Qt's abort.
+TEST(riga_di_comando, la_finestra_senza_desktop) {
+    const struct {
+        const char* variabile;
+        const char* valore; // nullptr: left out
+    } casi[] = {
+        {"DISPLAY", nullptr},
+        {"DISPLAY", ":7391"}, // no X server there
+        {"WAYLAND_DISPLAY", "ktp-nessuno"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.variabile) + "=" + (c.valore ? c.valore : "(none)"));
+        QProcessEnvironment ambiente = ambiente_di_esecuzione();
+        ambiente.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (c.valore)
+            ambiente.insert(QString::fromLatin1(c.variabile), QString::fromLatin1(c.valore));
+        const esecuzione e = esegui({}, ambiente);
+        EXPECT_EQ(e.uscita, 1);
+        EXPECT_EQ(e.errori,
+                  u"ktp0strv: la finestra ha bisogno di un desktop, e qui non ce n'è uno "
+                  u"raggiungibile (DISPLAY o WAYLAND_DISPLAY)\nSenza desktop le etichette si "
+                  u"fanno dalla riga di comando, per esempio ktp0strv --codice ABC123 --pdf "
+                  u"etichette.pdf (ktp0strv --help)\n");
     }
 }
 
@@ -371,10 +431,12 @@ TEST(riga_di_comando, codice_in_maiuscolo_come_digitato) {
     } casi[] = {
         {{"--codice", "abc1234567"},
          u"Le dimensioni del codice a barre:\nABC1234567\nsuperano la/le dimensione/i "
-         u"dell'etichetta.\n\nIntendi procedere ugualmente?\n"},
+         u"dell'etichetta.\n\nIntendi procedere ugualmente?\nrisposta: No; --procedi per "
+         u"rispondere Sì\n"},
         {{"--tipo", "128B", "--codice", "abcdefghijklmnop"},
          u"Le dimensioni del codice a barre:\nabcdefghijklmnop\nsuperano la/le dimensione/i "
-         u"dell'etichetta.\n\nIntendi procedere ugualmente?\n"},
+         u"dell'etichetta.\n\nIntendi procedere ugualmente?\nrisposta: No; --procedi per "
+         u"rispondere Sì\n"},
         {{"--codice", "ab*1"}, u"Carattere peso 042 non ammesso\nAB*1\n"},
         // Not letters a to z: as they are, to the same checks as before.
         {{"--tipo", "2/5INT", "--codice", "12a4"}, u"Codice non totalmente numerico\n"},

@@ -141,6 +141,10 @@ TEST_F(riga_modelli, rifiuti) {
          2,
          u"ktp0strv: --modelli e --pagina-di-prova insieme"},
         {{"--modelli", "x", "--stampa"}, 2, u"ktp0strv: --modelli e --stampa insieme"},
+        // A filter that matches nothing says so, and is not a success.
+        {{"--modelli", "L7159"},
+         1,
+         u"nessun modello contiene \"L7159\" nella marca, nel codice o nella descrizione\n"},
         {{"--pagina-di-prova", "--png", "x.png"},
          2,
          u"ktp0strv: --pagina-di-prova va con --pdf o --stampa"},

@@ -161,7 +161,8 @@ TEST(simboli_2d, cifra_di_controllo_gs1_errata) {
     const esecuzione no = esegui(argomenti);
     EXPECT_EQ(no.uscita, 1);
     EXPECT_EQ(no.errori, u"Cifra di controllo errata nel codice:\n(01)08012345678904(17)271231\n"
-                         u"la cifra corretta è 7\n\nIntendi procedere ugualmente?\n");
+                         u"la cifra corretta è 7\n\nIntendi procedere ugualmente?\nrisposta: No; "
+                         u"--procedi per rispondere Sì\n");
     EXPECT_FALSE(QFile::exists(g));
     // Answered Yes, the symbol carries the string as typed.
     const esecuzione si = esegui(argomenti + QStringList{QStringLiteral("--procedi")});
@@ -186,7 +187,8 @@ TEST(simboli_2d, cifra_di_controllo_gs1_errata) {
     EXPECT_EQ(domanda.errori, QStringLiteral("Cifra di controllo errata nel codice:\n") + due +
                                   QStringLiteral("\nle cifre corrette sono 7 nell'AI (01) e 1 "
                                                  "nell'AI (8003)\n\nIntendi procedere "
-                                                 "ugualmente?\n"));
+                                                 "ugualmente?\nrisposta: No; --procedi per "
+                                                 "rispondere Sì\n"));
     const esecuzione avanti = esegui(con_due + QStringList{QStringLiteral("--procedi")});
     ASSERT_EQ(avanti.uscita, 0) << avanti.errori.toStdString();
     EXPECT_EQ(letto(rasterizza_pdf(g, 300), 0, 300, lettore::data_matrix), "0108012345678904"
@@ -227,8 +229,9 @@ TEST(simboli_2d, troppo_grande_per_l_etichetta) {
     EXPECT_EQ(e.uscita, 1);
     EXPECT_TRUE(e.errori.startsWith(u"Le dimensioni del codice a barre:\n"))
         << e.errori.toStdString();
-    EXPECT_TRUE(e.errori.endsWith(u"superano la/le dimensione/i dell'etichetta.\n\nIntendi "
-                                  u"procedere ugualmente?\n"));
+    EXPECT_TRUE(
+        e.errori.endsWith(u"superano la/le dimensione/i dell'etichetta.\n\nIntendi "
+                          u"procedere ugualmente?\nrisposta: No; --procedi per rispondere Sì\n"));
     EXPECT_FALSE(QFile::exists(pdf));
     // Smaller modules make it fit with its quiet zone and its text (13 mm, 1.6 mm and a line);
     // the bar height plays no part.

@@ -33,6 +33,11 @@ TEST(stampa_riga, sulla_coda_pdf) {
              QStringLiteral("--stampante"), coda});
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    // Accepted, as lp says it, on standard output; not yet printed.
+    const QString detto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(detto.contains(
+        QRegularExpression(QStringLiteral("^richiesta PDF-\\d+ accettata \\(1 pagina\\)\n$"))))
+        << detto.toStdString();
     const QString pdf = attendi_pdf(coda, QStringLiteral("ktp0strv*") + codice);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived from the queue";
     EXPECT_EQ(pagine_pdf(pdf), 1);
@@ -55,6 +60,7 @@ namespace {
 struct risultato {
     int uscita;
     QString errori;
+    QString uscita_normale;
 };
 
 risultato stampa_con(const QStringList& argomenti, const QProcessEnvironment& ambiente) {
@@ -62,7 +68,8 @@ risultato stampa_con(const QStringList& argomenti, const QProcessEnvironment& am
     p.setProcessEnvironment(ambiente);
     p.start(QStringLiteral(KTP_ESEGUIBILE), argomenti);
     EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 QProcessEnvironment ambiente_riga() {
@@ -88,8 +95,8 @@ TEST(stampa_riga, code_che_non_stampano) {
     EXPECT_EQ(rifiuta.uscita, 1);
     EXPECT_TRUE(rifiuta.errori.startsWith(u"Stampante non disponibile\nRIFIUTA\n"))
         << rifiuta.errori.toStdString();
-    EXPECT_GT(rifiuta.errori.size(),
-              QStringLiteral("Stampante non disponibile\nRIFIUTA\n\n").size());
+    EXPECT_EQ(rifiuta.errori,
+              u"Stampante non disponibile\nRIFIUTA\nla coda RIFIUTA non accetta lavori\n");
     EXPECT_TRUE(lavori_con_titolo(QStringLiteral("RIFIUTA"), titolo, true).empty());
 
     // A stopped queue takes the job and holds it: said so, status 0.
@@ -97,7 +104,7 @@ TEST(stampa_riga, code_che_non_stampano) {
                                         QStringLiteral("--stampante"), QStringLiteral("FERMA")},
                                        ambiente_riga());
     EXPECT_EQ(ferma.uscita, 0);
-    EXPECT_EQ(ferma.errori, u"Stampante ferma: il lavoro resta in coda\nFERMA\n");
+    EXPECT_EQ(ferma.errori, u"Stampante FERMA ferma: il lavoro resta in coda\n");
     const auto tenuti = lavori_con_titolo(QStringLiteral("FERMA"), titolo, false);
     EXPECT_EQ(tenuti.size(), 1u);
     for (const lavoro_cups& l : tenuti)
@@ -110,8 +117,20 @@ TEST(stampa_riga, code_che_non_stampano) {
     const risultato irraggiungibile =
         stampa_con({QStringLiteral("--codice"), codice, QStringLiteral("--stampa")}, senza);
     EXPECT_EQ(irraggiungibile.uscita, 1);
-    EXPECT_TRUE(irraggiungibile.errori.startsWith(u"Stampante non disponibile\n"))
-        << irraggiungibile.errori.toStdString();
+    // The first cause first: the print system, not "no printer installed".
+    EXPECT_EQ(
+        irraggiungibile.errori,
+        u"Stampante non disponibile\nil sistema di stampa (CUPS) non risponde a "
+        u"/nonexistent/cups.sock: la presa non c'è\nper avviarlo: sudo systemctl start cups\n");
+    const risultato con_nome =
+        stampa_con({QStringLiteral("--codice"), codice, QStringLiteral("--stampante"),
+                    QStringLiteral("UFFICIO")},
+                   senza);
+    EXPECT_EQ(con_nome.uscita, 1);
+    EXPECT_EQ(
+        con_nome.errori,
+        u"Stampante non disponibile\nUFFICIO\nil sistema di stampa (CUPS) non risponde a "
+        u"/nonexistent/cups.sock: la presa non c'è\nper avviarlo: sudo systemctl start cups\n");
 }
 
 TEST(stampa_riga, il_documento_non_passa_per_la_cartella_temporanea) {
@@ -231,6 +250,71 @@ TEST(stampa_riga, correzione_conservata_e_sostituita_sulla_coda_pdf) {
     }
 }
 
+// --salva-correzione keeps the values given over the stored ones, for the queue named or the
+// default one (PDF), as the window's dialog does; a queue the system does not have, no values
+// or no print system: nothing stored.
+TEST(stampa_riga, salva_correzione_senza_finestra) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    cartella_temporanea cartella;
+    QProcessEnvironment a = ambiente_riga();
+    a.insert(QStringLiteral("XDG_CONFIG_HOME"), cartella.cartella());
+    const QString file = cartella.file(QStringLiteral("ktp0strv/ktp0strv.conf"));
+    const archivio_correzioni archivio(file);
+    const struct {
+        QStringList argomenti;
+        int uscita;
+        const char* coda;
+        correzione_stampante attesa;
+        const char16_t* detto; // the start of standard output, or of standard error
+    } casi[] = {
+        {{"--salva-correzione", "--correzione-x", "1.5", "--scala-y", "99"},
+         0,
+         "PDF",
+         {1.5, 0, 100, 99},
+         u"correzione della stampante PDF conservata in "},
+        // Only the values given change.
+        {{"--salva-correzione", "--stampante", "PDF", "--correzione-y", "-2"},
+         0,
+         "PDF",
+         {1.5, -2, 100, 99},
+         u"correzione della stampante PDF conservata in "},
+        {{"--salva-correzione", "--stampante", "NESSUNA_CODA", "--correzione-y", "3"},
+         1,
+         "NESSUNA_CODA",
+         {},
+         u"stampante sconosciuta: NESSUNA_CODA (l'elenco: ktp0strv --stampanti)\n"},
+        {{"--salva-correzione", "--stampante", "FERMA"},
+         2,
+         "FERMA",
+         {},
+         u"ktp0strv: --salva-correzione: indicare la correzione"},
+        {{"--salva-correzione", "--correzione-x", "1", "--pdf", "x.pdf"},
+         2,
+         "PDF",
+         {1.5, -2, 100, 99},
+         u"ktp0strv: --salva-correzione e --pdf insieme"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.argomenti.join(u' ').toStdString());
+        const risultato r = stampa_con(c.argomenti, a);
+        EXPECT_EQ(r.uscita, c.uscita) << r.errori.toStdString();
+        EXPECT_TRUE(
+            (c.uscita == 0 ? r.uscita_normale : r.errori).startsWith(QString::fromUtf16(c.detto)))
+            << r.uscita_normale.toStdString() << r.errori.toStdString();
+        EXPECT_EQ(archivio.leggi(QString::fromUtf8(c.coda)), c.attesa);
+    }
+    QProcessEnvironment senza = a;
+    senza.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"));
+    const risultato irraggiungibile =
+        stampa_con({QStringLiteral("--salva-correzione"), QStringLiteral("--correzione-x"),
+                    QStringLiteral("4")},
+                   senza);
+    EXPECT_EQ(irraggiungibile.uscita, 1);
+    EXPECT_TRUE(irraggiungibile.errori.startsWith(u"il sistema di stampa (CUPS) non risponde a "))
+        << irraggiungibile.errori.toStdString();
+    EXPECT_EQ(archivio.leggi(QStringLiteral("PDF")), (correzione_stampante{1.5, -2, 100, 99}));
+}
+
 TEST(stampa_riga, pagina_di_prova_sulla_coda_pdf) {
     SALTA_SENZA_CUPS_PRIVATO();
     const QString coda = QStringLiteral("PDF");
@@ -294,9 +378,14 @@ TEST(stampa_riga, attende_la_fine_del_lavoro) {
                            QString::fromLatin1(coda), QStringLiteral("--attendi-stampa")};
     };
 
-    const risultato stampato = stampa_con(argomenti("PDF"), ambiente_riga());
+    const risultato stampato =
+        stampa_con(argomenti("PDF") + QStringList{"--copie", "21"}, ambiente_riga());
     EXPECT_EQ(stampato.uscita, 0) << stampato.errori.toStdString();
     EXPECT_EQ(stampato.errori, u"");
+    // Printed only once CUPS says so.
+    EXPECT_TRUE(stampato.uscita_normale.contains(QRegularExpression(QStringLiteral(
+        "^richiesta PDF-(\\d+) accettata \\(2 pagine\\)\nlavoro PDF-\\1 stampato\n$"))))
+        << stampato.uscita_normale.toStdString();
     const QString pdf = attendi_pdf(QStringLiteral("PDF"), QStringLiteral("ktp0strv*") + codice);
     EXPECT_FALSE(pdf.isEmpty());
     QFile::remove(pdf);
@@ -307,7 +396,7 @@ TEST(stampa_riga, attende_la_fine_del_lavoro) {
     EXPECT_TRUE(guasto.errori.contains(QRegularExpression(QStringLiteral(
         "^Lavoro \\d+ su GUASTA interrotto senza stampare\nfinito con errori\n"
         "(Messaggio della stampante: un filtro di stampa non ha funzionato\n)?"
-        "Messaggio della stampante: ktp-guasto: impossibile scrivere il documento\n$"))))
+        "Messaggio della stampante: \"ktp-guasto: impossibile scrivere il documento\"\n$"))))
         << guasto.errori.toStdString();
     for (const lavoro_cups& l :
          lavori_con_titolo(QStringLiteral("GUASTA"), QStringLiteral("ktp0strv ") + codice, false))
@@ -334,11 +423,11 @@ TEST(stampa_riga, attende_la_fine_del_lavoro) {
     EXPECT_EQ(attesa.exitCode(), 1);
     const QString numero = QString::number(tenuti.front().id);
     EXPECT_EQ(QString::fromUtf8(attesa.readAllStandardError()),
-              QStringLiteral("Stampante ferma: il lavoro resta in coda\nFERMA\n"
+              QStringLiteral("Stampante FERMA ferma: il lavoro resta in coda\n"
                              "in attesa della fine del lavoro ") +
                   numero + QStringLiteral(": la coda FERMA è ferma\nLavoro ") + numero +
-                  QStringLiteral(" su FERMA annullato\nMessaggio della stampante: coda di prova "
-                                 "ferma\n"));
+                  QStringLiteral(" su FERMA annullato\nMessaggio della stampante: \"coda di prova "
+                                 "ferma\"\n"));
 
     // Only a print job can be waited for.
     const risultato senza_stampa =
@@ -347,6 +436,56 @@ TEST(stampa_riga, attende_la_fine_del_lavoro) {
                    ambiente_riga());
     EXPECT_EQ(senza_stampa.uscita, 2);
     EXPECT_TRUE(senza_stampa.errori.contains(u"--attendi-stampa va con --stampa"));
+}
+
+// A scheduler that dies while --attendi-stampa waits is not waited for ten minutes: after some
+// 30 s of tries without an answer the program gives up, status 1, saying why.
+TEST(stampa_riga, smette_di_attendere_un_sistema_muto) {
+    SALTA_SENZA_CUPS_PRIVATO();
+    cartella_temporanea cartella;
+    const QString presa = cartella.file(QStringLiteral("proxy.sock"));
+    QProcess proxy;
+    // Never cut by itself: it goes away when it is killed.
+    proxy.start(
+        QStringLiteral(KTP_PROXY_TAGLIA),
+        {presa, QString::fromLocal8Bit(qgetenv("CUPS_SERVER")), QStringLiteral("1000000000")});
+    ASSERT_TRUE(proxy.waitForReadyRead(30000)) << proxy.readAllStandardError().toStdString();
+    const QString codice =
+        QStringLiteral("M") + QString::number(QCoreApplication::applicationPid());
+    QProcessEnvironment a = ambiente_riga();
+    a.insert(QStringLiteral("CUPS_SERVER"), presa);
+    QProcess attesa;
+    attesa.setProcessEnvironment(a);
+    attesa.setReadChannel(QProcess::StandardError);
+    attesa.start(QStringLiteral(KTP_ESEGUIBILE),
+                 {QStringLiteral("--codice"), codice, QStringLiteral("--stampante"),
+                  QStringLiteral("FERMA"), QStringLiteral("--attendi-stampa")});
+    ASSERT_TRUE(attesa.waitForStarted());
+    // Once it waits on the stopped queue, the scheduler goes away.
+    QString errori;
+    while (!errori.contains(u"in attesa della fine del lavoro") && attesa.waitForReadyRead(60000))
+        errori += QString::fromUtf8(attesa.readAllStandardError());
+    ASSERT_TRUE(errori.contains(u"in attesa della fine del lavoro")) << errori.toStdString();
+    proxy.kill();
+    proxy.waitForFinished();
+    ASSERT_TRUE(attesa.waitForFinished(180000));
+    errori += QString::fromUtf8(attesa.readAllStandardError());
+    const QString uscita = QString::fromUtf8(attesa.readAllStandardOutput());
+    EXPECT_EQ(attesa.exitCode(), 1);
+    const auto tenuti =
+        lavori_con_titolo(QStringLiteral("FERMA"), QStringLiteral("ktp0strv ") + codice, false);
+    ASSERT_EQ(tenuti.size(), 1u);
+    const QString nome = QStringLiteral("FERMA-") + QString::number(tenuti.front().id);
+    QProcess::execute(QStringLiteral("cancel"), {nome});
+    EXPECT_EQ(uscita,
+              QStringLiteral("richiesta ") + nome + QStringLiteral(" accettata (1 pagina)\n"));
+    EXPECT_TRUE(errori.endsWith(QStringLiteral("smesso di attendere il lavoro ") + nome +
+                                QStringLiteral(": il sistema di stampa non risponde più\n"
+                                               "il sistema di stampa (CUPS) non risponde a ") +
+                                presa +
+                                QStringLiteral(": nessuno risponde sulla presa\n"
+                                               "per avviarlo: sudo systemctl start cups\n")))
+        << errori.toStdString();
 }
 
 // The printer's resolution has one source, the queue's: the document is drawn on its dots, so
@@ -379,8 +518,8 @@ TEST(stampa_riga, modulo_sui_punti_della_coda) {
                        ambiente_riga());
         EXPECT_EQ(r.uscita, 0);
         EXPECT_EQ(r.errori.toStdString(),
-                  (QString::fromUtf8(c.detto) +
-                   QStringLiteral("Stampante ferma: il lavoro resta in coda\n") + coda + u'\n')
+                  (QString::fromUtf8(c.detto) + QStringLiteral("Stampante ") + coda +
+                   QStringLiteral(" ferma: il lavoro resta in coda\n"))
                       .toStdString());
         const auto tenuti = lavori_con_titolo(coda, QStringLiteral("ktp0strv ") + codice, false);
         ASSERT_EQ(tenuti.size(), 1u);

@@ -23,6 +23,12 @@ TEST(verifica, si_legge_o_si_dice_perche) {
         {{"--codice", "ABC123", "--copie", "20", "--verifica"},
          0,
          u"20 etichette su 20 leggibili a 300 dpi"}, // 300 dpi unless told
+        {{"--codice", "ABC123", "--copie", "1", "--verifica"},
+         0,
+         u"1 etichetta su 1 leggibile a 300 dpi"},
+        {{"--tipo", "2/5IND", "--codice", "1234", "--copie", "1", "--verifica"},
+         0,
+         u"1 etichetta non verificabile a 300 dpi: nessun lettore legge questo tipo"},
         {{"--tipo", "128B", "--codice", "ABCDEFGHIJKLMNOPQRST", "--procedi", "--verifica", "--dpi",
           "300"},
          1,
@@ -78,7 +84,7 @@ TEST(verifica, la_causa_misurata) {
         // A whole symbol, its text in the bars and a long description below: its narrow
         // elements, not its edge.
         {gs1_128 + QStringList{"--modulo", "0.17"}, 1,
-         u"1 etichette su 3 leggibili a 300 dpi: etichetta 1: barre strette di larghezza "
+         u"1 etichetta su 3 leggibile a 300 dpi: etichetta 1: barre strette di larghezza "
          u"irregolare: da 1 a 3 punti per un modulo di 2.01 punti (0.170 mm); modulo di 0.170 mm "
          u"= 2 punti a 300 dpi: sotto il minimo di 0.495 mm per GS1128"},
         // Interleaved 2 of 5's narrow elements are measured like the other types'.
@@ -149,7 +155,8 @@ TEST(verifica, un_simbolo_quadrato_fuori_dall_etichetta_chiede) {
          QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(e.uscita, 1);
     EXPECT_EQ(e.errori, u"Le dimensioni del codice a barre:\nABC123\nsuperano la/le dimensione/i "
-                        u"dell'etichetta.\n\nIntendi procedere ugualmente?\n");
+                        u"dell'etichetta.\n\nIntendi procedere ugualmente?\n"
+                        u"risposta: No; --procedi per rispondere Sì\n");
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

@@ -179,3 +179,41 @@ TEST_F(archivio_temporaneo, le_preferenze_della_finestra_nello_stesso_file) {
     EXPECT_TRUE(p.predefinite().isEmpty());
     EXPECT_EQ(a.leggi(QStringLiteral("PDF")), (correzione_stampante{1, 2, 101, 99}));
 }
+
+// A damaged file says its first bad line and how many more, in two lines whatever its size; a
+// file over the cap is neither read nor written over, by the corrections or by the window's
+// memory, and says so.
+TEST_F(archivio_temporaneo, file_guasto_o_troppo_grande) {
+    QDir().mkpath(QFileInfo(file()).absolutePath());
+    const auto scrivi_file = [this](const QByteArray& dati) {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dati);
+    };
+    scrivi_file("[stampanti]\nPDF\\spostamento_x=1\n" + QByteArray("rotta\n").repeated(5000));
+    QStringList avvisi;
+    archivio_correzioni(file()).leggi(QStringLiteral("PDF"), avvisi);
+    EXPECT_EQ(avvisi,
+              (QStringList{file() + QStringLiteral(", riga 3: riga non leggibile: rotta"),
+                           file() + QStringLiteral(": e altre 4.999 righe non leggibili")}));
+
+    QByteArray grande = "[stampanti]\nPDF\\spostamento_x=1\n";
+    grande += "; " + QByteArray(int(byte_massimi_impostazioni), 'x') + '\n';
+    scrivi_file(grande);
+    avvisi.clear();
+    EXPECT_TRUE(archivio_correzioni(file()).leggi(QStringLiteral("PDF"), avvisi).nulla());
+    ASSERT_EQ(avvisi.size(), 1);
+    EXPECT_TRUE(avvisi.front().startsWith(file() + QStringLiteral(": il file supera il limite di "
+                                                                  "1 MB (")))
+        << avvisi.front().toStdString();
+    EXPECT_TRUE(avvisi.front().endsWith(u"byte): non è letto, e il programma non lo riscrive"));
+    const archivio_preferenze p(file());
+    EXPECT_FALSE(archivio_correzioni(file()).scrivi(QStringLiteral("PDF"), {2, 0, 100, 100}));
+    EXPECT_FALSE(p.salva_predefinite("[lavoro]\nversione = 1\n"));
+    EXPECT_FALSE(p.aggiungi_recente(QStringLiteral("/tmp/a.ini")));
+    EXPECT_FALSE(p.togli_predefinite());
+    EXPECT_TRUE(p.recenti().isEmpty());
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), grande); // untouched
+}

@@ -169,6 +169,7 @@ TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
     stampante_programma stampa;
     nessun_dialogo dialoghi;
     KTF0STRV w(stampa, dialoghi);
+    w.guarda_la_stampante(); // as once the window is shown
     // The system's default printer, the private scheduler's PDF queue, at its resolution.
     EXPECT_EQ(w.barra_stato->lbl_stampante->text(),
               QStringLiteral("Stampante PDF, ") +
@@ -207,13 +208,13 @@ TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
         QStringLiteral(" su GUASTA interrotto senza stampare\r\nfinito con errori\r\n")))
         << box.chiamate[0].testo.toStdString();
     EXPECT_TRUE(box.chiamate[0].testo.endsWith(
-        u"Messaggio della stampante: ktp-guasto: impossibile scrivere il documento"));
+        u"Messaggio della stampante: \"ktp-guasto: impossibile scrivere il documento\""));
 
     // On the stopped queue: held, said in the status line at once; cancelled, said in a box.
     const int fermo = stampa_su(QStringLiteral("FERMA"));
     ASSERT_GT(fermo, 0);
     ASSERT_EQ(box.chiamate.size(), 1u);
-    EXPECT_EQ(box.chiamate[0].testo, u"Stampante ferma: il lavoro resta in coda\r\nFERMA");
+    EXPECT_EQ(box.chiamate[0].testo, u"Stampante FERMA ferma: il lavoro resta in coda");
     EXPECT_TRUE(w.barra_stato->seguito()->attivo());
     EXPECT_TRUE(w.barra_stato->lbl_esito->text().endsWith(u" – Fermo in coda"))
         << w.barra_stato->lbl_esito->text().toStdString();
@@ -239,6 +240,7 @@ TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
     stampa.usa_stampante(QStringLiteral("ZPL"));
     nessun_dialogo dialoghi;
     KTF0STRV w(stampa, dialoghi);
+    w.guarda_la_stampante(); // as once the window is shown
     // A printer that takes a roll shows the roll's length; the status line says what it is.
     EXPECT_FALSE(w.lunghezza_rotolo->isHidden());
     // On the turn's line, the line after the module's (the 2D symbol's is hidden), and the
@@ -317,6 +319,7 @@ TEST(stampa_lavoro, senza_stampante_predefinita_nessuna_e_indovinata) {
     nessun_dialogo dialoghi;
     dialoghi.annulla = true; // the user closes the print dialog without choosing
     KTF0STRV w(stampa, dialoghi);
+    w.guarda_la_stampante(); // as once the window is shown
     EXPECT_TRUE(w.barra_stato->lbl_stampante->text().startsWith(u"Nessuna stampante predefinita"))
         << w.barra_stato->lbl_stampante->text().toStdString();
     EXPECT_EQ(stampa.non_disponibile(), u"nessuna stampante predefinita");
@@ -333,6 +336,7 @@ TEST(stampa_lavoro, la_lunghezza_del_rotolo_solo_per_un_rotolo) {
     stampa.usa_stampante(QStringLiteral("DYMO")); // die-cut labels, no roll
     nessun_dialogo dialoghi;
     KTF0STRV w(stampa, dialoghi);
+    w.guarda_la_stampante(); // as once the window is shown
     EXPECT_TRUE(w.lunghezza_rotolo->isHidden());
     EXPECT_TRUE(w.lbl_lunghezza_rotolo->isHidden());
     EXPECT_FALSE(w.chk_ruota->isHidden());

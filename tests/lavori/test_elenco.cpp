@@ -19,6 +19,8 @@ TEST(elenco, separatori_virgolette_e_righe) {
     } casi[] = {
         {"comma", "codice,varie\nA,1\nB,2\n", {"A", "B"}, {2, 3}},
         {"semicolon, CR LF, case", "CODICE;Varie\r\nA;1\r\nB;2\r\n", {"A", "B"}, {2, 3}},
+        {"CR alone, as old Mac exports", "codice;varie\rA;1\rB;2\r", {"A", "B"}, {2, 3}},
+        {"CR alone, one column", "codice\rA\rB", {"A", "B"}, {2, 3}},
         {"tab, the first separator of the header wins",
          "codice\tdescrizione,x\nA,1\tz\n",
          {"A,1"},

@@ -297,6 +297,12 @@ TEST(pacchetto, ogni_tipo_nella_descrizione_e_nei_metadati) {
 }
 
 TEST(pacchetto, pagina_di_manuale) {
+    // In the C locale too (an ASCII terminal): no character groff cannot draw there.
+    const esecuzione ascii = esegui(
+        QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), pagina_manuale},
+        {}, {QStringLiteral("MANWIDTH=80"), QStringLiteral("LC_ALL=C")});
+    EXPECT_EQ(ascii.uscita, 0);
+    EXPECT_EQ(ascii.errori.toStdString(), "");
     const esecuzione e = esegui(
         QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), pagina_manuale},
         {}, {QStringLiteral("MANWIDTH=80")});

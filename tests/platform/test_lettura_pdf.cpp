@@ -176,6 +176,41 @@ TEST_F(lettura_pdf, un_documento_illeggibile_lo_dice) {
     EXPECT_TRUE(pagina_pdf(QByteArrayLiteral("niente"), 0, 300).isNull());
 }
 
+// Pages read for many labels at once: each label's result
+// still comes in its own place. 70 codes on 4 pages; one label is expected to carry another code.
+TEST_F(lettura_pdf, le_pagine_lette_insieme_danno_gli_esiti_in_ordine) {
+    std::vector<voce_elenco> righe;
+    const auto codice = [](int k) { return QStringLiteral("C%1").arg(k, 3, 10, QChar(u'0')); };
+    for (int k = 0; k < 70; ++k)
+        righe.emplace_back(codice(k), QString(), QString(), QString(), QString(), QString(), 1,
+                           k + 2);
+    const esito_verifica v = verifica_foglio(lavoro(u"39", u"X", "0,39"), a4(300), 300, &righe);
+    ASSERT_TRUE(v.completato);
+    EXPECT_TRUE(v.leggibili) << v.resoconto.toStdString();
+    EXPECT_EQ(v.pagine, 4);
+    std::vector<etichetta_nel_documento> etichette;
+    constexpr double mm = 72 / 25.4;
+    for (int k = 0; k < 70; ++k) {
+        etichetta_nel_documento e;
+        e.tipo = &riga_di(tipo_codifica::codice_39);
+        e.codice = k == 45 ? QStringLiteral("ALTRO") : codice(k);
+        e.pagina = k / 20;
+        const int posto = k % 20;
+        e.riquadro =
+            QRectF((1 + 74.5 * (posto % 2)) * mm, (1 + 25 * (posto / 2)) * mm, 72 * mm, 23 * mm);
+        etichette.push_back(e);
+    }
+    const lettura_documento l = leggi_etichette_pdf(v.documento, 300, etichette);
+    EXPECT_TRUE(l.errore.isEmpty()) << l.errore.toStdString();
+    ASSERT_EQ(l.esiti.size(), etichette.size());
+    for (int k = 0; k < 70; ++k) {
+        EXPECT_EQ(l.esiti[std::size_t(k)].letto, codice(k)) << k;
+        EXPECT_EQ(l.esiti[std::size_t(k)].esito,
+                  k == 45 ? esito_lettura::stato::diversa : esito_lettura::stato::letta)
+            << k;
+    }
+}
+
 // The second reader of each type reads its label as ZXing gives it: GS1 data with the group
 // separator between elements, UPC-A in twelve digits, Code 32 as its Code 39 text; a type no
 // second reader reads gives nothing.

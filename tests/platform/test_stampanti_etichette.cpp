@@ -186,7 +186,8 @@ TEST(stampanti_riga, senza_sistema_di_stampa_o_con_un_altra_azione) {
     const esecuzione irraggiungibile = esegui({QStringLiteral("--stampanti")}, senza);
     EXPECT_EQ(irraggiungibile.uscita, 1);
     EXPECT_TRUE(irraggiungibile.errori.startsWith(
-        u"impossibile raggiungere il sistema di stampa /nonexistent/cups.sock: "))
+        u"il sistema di stampa (CUPS) non risponde a /nonexistent/cups.sock: la presa non c'è\n"
+        u"per avviarlo: sudo systemctl start cups\n"))
         << irraggiungibile.errori.toStdString();
     EXPECT_TRUE(irraggiungibile.uscita_normale.isEmpty());
 

@@ -1,8 +1,10 @@
 // The standard font dialog behind dialoghi_qt, answered as a user would: its boxes ticked, or OK
 // pressed without a change.
+#include "correzione/preferenze.h"
 #include "platform/stampante_programma.h"
 #include "servizi/dialoghi.h"
 #include "support/finti.h"
+#include "support/pdf.h"
 #include "ui/KTF0STRV.h"
 #include "ui/dialoghi_file.h"
 
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QHeaderView>
@@ -205,7 +208,8 @@ TEST(dialoghi_file_qt, le_intestazioni_delle_colonne_entrano) {
             }
             dialogo->reject();
         });
-        dialoghi_file_qt d;
+        cartella_temporanea c;
+        dialoghi_file_qt d(c.file(QStringLiteral("ktp0strv.conf")));
         const QString titolo = QStringLiteral("Prova");
         const QString filtro = QStringLiteral("Tutti i file (*)");
         EXPECT_TRUE((salva ? d.file_da_salvare(titolo, filtro, nullptr)
@@ -213,4 +217,45 @@ TEST(dialoghi_file_qt, le_intestazioni_delle_colonne_entrano) {
                         .isEmpty());
     }
     EXPECT_EQ(viste, 6);
+}
+
+// The file dialogs start in the user's home the first time, then in the folder the last one was
+// left in, opening or saving, at the next start too: never in the program's working folder.
+TEST(dialoghi_file_qt, si_aprono_nell_ultima_cartella_usata) {
+    cartella_temporanea c;
+    const QString impostazioni = c.file(QStringLiteral("config/ktp0strv.conf"));
+    const QString lavori = c.file(QStringLiteral("lavori"));
+    ASSERT_TRUE(QDir().mkpath(lavori));
+    metti_file(lavori + QStringLiteral("/a.ini"), "[lavoro]\n");
+    const QString altrove = c.file(QStringLiteral("altrove"));
+    ASSERT_TRUE(QDir().mkpath(altrove));
+    const QString filtro = QStringLiteral("Tutti i file (*)");
+    const struct {
+        bool salva;
+        const char* sceglie; // below the temporary folder; nullptr: cancelled
+        QString attesa;      // where the dialog starts
+    } passi[] = {
+        {false, nullptr, QDir::homePath()},
+        {false, "lavori/a.ini", QDir::homePath()},
+        {true, "altrove/b.ini", lavori},
+        {false, nullptr, altrove},
+    };
+    for (const auto& p : passi) {
+        SCOPED_TRACE(p.sceglie ? p.sceglie : "(cancelled)");
+        QString dove;
+        QTimer::singleShot(0, [&] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            dove = dialogo->directory().absolutePath();
+            if (!p.sceglie) return dialogo->reject();
+            dialogo->selectFile(c.file(QString::fromUtf8(p.sceglie)));
+            QMetaObject::invokeMethod(dialogo, "accept");
+        });
+        dialoghi_file_qt d(impostazioni); // a new start each time
+        const QString scelto = p.salva ? d.file_da_salvare(QStringLiteral("Salva"), filtro, nullptr)
+                                       : d.file_da_aprire(QStringLiteral("Apri"), filtro, nullptr);
+        EXPECT_EQ(dove, QDir(p.attesa).absolutePath());
+        EXPECT_EQ(scelto, p.sceglie ? c.file(QString::fromUtf8(p.sceglie)) : QString());
+    }
+    EXPECT_EQ(archivio_preferenze(impostazioni).cartella(), altrove);
 }

@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 TEST(dialogo_elenco, righe_rifiutate_e_procedi) {
     cartella_temporanea c;
@@ -50,7 +52,7 @@ TEST(avanzamento_in_finestra, annulla_ferma_il_lavoro) {
 }
 
 // The dialog says what it checked against and how many rows it refused, marks them, and offers
-// to print the valid ones after a question whose default is No.
+// to print the valid ones: the button says it, and asks nothing more.
 TEST(dialogo_elenco, righe_rifiutate_contate_segnate_e_lasciate_fuori) {
     cartella_temporanea c;
     messaggi_registrati box;
@@ -75,18 +77,9 @@ TEST(dialogo_elenco, righe_rifiutate_contate_segnate_e_lasciate_fuori) {
     EXPECT_LE(d.tabella->verticalHeader()->defaultSectionSize(),
               d.tabella->fontMetrics().height() + 4);
 
-    // No, the default: the dialog stays, nothing to print.
-    box.rispondi(risposta_no);
-    d.stampa_valide->click();
-    ASSERT_EQ(box.chiamate.size(), 1u);
-    EXPECT_EQ(box.chiamate[0].testo,
-              u"2 righe rifiutate restano fuori dal lavoro.\r\n\r\nStampare le 28 righe valide?");
-    EXPECT_EQ(box.chiamate[0].stile, stile_si_no + stile_domanda + stile_secondo_predefinito);
-    EXPECT_EQ(d.result(), int(QDialog::Rejected));
     EXPECT_EQ(d.da_stampare().voci.size(), 30u);
-
-    box.rispondi(risposta_si);
     d.stampa_valide->click();
+    EXPECT_TRUE(box.chiamate.empty()) << box.chiamate.front().testo.toStdString();
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
     const esame_elenco valide = d.da_stampare();
     EXPECT_EQ(valide.voci.size(), 28u);
@@ -135,4 +128,31 @@ TEST(dialogo_elenco, una_cella_corretta_e_ricontrollata) {
     ASSERT_EQ(d.da_stampare().voci.size(), 2u);
     EXPECT_EQ(d.da_stampare().voci[1].codice(), u"9780201379624");
     EXPECT_EQ(d.da_stampare().voci[1].des(), u"Pane");
+}
+
+// Shown as a person sees it: Enter in the series' schema makes the series and nothing else,
+// even once "Procedi" can be pressed; no button of the dialog is the default.
+TEST(dialogo_elenco, invio_nello_schema_genera_soltanto) {
+    const regole_codifica codice_39 = ricava_tipo_codifica(u"Codice 39 [39]");
+    dialogo_elenco d(dialogo_elenco::di_serie{}, codice_39, nullptr);
+    int accettato = 0;
+    QObject::connect(&d, &QDialog::accepted, [&accettato] { ++accettato; });
+    d.show();
+    QCoreApplication::processEvents();
+    d.schema->setFocus();
+    QTest::keyClicks(d.schema, QStringLiteral("abc{1-3}"));
+    QTest::keyClick(d.schema, Qt::Key_Return);
+    EXPECT_EQ(d.nota->text(), u"3 codici, 3 etichette");
+    EXPECT_EQ(d.tabella->model()->rowCount(), 3);
+    EXPECT_TRUE(d.procedi->isEnabled());
+    EXPECT_EQ(accettato, 0);
+    EXPECT_TRUE(d.isVisible());
+    // Again, with the series already there: still nothing runs.
+    QTest::keyClick(d.schema, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(accettato, 0);
+    for (const QPushButton* b : d.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault()) << b->text().toStdString();
+    // Its own button does.
+    d.procedi->click();
+    EXPECT_EQ(accettato, 1);
 }

@@ -164,14 +164,14 @@ TEST_F(finestra, predefiniti_decimali_con_cifre_proprie_del_locale) {
 
 TEST_F(finestra, al_posto_progettato_quando_ci_sta) {
     // 2445 and 2175 twips from the screen's corner, at 96 dpi; the sheet's whole size, with
-    // the status line below it.
+    // the menu bar above it and the status line below it.
     const QRect area = w->screen()->availableGeometry();
     const QRect cornice = w->frameGeometry();
     ASSERT_TRUE(area.contains(QRect(QPoint(163, 145), cornice.size())))
         << cornice.width() << "x" << cornice.height();
     EXPECT_EQ(cornice.topLeft(), QPoint(163, 145));
-    EXPECT_EQ(w->size(),
-              w->frm_etichette->parentWidget()->size() + QSize(0, w->barra_stato->height()));
+    EXPECT_EQ(w->size(), w->frm_etichette->parentWidget()->size() +
+                             QSize(0, w->barra_stato->height() + w->barra_menu->height()));
     EXPECT_EQ(w->barra_stato->geometry().bottom(), w->height() - 1);
 }
 
@@ -583,7 +583,24 @@ TEST_F(finestra, fine_chiude_senza_controllo_con_il_messaggio_di_chiusura) {
     EXPECT_EQ(box.chiamate[0].testo,
               u"Grazie per aver usato questa procedura.\r\n\r\nL'autore, nel caso si siano "
               u"riscontrate anomalie,\r\nè particolarmente interessato ad ogni "
-              u"segnalazione.\r\nQueste possono essere inviate a \r\n\r\n");
+              u"segnalazione.");
+}
+
+// With a contact address and a signature configured, the message ends with them.
+TEST_F(finestra, il_messaggio_di_chiusura_con_indirizzo_e_firma) {
+    w = std::make_unique<KTF0STRV>(
+        stampa, dialoghi,
+        KTF0STRV::impostazioni_chiusura{QStringLiteral("etichette@example.org"),
+                                        QStringLiteral("Il programmatore")});
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->close();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_TRUE(box.chiamate[0].testo.endsWith(
+        u"segnalazione.\r\nQueste possono essere inviate a etichette@example.org\r\n\r\n"
+        u"Il programmatore"))
+        << box.chiamate[0].testo.toStdString();
 }
 
 TEST_F(finestra, la_croce_chiude_con_lo_stesso_messaggio) {
@@ -614,8 +631,8 @@ TEST_F(finestra, il_campo_codice_filtra_i_tasti) {
         EXPECT_EQ(w->codice->text(), QStringView(c.risultato)) << c.digitato;
         EXPECT_EQ(beep, c.beep) << c.digitato;
     }
-    // Code 39 lets "é" through unchanged; backspace always works; Enter and Ctrl+V are refused
-    // on a digits-only type (so nothing is pasted there).
+    // Code 39 lets "é" through unchanged; backspace always works; Enter is refused on a
+    // digits-only type, a paste goes through the same rules as typing.
     w->cbo_tipo->setCurrentIndex(3);
     w->codice->clear();
     QKeyEvent e_acuta(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
@@ -630,8 +647,103 @@ TEST_F(finestra, il_campo_codice_filtra_i_tasti) {
     beep = 0;
     QTest::keyClick(w->codice, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(w->codice, Qt::Key_Return);
-    EXPECT_EQ(w->codice->text(), u"12");
-    EXPECT_EQ(beep, 2);
+    EXPECT_EQ(w->codice->text(), u"12999");
+    EXPECT_EQ(beep, 1);
+}
+
+// Typing where the cursor is: every key the field turns (upper case, refused characters) and
+// every paste keeps the cursor and the selection as a plain text field does.
+TEST_F(finestra, il_campo_codice_scrive_dove_e_il_cursore) {
+    const struct {
+        int voce;
+        const char* nota;
+        std::function<void(QLineEdit*)> tasti;
+        const char16_t* risultato;
+        int cursore;
+        int beep;
+    } casi[] = {
+        {3, "Code 39: Home, Right, Right, xy",
+         [](QLineEdit* c) {
+             QTest::keyClicks(c, QStringLiteral("abcdef"));
+             QTest::keyClick(c, Qt::Key_Home);
+             QTest::keyClick(c, Qt::Key_Right);
+             QTest::keyClick(c, Qt::Key_Right);
+             QTest::keyClicks(c, QStringLiteral("xy"));
+         },
+         u"ABXYCDEF", 4, 0},
+        {11, "QR: the same, as typed",
+         [](QLineEdit* c) {
+             QTest::keyClicks(c, QStringLiteral("ABCDEF"));
+             QTest::keyClick(c, Qt::Key_Home);
+             QTest::keyClick(c, Qt::Key_Right);
+             QTest::keyClick(c, Qt::Key_Right);
+             QTest::keyClicks(c, QStringLiteral("xy"));
+         },
+         u"ABxyCDEF", 4, 0},
+        {3, "Code 39: Ctrl+A then q replaces the whole code",
+         [](QLineEdit* c) {
+             QTest::keyClicks(c, QStringLiteral("abcdef"));
+             QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(c, QStringLiteral("q"));
+         },
+         u"Q", 1, 0},
+        {11, "QR: Ctrl+A then Q",
+         [](QLineEdit* c) {
+             QTest::keyClicks(c, QStringLiteral("ABCDEF"));
+             QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(c, QStringLiteral("Q"));
+         },
+         u"Q", 1, 0},
+        {6, "EAN-13: a refused key in the middle leaves cursor and text",
+         [](QLineEdit* c) {
+             QTest::keyClicks(c, QStringLiteral("1234"));
+             QTest::keyClick(c, Qt::Key_Left);
+             QTest::keyClicks(c, QStringLiteral("x5"));
+         },
+         u"12354", 4, 1},
+        {3, "Code 39: a selection in the middle replaced by an upper-cased key",
+         [](QLineEdit* c) {
+             QTest::keyClicks(c, QStringLiteral("abcdef"));
+             c->setSelection(1, 3);
+             QTest::keyClicks(c, QStringLiteral("z"));
+         },
+         u"AZEF", 2, 0},
+        {3, "Code 39: a paste in the middle, upper-cased, the cursor after it",
+         [](QLineEdit* c) {
+             QTest::keyClicks(c, QStringLiteral("abef"));
+             c->setCursorPosition(2);
+             QApplication::clipboard()->setText(QStringLiteral("cd"));
+             QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+         },
+         u"ABCDEF", 4, 0},
+        {6, "EAN-13: a paste loses what the type refuses, with one beep",
+         [](QLineEdit* c) {
+             QTest::keyClicks(c, QStringLiteral("1299"));
+             c->setCursorPosition(2);
+             QApplication::clipboard()->setText(QStringLiteral("3a4-"));
+             QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+         },
+         u"123499", 4, 1},
+        {3, "Code 39: the context menu's paste as well",
+         [](QLineEdit* c) {
+             QTest::keyClicks(c, QStringLiteral("ab"));
+             c->setCursorPosition(1);
+             QApplication::clipboard()->setText(QStringLiteral("xy"));
+             c->paste();
+         },
+         u"AXYB", 3, 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nota);
+        w->cbo_tipo->setCurrentIndex(c.voce);
+        w->codice->clear();
+        w->codice->setFocus();
+        beep = 0;
+        c.tasti(w->codice);
+        EXPECT_EQ(w->codice->text(), QStringView(c.risultato));
+        EXPECT_EQ(w->codice->cursorPosition(), c.cursore);
+        EXPECT_EQ(beep, c.beep);
+    }
 }
 
 TEST_F(finestra, il_campo_codice_all_uscita) {
@@ -837,7 +949,6 @@ TEST_F(finestra, righe_nuove_una_sotto_l_altra_senza_vuoti) {
                 {9, {w->prima_etichetta, w->chk_modulo_punti, w->dimensione_dm, w->chk_ruota}},
                 {11, {w->prima_etichetta, w->chk_modulo_punti, w->livello_qr, w->chk_ruota}}};
     QWidget* foglio = w->frm_etichette->parentWidget();
-    const int menu = w->barra_menu->height();
     const double py = w->frm_etichette->height() / 2085.0;
     for (const auto& c : casi) {
         w->cbo_tipo->setCurrentIndex(c.voce);
@@ -860,9 +971,10 @@ TEST_F(finestra, righe_nuove_una_sotto_l_altra_senza_vuoti) {
         std::sort(righe.begin(), righe.end());
         ASSERT_EQ(righe.size(), c.tab.size() /* one focus stop a row */);
         for (std::size_t i = 0; i < righe.size(); ++i)
-            EXPECT_NEAR(righe[i] - menu, (6135 + 142.5 + 345.0 * double(i)) * py, 2) << i;
-        EXPECT_NEAR(foglio->height() - menu, (6135 + 345.0 * double(righe.size())) * py, 2);
-        EXPECT_EQ(w->size(), foglio->size() + QSize(0, w->barra_stato->height()));
+            EXPECT_NEAR(righe[i], (6135 + 142.5 + 345.0 * double(i)) * py, 2) << i;
+        EXPECT_NEAR(foglio->height(), (6135 + 345.0 * double(righe.size())) * py, 2);
+        EXPECT_EQ(w->size(),
+                  foglio->size() + QSize(0, w->barra_stato->height() + w->barra_menu->height()));
         QWidget* x = w->fine;
         for (QWidget* atteso : c.tab) {
             do

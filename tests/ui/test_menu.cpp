@@ -178,18 +178,22 @@ TEST_F(menu, barra_sopra_ai_controlli_progettati_e_riga_nuova_sotto) {
     ASSERT_TRUE(codici->menu());
     EXPECT_EQ(codici->menu()->actions(), (QList<QAction*>{w->mnu_elenco, w->mnu_serie}));
     EXPECT_EQ(w->mnu_serie->text(), u"&Genera codici in serie…");
-    // The designed controls keep their places below the bar: twips scaled as the frame is.
+    // The designed controls keep their places below the bar: twips scaled as the frame is. The
+    // bar is above the sheet that scrolls, not on it.
     const double py = w->frm_etichette->height() / 2085.0;
-    EXPECT_EQ(w->frm_etichette->y(), h);
-    EXPECT_NEAR(w->codice->y() - h, 3465 * py, 1);
-    EXPECT_NEAR(w->ok->y() - h, 5490 * py, 1);
+    QWidget* foglio = w->frm_etichette->parentWidget();
+    EXPECT_FALSE(foglio->isAncestorOf(w->barra_menu));
+    EXPECT_EQ(w->frm_etichette->y(), 0);
+    EXPECT_EQ(foglio->mapTo(w.get(), QPoint(0, 0)).y(), h);
+    EXPECT_NEAR(w->codice->y(), 3465 * py, 1);
+    EXPECT_NEAR(w->ok->y(), 5490 * py, 1);
     // The new rows below them (the first free label, the module on dots, the QR level or Data
     // Matrix size, a label printer's roll and turn), and the sheet grown by the bar and the rows.
     EXPECT_GE(w->prima_etichetta->y(), w->ok->y() + w->ok->height());
     // (py comes from the frame's height in whole pixels: over 7170 twips it may be 2 pixels out.)
     // With the default type and no label printer, three rows: the 2D symbol's and the roll's
     // fields are hidden and take no room.
-    EXPECT_NEAR(w->frm_etichette->parentWidget()->height() - h, 7170 * py, 2);
+    EXPECT_NEAR(w->frm_etichette->parentWidget()->height(), 7170 * py, 2);
     EXPECT_EQ(w->lbl_prima_etichetta->buddy(), w->prima_etichetta);
     // A label printer's row: the roll's length (its own access key) and the turn.
     EXPECT_EQ(w->lbl_lunghezza_rotolo->buddy(), w->lunghezza_rotolo);

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -574,8 +576,9 @@ TEST_F(menu_lavori, file_recenti_fra_due_avvii) {
 }
 
 // "Salva come predefinite": the window starts from the user's values from then on (the code
-// is the day's, not a default); "Ripristina predefinite" brings back the designed ones, now
-// and at the next start. Until a user saves them, the designed defaults hold.
+// is the day's, not a default); "Ripristina predefinite", once the user says Yes to its question
+// (No the default), brings back the designed ones, now and at the next start. Until a user
+// saves them, the designed defaults hold. Each says what it did in the status line.
 TEST_F(menu_lavori, predefinite_dell_utente_fra_due_avvii) {
     const QByteArray progettate = stato();
     EXPECT_EQ(w->copie->text(), u"3");
@@ -585,6 +588,8 @@ TEST_F(menu_lavori, predefinite_dell_utente_fra_due_avvii) {
     w->codice->setText(QStringLiteral("ABC"));
     w->mnu_salva_predefinite->trigger();
     EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
+    EXPECT_EQ(w->barra_stato->lbl_esito->text(),
+              u"Impostazioni predefinite salvate: la finestra partirà da queste");
 
     w = std::make_unique<KTF0STRV>(stampa, dialoghi);
     EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
@@ -603,8 +608,21 @@ TEST_F(menu_lavori, predefinite_dell_utente_fra_due_avvii) {
     EXPECT_EQ(w->copie->text(), u"7");
 
     w->codice->setText(QStringLiteral("XYZ"));
+    // No, the default: nothing changes, the saved values stay.
+    box.rispondi(risposta_no);
     w->mnu_ripristina_predefinite->trigger();
-    EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_EQ(box.chiamate[0].testo, u"Tornare alle impostazioni di fabbrica?\r\n\r\nLe "
+                                     u"impostazioni predefinite salvate vanno perse.");
+    EXPECT_EQ(box.chiamate[0].stile, stile_si_no + stile_domanda + stile_secondo_predefinito);
+    EXPECT_EQ(w->copie->text(), u"7");
+    EXPECT_FALSE(w->barra_stato->lbl_esito->text().contains(u"Impostazioni"));
+    box.chiamate.clear();
+    box.rispondi(risposta_si);
+    w->mnu_ripristina_predefinite->trigger();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    box.chiamate.clear();
+    EXPECT_EQ(w->barra_stato->lbl_esito->text(), u"Impostazioni di fabbrica ripristinate");
     EXPECT_EQ(w->copie->text(), u"3");
     EXPECT_EQ(w->codice->text(), u"XYZ");
     w->codice->clear();
@@ -613,8 +631,8 @@ TEST_F(menu_lavori, predefinite_dell_utente_fra_due_avvii) {
     EXPECT_EQ(stato(), progettate);
 }
 
-// "Stampa le N righe valide": after a Yes the list job prints the accepted rows alone, one
-// after the other.
+// "Stampa le N righe valide": the list job prints the accepted rows alone, one after the
+// other, with no question asked.
 TEST_F(menu_lavori, le_righe_valide_dell_elenco_senza_le_rifiutate) {
     const QString elenco = cartella.file(QStringLiteral("elenco.csv"));
     metti_file(elenco, "codice;copie\nABC1;2\nAB*C;1\nABC3;1\n");
@@ -627,14 +645,11 @@ TEST_F(menu_lavori, le_righe_valide_dell_elenco_senza_le_rifiutate) {
         if (!e) return int(QDialog::Rejected);
         EXPECT_EQ(e->tipo->text(), u"Controllate come Codice 39 [39]");
         EXPECT_EQ(e->stampa_valide->text(), u"S&tampa le 2 righe valide");
-        box.rispondi(risposta_si);
         e->stampa_valide->click();
         return d.result();
     };
     w->mnu_elenco->trigger();
-    ASSERT_EQ(box.chiamate.size(), 1u) << ultimo_messaggio().toStdString();
-    EXPECT_EQ(ultimo_messaggio(),
-              u"1 riga rifiutata resta fuori dal lavoro.\r\n\r\nStampare le 2 righe valide?");
+    EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     const QImage pagina = rasterizza_pdf(pdf, 300);
     const auto etichetta = [&pagina](int riga) {
@@ -645,4 +660,23 @@ TEST_F(menu_lavori, le_righe_valide_dell_elenco_senza_le_rifiutate) {
     EXPECT_EQ(leggi(in_grigio(etichetta(0)), lettore::code39), "ABC1");
     EXPECT_EQ(leggi(in_grigio(etichetta(1)), lettore::code39), "ABC3");
     EXPECT_EQ(w->barra_stato->lbl_esito->text(), u"Scritto nel file lavoro.pdf");
+}
+
+// A settings file over the cap holds the user's own values: the window says so, starts from the
+// designed defaults, and never writes over it when asked to save.
+TEST_F(menu_lavori, file_delle_impostazioni_troppo_grande_lasciato_com_e) {
+    const QString conf = cartella.file(QStringLiteral("config/ktp0strv/ktp0strv.conf"));
+    const QByteArray grande = "[finestra]\n; " + QByteArray(2 * 1048576, 'x') + '\n';
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(conf).absolutePath()));
+    metti_file(conf, grande);
+    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    EXPECT_TRUE(w->barra_stato->lbl_esito->text().contains(u"il file supera il limite di 1 MB"))
+        << w->barra_stato->lbl_esito->text().toStdString();
+    EXPECT_EQ(w->copie->text(), u"3");
+    w->mnu_salva_predefinite->trigger();
+    ASSERT_EQ(box.chiamate.size(), 1u);
+    EXPECT_TRUE(box.chiamate[0].testo.contains(u"non si sono potute conservare"));
+    EXPECT_TRUE(box.chiamate[0].testo.endsWith(u"non è letto, e il programma non lo riscrive"))
+        << box.chiamate[0].testo.toStdString();
+    EXPECT_EQ(contenuto_file(conf), grande);
 }

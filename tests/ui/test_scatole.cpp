@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QStyle>
 
@@ -62,6 +63,15 @@ TEST(messaggi_qt, la_scatola_mostra_tutto_il_titolo) {
                 << titolo << " " << stile;
             // Never narrower than its text needs.
             EXPECT_GE(s.box->width(), larghezza_naturale);
+            // Qt sizes the box again on each layout request after it is shown (as a real
+            // display sends them): the room for the title stays.
+            QCoreApplication::processEvents();
+            QEvent richiesta(QEvent::LayoutRequest);
+            QApplication::sendEvent(s.box.get(), &richiesta);
+            EXPECT_GE(s.box->width(),
+                      QFontMetrics(grassetto).horizontalAdvance(QString::fromUtf8(titolo)) +
+                          4 * cornice)
+                << titolo << " " << stile << " after a layout request";
             s.box->hide();
         }
     }

@@ -48,10 +48,10 @@ TEST(KTP_SCHERMO, la_finestra_sta_nello_schermo_e_ogni_controllo_si_raggiunge) {
         << "x" << w.frameGeometry().height();
     auto* scorrimento = w.findChild<QScrollArea*>();
     ASSERT_NE(scorrimento, nullptr);
-    // Larger than the screen, the controls scroll; otherwise the whole sheet shows. The
-    // status line stays below them, in view.
+    // Larger than the screen, the controls scroll; otherwise the whole sheet shows. The menu
+    // bar stays above them and the status line below them, in view.
     const QSize foglio = scorrimento->widget()->size();
-    const int stato = w.barra_stato->height();
+    const int stato = w.barra_stato->height() + w.barra_menu->height();
     const bool piu_alto =
         foglio.height() + stato > area.height() - (w.frameGeometry().height() - w.height());
     EXPECT_EQ(scorrimento->verticalScrollBar()->isVisible(), piu_alto);
@@ -104,5 +104,13 @@ TEST(KTP_SCHERMO, la_finestra_sta_nello_schermo_e_ogni_controllo_si_raggiunge) {
         EXPECT_GT(barra->value(), 0);
         EXPECT_EQ(w.cbo_tipo->currentIndex(), tipo);
         EXPECT_EQ(QApplication::focusWidget(), w.codice);
+        // Scrolled to the end, only the sheet moved: the bar at the top, the status line at
+        // the bottom, both whole.
+        barra->setValue(barra->maximum());
+        EXPECT_FALSE(scorrimento->isAncestorOf(w.barra_menu));
+        EXPECT_EQ(w.barra_menu->geometry().top(), 0);
+        EXPECT_EQ(w.barra_menu->geometry().bottom(), scorrimento->geometry().top() - 1);
+        EXPECT_EQ(w.barra_stato->geometry().top(), scorrimento->geometry().bottom() + 1);
+        EXPECT_EQ(w.barra_stato->geometry().bottom(), w.height() - 1);
     }
 }
