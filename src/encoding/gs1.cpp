@@ -47,6 +47,9 @@ constexpr parte Nv(int minimo, int massimo, ver x = ver::nessuna) {
 constexpr parte X(int minimo, int massimo) {
     return {ins::cset82, std::uint8_t(minimo), std::uint8_t(massimo), ver::nessuna};
 }
+constexpr parte X39(int minimo, int massimo) {
+    return {ins::cset39, std::uint8_t(minimo), std::uint8_t(massimo), ver::nessuna};
+}
 
 // Every AI the encoder library knows, from the GS1 General Specifications' table of AIs
 // (section 3.2) and the GS1 Barcode Syntax Dictionary: the parts of its data in order, each
@@ -56,21 +59,21 @@ constexpr parte X(int minimo, int massimo) {
 constexpr formato_ai formati[] = {
     {u"00", u"00", {N(18, ver::cifra)}},              // SSCC
     {u"01", u"02", {N(14, ver::cifra)}},              // GTIN, content
-    {u"10", u"10", {X(1, 20)}},                     // batch or lot
+    {u"10", u"10", {X(1, 20)}},                       // batch or lot
     {u"11", u"13", {N(6, ver::aammg0)}},              // production, due, packaging date
     {u"15", u"17", {N(6, ver::aammg0)}},              // best before, sell by, expiry
-    {u"20", u"20", {N(2)}},                         // variant
-    {u"21", u"22", {X(1, 20)}},                     // serial, consumer product variant
-    {u"235", u"235", {X(1, 28)}},                   // third-party controlled serial
-    {u"240", u"241", {X(1, 30)}},                   // additional id, customer part number
-    {u"242", u"242", {Nv(1, 6)}},                   // made-to-order variation
-    {u"243", u"243", {X(1, 20)}},                   // packaging component
-    {u"250", u"251", {X(1, 30)}},                   // secondary serial, reference to source
+    {u"20", u"20", {N(2)}},                           // variant
+    {u"21", u"22", {X(1, 20)}},                       // serial, consumer product variant
+    {u"235", u"235", {X(1, 28)}},                     // third-party controlled serial
+    {u"240", u"241", {X(1, 30)}},                     // additional id, customer part number
+    {u"242", u"242", {Nv(1, 6)}},                     // made-to-order variation
+    {u"243", u"243", {X(1, 20)}},                     // packaging component
+    {u"250", u"251", {X(1, 30)}},                     // secondary serial, reference to source
     {u"253", u"253", {N(13, ver::cifra), X(0, 17)}},  // GDTI
-    {u"254", u"254", {X(1, 20)}},                   // GLN extension
+    {u"254", u"254", {X(1, 20)}},                     // GLN extension
     {u"255", u"255", {N(13, ver::cifra), Nv(0, 12)}}, // GCN
-    {u"30", u"30", {Nv(1, 8)}},                     // variable count
-    {u"3100", u"3105", {N(6)}},                     // trade measures, metric and imperial
+    {u"30", u"30", {Nv(1, 8)}},                       // variable count
+    {u"3100", u"3105", {N(6)}},                       // trade measures, metric and imperial
     {u"3110", u"3115", {N(6)}},
     {u"3120", u"3125", {N(6)}},
     {u"3130", u"3135", {N(6)}},
@@ -128,17 +131,17 @@ constexpr formato_ai formati[] = {
     {u"3910", u"3919", {N(3), Nv(1, 15)}}, // with ISO 4217 currency
     {u"3920", u"3929", {Nv(1, 15)}},       // single item price
     {u"3930", u"3939", {N(3), Nv(1, 15)}},
-    {u"3940", u"3943", {N(4)}},          // percentage discount
-    {u"3950", u"3955", {N(6)}},          // amount payable per unit of measure
-    {u"400", u"400", {X(1, 30)}},        // customer's order number
-    {u"401", u"401", {X(1, 30)}},        // GINC
+    {u"3940", u"3943", {N(4)}},            // percentage discount
+    {u"3950", u"3955", {N(6)}},            // amount payable per unit of measure
+    {u"400", u"400", {X(1, 30)}},          // customer's order number
+    {u"401", u"401", {X(1, 30)}},          // GINC
     {u"402", u"402", {N(17, ver::cifra)}}, // GSIN
-    {u"403", u"403", {X(1, 30)}},        // routing code
+    {u"403", u"403", {X(1, 30)}},          // routing code
     {u"410", u"417", {N(13, ver::cifra)}}, // GLNs: ship to, bill to, ..., party
-    {u"420", u"420", {X(1, 20)}},        // ship to postal code
-    {u"421", u"421", {N(3), X(1, 9)}},   // with ISO country code
-    {u"422", u"422", {N(3)}},            // country of origin
-    {u"423", u"423", {N(3), Nv(0, 12)}}, // countries of initial processing
+    {u"420", u"420", {X(1, 20)}},          // ship to postal code
+    {u"421", u"421", {N(3), X(1, 9)}},     // with ISO country code
+    {u"422", u"422", {N(3)}},              // country of origin
+    {u"423", u"423", {N(3), Nv(0, 12)}},   // countries of initial processing
     {u"424", u"424", {N(3)}},
     {u"425", u"425", {N(3), Nv(0, 12)}},
     {u"426", u"426", {N(3)}},
@@ -153,46 +156,46 @@ constexpr formato_ai formati[] = {
     {u"4317", u"4317", {X(2, 2)}},
     {u"4318", u"4318", {X(1, 20)}}, // return to postal code
     {u"4319", u"4319", {X(1, 30)}},
-    {u"4320", u"4320", {X(1, 35)}},                             // service code description
-    {u"4321", u"4323", {N(1)}},                                 // dangerous goods, leave, signature
-    {u"4324", u"4325", {N(6, ver::aammg0), N(4, ver::hhmm)}},       // not before, not after delivery
-    {u"4326", u"4326", {N(6, ver::aammgg)}},                      // release date
-    {u"7001", u"7001", {N(13)}},                                // NATO stock number
-    {u"7002", u"7002", {X(1, 30)}},                             // carcass classification
-    {u"7003", u"7003", {N(6, ver::aammgg), N(4, ver::hhmm)}},       // expiration date and time
-    {u"7004", u"7004", {Nv(1, 4)}},                             // active potency
-    {u"7005", u"7005", {X(1, 12)}},                             // catch area
-    {u"7006", u"7006", {N(6, ver::aammgg)}},                      // first freeze date
+    {u"4320", u"4320", {X(1, 35)}},                           // service code description
+    {u"4321", u"4323", {N(1)}},                               // dangerous goods, leave, signature
+    {u"4324", u"4325", {N(6, ver::aammg0), N(4, ver::hhmm)}}, // not before, not after delivery
+    {u"4326", u"4326", {N(6, ver::aammgg)}},                  // release date
+    {u"7001", u"7001", {N(13)}},                              // NATO stock number
+    {u"7002", u"7002", {X(1, 30)}},                           // carcass classification
+    {u"7003", u"7003", {N(6, ver::aammgg), N(4, ver::hhmm)}}, // expiration date and time
+    {u"7004", u"7004", {Nv(1, 4)}},                           // active potency
+    {u"7005", u"7005", {X(1, 12)}},                           // catch area
+    {u"7006", u"7006", {N(6, ver::aammgg)}},                  // first freeze date
     {u"7007", u"7007", {N(6, ver::aammgg), Nv(0, 6, ver::aammgg)}}, // harvest date, or dates
-    {u"7008", u"7008", {X(1, 3)}},                              // aquatic species
-    {u"7009", u"7009", {X(1, 10)}},                             // fishing gear
-    {u"7010", u"7010", {X(1, 2)}},                              // production method
-    {u"7020", u"7022", {X(1, 20)}},                       // refurbishment lot, functional status
-    {u"7023", u"7023", {X(1, 30)}},                       // GIAI of an assembly
-    {u"7030", u"7039", {N(3), X(1, 27)}},                 // processor approval with country
-    {u"7040", u"7040", {N(1), X(3, 3)}},                  // GS1 UIC with extension
-    {u"710", u"715", {X(1, 20)}},                         // national healthcare reimbursement
-    {u"7230", u"7239", {X(2, 2), X(1, 28)}},              // certification reference
-    {u"7240", u"7240", {X(1, 20)}},                       // protocol id
-    {u"8001", u"8001", {N(14)}},                          // roll products
-    {u"8002", u"8002", {X(1, 20)}},                       // mobile phone id
-    {u"8003", u"8003", {N(14, ver::cifra), X(0, 16)}},      // GRAI
-    {u"8004", u"8004", {X(1, 30)}},                       // GIAI
-    {u"8005", u"8005", {N(6)}},                           // price per unit of measure
-    {u"8006", u"8006", {N(14, ver::cifra), N(4)}},          // ITIP
-    {u"8007", u"8007", {X(1, 34)}},                       // IBAN
-    {u"8008", u"8008", {N(8, ver::aammgghh), Nv(0, 4)}},    // production date and time
-    {u"8009", u"8009", {X(1, 50)}},                       // optically readable sensor indicator
-    {u"8010", u"8010", {{ins::cset39, 1, 30, ver::nessuna}}}, // component / part id (CSET 39)
-    {u"8011", u"8011", {Nv(1, 12)}},                      // its serial
-    {u"8012", u"8012", {X(1, 20)}},                       // software version
-    {u"8013", u"8013", {X(1, 25)}},                       // GMN
-    {u"8017", u"8018", {N(18, ver::cifra)}},                // GSRN provider, recipient
-    {u"8019", u"8019", {Nv(1, 10)}},                      // service relation instance
-    {u"8020", u"8020", {X(1, 25)}},                       // payment slip reference
-    {u"8026", u"8026", {N(14, ver::cifra), N(4)}},          // ITIP of contained items
-    {u"8110", u"8110", {X(1, 70)}},                       // coupon codes
-    {u"8111", u"8111", {N(4)}},                           // loyalty points
+    {u"7008", u"7008", {X(1, 3)}},                                  // aquatic species
+    {u"7009", u"7009", {X(1, 10)}},                                 // fishing gear
+    {u"7010", u"7010", {X(1, 2)}},                                  // production method
+    {u"7020", u"7022", {X(1, 20)}},                      // refurbishment lot, functional status
+    {u"7023", u"7023", {X(1, 30)}},                      // GIAI of an assembly
+    {u"7030", u"7039", {N(3), X(1, 27)}},                // processor approval with country
+    {u"7040", u"7040", {N(1), X(3, 3)}},                 // GS1 UIC with extension
+    {u"710", u"715", {X(1, 20)}},                        // national healthcare reimbursement
+    {u"7230", u"7239", {X(2, 2), X(1, 28)}},             // certification reference
+    {u"7240", u"7240", {X(1, 20)}},                      // protocol id
+    {u"8001", u"8001", {N(14)}},                         // roll products
+    {u"8002", u"8002", {X(1, 20)}},                      // mobile phone id
+    {u"8003", u"8003", {N(14, ver::cifra), X(0, 16)}},   // GRAI
+    {u"8004", u"8004", {X(1, 30)}},                      // GIAI
+    {u"8005", u"8005", {N(6)}},                          // price per unit of measure
+    {u"8006", u"8006", {N(14, ver::cifra), N(4)}},       // ITIP
+    {u"8007", u"8007", {X(1, 34)}},                      // IBAN
+    {u"8008", u"8008", {N(8, ver::aammgghh), Nv(0, 4)}}, // production date and time
+    {u"8009", u"8009", {X(1, 50)}},                      // optically readable sensor indicator
+    {u"8010", u"8010", {X39(1, 30)}},                    // component / part id (CSET 39)
+    {u"8011", u"8011", {Nv(1, 12)}},                     // its serial
+    {u"8012", u"8012", {X(1, 20)}},                      // software version
+    {u"8013", u"8013", {X(1, 25)}},                      // GMN
+    {u"8017", u"8018", {N(18, ver::cifra)}},             // GSRN provider, recipient
+    {u"8019", u"8019", {Nv(1, 10)}},                     // service relation instance
+    {u"8020", u"8020", {X(1, 25)}},                      // payment slip reference
+    {u"8026", u"8026", {N(14, ver::cifra), N(4)}},       // ITIP of contained items
+    {u"8110", u"8110", {X(1, 70)}},                      // coupon codes
+    {u"8111", u"8111", {N(4)}},                          // loyalty points
     {u"8112", u"8112", {X(1, 70)}},
     {u"8200", u"8200", {X(1, 70)}}, // extended packaging URL
     {u"90", u"90", {X(1, 30)}},     // mutually agreed

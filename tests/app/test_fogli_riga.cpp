@@ -43,9 +43,9 @@ TEST(fogli_riga, ean13_con_gli_zeri_davanti_si_rileggono_con_gli_zeri) {
         ASSERT_EQ(e.uscita, 0) << e.errori.toStdString();
         EXPECT_EQ(senza_data(contenuto_file(pdf)), senza_data(contenuto_file(dal_csv)));
         // The default sheet: labels of 72 x 23 mm from (1, 1), 2.5 and 2 apart, two a row.
-        const int dpi = 200;
+        constexpr int dpi = 200;
         const QImage pagina = rasterizza_pdf(pdf, dpi);
-        const auto px = [dpi](double mm) { return int(mm / 25.4 * dpi); };
+        const auto px = [](double mm) { return int(mm / 25.4 * dpi); };
         for (int k = 0; k < 4; ++k) {
             const QRect cella(px(1 + 74.5 * (k % 2)), px(1 + 25 * (k / 2)), px(72), px(23));
             EXPECT_EQ(leggi(in_grigio(pagina.copy(cella)), lettore::ean13), attesi[k].toStdString())
