@@ -178,7 +178,7 @@ constexpr voce_impostazione tabella[] = {
         .con_controllo(k::positivo, "Numero copie per codice non ammesso"),
     opzioni("stampa", "destinazione", g::destinazione, "video", &E::opt_video, &E::opt_stampa)
         .in_finestra(c::opzioni),
-    del_lavoro("stampa", "stampante", &L::stampante),
+    del_lavoro("stampa", "stampante", &L::coda),
     del_lavoro("stampa", "carta", &L::carta),
     nome_del_font().con_opzione("font", "NOME", "font dei testi"),
     speciale("font", "dimensione", g::punti, "10")
