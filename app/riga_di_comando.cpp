@@ -103,7 +103,7 @@ int esegui_con_impostazioni(const QCommandLineParser& p) {
     if (const auto uscita = leggi_modello(p, imp, d)) return *uscita;
     if (const auto uscita = leggi_impostazioni(p, imp)) return *uscita;
     if (const auto uscita = leggi_destinazione(p, d, imp)) return *uscita;
-    if (p.isSet(QStringLiteral("pagina-di-prova"))) return esegui_pagina_di_prova(d, imp.stampante);
+    if (p.isSet(QStringLiteral("pagina-di-prova"))) return esegui_pagina_di_prova(d, imp.coda);
     if (p.isSet(QStringLiteral("salva-lavoro"))) {
         const bool solo = !d.ha_destinazione();
         if (const auto uscita = salva_lavoro(p, imp, d, solo)) return *uscita;

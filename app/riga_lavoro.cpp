@@ -64,16 +64,16 @@ class sessione_su_terminale : public ambiente_sessione {
 
 // The printer's stored correction, with the values given for this job in its place; what of
 // it cannot be read is said, and prints uncorrected.
-correzione_stampante correzione_della_stampante(const stampante_programma& stampa,
+correzione_stampante correzione_della_stampante(const stampante_programma& stampante,
                                                 const destinazione& d) {
-    return d.correzione.su(correzione_conservata(archivio_correzioni(), stampa.coda()));
+    return d.correzione.su(correzione_conservata(archivio_correzioni(), stampante.coda()));
 }
 
 // The destination the options name (a preflight alone reads the PDF that --pdf would make);
-// the printer is made in stampa.
-std::unique_ptr<destinazione_lavoro> crea_destinazione(const destinazione& d,
-                                                       const impostazioni_lavoro& imp,
-                                                       std::optional<stampante_programma>& stampa) {
+// the printer is made in stampante.
+std::unique_ptr<destinazione_lavoro>
+crea_destinazione(const destinazione& d, const impostazioni_lavoro& imp,
+                  std::optional<stampante_programma>& stampante) {
     const QString titolo = QStringLiteral("ktp0strv ") + imp.etichette.codice;
     // For a file, only the correction asked for.
     const correzione_stampante data = d.correzione.su({});
@@ -87,12 +87,14 @@ std::unique_ptr<destinazione_lavoro> crea_destinazione(const destinazione& d,
         pdf->titolo = titolo;
         return pdf;
     }
-    stampa.emplace();
-    prepara_stampante(*stampa, imp.stampante);
-    stampa->bersaglio.Font(imp.font);
-    stampa->printer.setDocName(titolo);
-    auto s = std::make_unique<destinazione_stampante>(*stampa);
-    s->correggi = [c = correzione_della_stampante(*stampa, d)](correzione_stampante) { return c; };
+    stampante.emplace();
+    prepara_stampante(*stampante, imp.coda);
+    stampante->font.Font(imp.font);
+    stampante->printer.setDocName(titolo);
+    auto s = std::make_unique<destinazione_stampante>(*stampante);
+    s->correggi = [c = correzione_della_stampante(*stampante, d)](correzione_stampante) {
+        return c;
+    };
     s->pagina = d.pagina_della_stampa();
     s->supporto = d.supporto;
     return s;
@@ -127,8 +129,8 @@ richiesta_lavoro richiesta(const impostazioni_lavoro& imp, const destinazione& d
 
 } // namespace
 
-void prepara_stampante(stampante_programma& stampa, const QString& nome) {
-    if (!nome.isEmpty()) stampa.usa_stampante(nome);
+void prepara_stampante(stampante_programma& stampante, const QString& nome) {
+    if (!nome.isEmpty()) stampante.usa_stampante(nome);
 }
 
 std::optional<int> senza_predefinita(const destinazione& d, const QString& nome) {
@@ -139,17 +141,17 @@ std::optional<int> senza_predefinita(const destinazione& d, const QString& nome)
 
 int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_elenco& fonte,
                   const QCommandLineParser& p) {
-    if (const auto uscita = senza_predefinita(d, imp.stampante)) return *uscita;
+    if (const auto uscita = senza_predefinita(d, imp.coda)) return *uscita;
     font_sostituito(imp.font);
-    std::optional<stampante_programma> stampa;
-    const std::unique_ptr<destinazione_lavoro> dest = crea_destinazione(d, imp, stampa);
+    std::optional<stampante_programma> stampante;
+    const std::unique_ptr<destinazione_lavoro> dest = crea_destinazione(d, imp, stampante);
     richiesta_lavoro r = richiesta(imp, d, fonte, p, dest.get());
     sessione_su_terminale terminale(d.procedi);
     const esito_sessione e = esegui_sessione(r, terminale);
     if (!e.riuscito) return e.fonte_illeggibile ? 2 : 1;
     // A file job says nothing; a print job says what CUPS took, as lp does.
-    if (!stampa || stampa->consegnato().numero == 0) return 0;
-    const stampante_programma::lavoro_consegnato& lavoro = stampa->consegnato();
+    if (!stampante || stampante->consegnato().numero == 0) return 0;
+    const stampante_programma::lavoro_consegnato& lavoro = stampante->consegnato();
     sull_uscita(QStringLiteral("richiesta ") + nome_richiesta(lavoro) +
                 QStringLiteral(" accettata (") + pagine_di(lavoro.pagine) + u')');
     if (!d.attendi) return 0;

@@ -15,7 +15,7 @@
 namespace riga {
 
 // The printer chosen by name; none: the system's default.
-void prepara_stampante(stampante_programma& stampa, const QString& nome);
+void prepara_stampante(stampante_programma& stampante, const QString& nome);
 
 // The queue a print job goes to: none when the system has no default and none was named, with
 // the message and the exit status; the program never picks one.

@@ -171,7 +171,7 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
     applica_opzioni_dirette(p, d);
     if (const auto uscita = una_destinazione(p, d)) return *uscita;
     if (p.isSet(QStringLiteral("stampante"))) {
-        imp.stampante = p.value(QStringLiteral("stampante"));
+        imp.coda = p.value(QStringLiteral("stampante"));
         d.stampa = true;
     }
     if (const auto uscita = leggi_pagina(p, d)) return *uscita;

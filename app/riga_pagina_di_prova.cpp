@@ -22,11 +22,11 @@ int non_scrivibile(const QString& file, const QString& motivo) {
 }
 
 // On the printer: what stops it is said as the window says it.
-int pagina_di_prova_stampata(const destinazione& d, const QString& stampante) {
-    if (const auto uscita = senza_predefinita(d, stampante)) return *uscita;
-    stampante_programma stampa;
-    prepara_stampante(stampa, stampante);
-    const QString motivo = stampa_pagina_di_prova(stampa, d.pagina_della_stampa(), d.supporto);
+int pagina_di_prova_stampata(const destinazione& d, const QString& coda) {
+    if (const auto uscita = senza_predefinita(d, coda)) return *uscita;
+    stampante_programma stampante;
+    prepara_stampante(stampante, coda);
+    const QString motivo = stampa_pagina_di_prova(stampante, d.pagina_della_stampa(), d.supporto);
     if (motivo.isEmpty()) return 0;
     avviso(QStringLiteral("Stampante non disponibile") + a_capo + motivo);
     return 1;
@@ -50,7 +50,7 @@ int pagina_di_prova_in_pdf(const destinazione& d) {
 
 } // namespace
 
-int esegui_pagina_di_prova(const destinazione& d, const QString& stampante) {
+int esegui_pagina_di_prova(const destinazione& d, const QString& coda) {
     messaggi_su_terminale terminale(false, d.procedi, opzione_procedi);
     imposta_finestra_messaggi(&terminale);
     struct rimetti {
@@ -58,7 +58,7 @@ int esegui_pagina_di_prova(const destinazione& d, const QString& stampante) {
     } alla_fine;
     if (!d.png.isEmpty())
         return malformata(QStringLiteral("--pagina-di-prova va con --pdf o --stampa"));
-    if (d.pdf.isEmpty()) return pagina_di_prova_stampata(d, stampante);
+    if (d.pdf.isEmpty()) return pagina_di_prova_stampata(d, coda);
     return pagina_di_prova_in_pdf(d);
 }
 
