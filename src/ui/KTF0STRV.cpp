@@ -576,16 +576,24 @@ QRect con_cornice(const QWidget& w) {
     const QRect f = w.frameGeometry();
     return f.contains(w.geometry()) ? f : w.geometry();
 }
+
+// How many places in a row outside the screen the window is brought back from.
+constexpr int massimo_riportate = 20;
+
+QMargins cornice_attuale(const QWidget& w) {
+    const QRect esterno = con_cornice(w);
+    const QRect interno = w.geometry();
+    return QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(),
+                    esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
+}
 } // namespace
 
 void KTF0STRV::adatta_allo_schermo(bool al_posto_progettato) {
     const QScreen* schermo = screen();
     const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1024, 768);
     // The frame is known once the window manager has put it around the window; before, none.
-    const QRect esterno = con_cornice(*this);
-    const QRect interno = geometry();
-    const QMargins cornice(interno.left() - esterno.left(), interno.top() - esterno.top(),
-                           esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
+    const QMargins cornice = cornice_attuale(*this);
+    cornice_usata = cornice;
     // The menu bar above the sheet and the status line below it stay outside what scrolls.
     const int stato = barra_stato->sizeHint().height() + barra_menu->sizeHint().height();
     const QSize spazio(area.width() - cornice.left() - cornice.right(),
@@ -857,20 +865,28 @@ bool KTF0STRV::event(QEvent* e) {
     // The printer is looked at once the window is there: its first frame asks nothing of it.
     if (e->type() == QEvent::Show && !stampante_guardata)
         QTimer::singleShot(0, this, [this] { guarda_la_stampante(); });
-    // Once the window manager's frame is there, the window is fitted again with it.
-    // Qt learns of the frame late (on X11 by the first activation, with no move). And whatever
-    // the window manager does later (its own placement, a frame that grows), a window that
-    // leaves the screen's free area is brought back, once for each place it is put in.
+    // Whenever the window manager's frame is other than the one the window was fitted with, the
+    // window is fitted again with it: Qt learns of the frame late (on X11 by the first
+    // activation, with no move), and a frame can change. The first time it goes to its designed
+    // place, later it stays where it is. And whatever the window manager does (its own
+    // placement, a request of ours it applies late, a frame that grows), a window that is
+    // outside the screen's free area is brought back: once for each place it is put in while it
+    // has not been inside since, so a window manager that keeps it out is not fought forever.
     const bool forse_cornice = e->type() == QEvent::Move || e->type() == QEvent::Resize ||
                                e->type() == QEvent::WindowActivate;
     if (forse_cornice && isVisible()) {
         const QRect fuori = con_cornice(*this);
-        if (!adattata_con_cornice && fuori != geometry()) {
+        const bool dentro = !screen() || screen()->availableGeometry().contains(fuori);
+        if (dentro) {
+            riportata_dentro = QRect();
+            riportate = 0;
+        }
+        if (fuori != geometry() && cornice_attuale(*this) != cornice_usata) {
+            adatta_allo_schermo(!adattata_con_cornice);
             adattata_con_cornice = true;
-            adatta_allo_schermo();
-        } else if (screen() && !screen()->availableGeometry().contains(fuori) &&
-                   fuori != riportata_dentro) {
+        } else if (!dentro && fuori != riportata_dentro && riportate < massimo_riportate) {
             riportata_dentro = fuori;
+            ++riportate;
             adatta_allo_schermo(false);
         }
     }
