@@ -153,7 +153,13 @@ class KTF0STRV : public QWidget {
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:
+    // The window made: the sheet that scrolls, its controls, the menu bar, the links.
+    void crea_foglio();
     void crea_controlli();
+    // The fields' limits, the info labels' colour, the buttons no default, the Tab order.
+    void rifinisci_controlli(const std::vector<QWidget*>& ordine);
+    // The handles on the new rows' fields that the window's own behaviour uses.
+    void prendi_campi_propri();
     void crea_menu();
     void aggiorna_info_prima();
     void un_arresto_per_gruppo(std::initializer_list<QRadioButton*> gruppo);
@@ -193,7 +199,11 @@ class KTF0STRV : public QWidget {
     // Which of the new rows have a control shown (or to be shown with the window).
     std::vector<bool> righe_mostrate() const;
     double scala_che_basta() const;
+    // What a field's change shows, the buttons' handlers, the checks on leaving a field.
     void collega();
+    void collega_campi();
+    void collega_comandi();
+    void collega_controlli();
     void ricava_tipo_codifica(const QString& des_tipo);
     void limita_codice();
     // The QR level or the Data Matrix size, for the type that has it.
@@ -203,6 +213,7 @@ class KTF0STRV : public QWidget {
     // A label printer that became the window's printer puts its stock in the sheet fields
     // once, with one message; a sheet printer again gives the user's sheet back.
     void carta_della_stampante();
+    void rendi_foglio_utente();
     // "Ruota di 90°" shows the turn that will print, while the user has not chosen it.
     void aggiorna_ruota();
 
