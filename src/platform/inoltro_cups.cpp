@@ -4,16 +4,16 @@
 
 namespace {
 
-esito_cups esito_senza_modulo(const QString& stampante, const QString& errore) {
+esito_cups esito_senza_modulo(const QString& coda, const QString& errore) {
     esito_cups e;
-    e.stampante = stampante;
+    e.coda = coda;
     e.messaggio = errore;
     return e;
 }
 
-descrizione_coda coda_senza_modulo(const QString& stampante, const QString& errore) {
+descrizione_coda coda_senza_modulo(const QString& coda, const QString& errore) {
     descrizione_coda d;
-    d.nome = stampante;
+    d.nome = coda;
     d.errore = errore;
     return d;
 }

@@ -10,13 +10,13 @@
 // reached, its reason naming the module.
 #define KTP_FUNZIONI_CUPS(F)                                                                       \
     F(esito_cups, invia_a_cups,                                                                    \
-      (const QString& stampante, const QString& titolo, QIODevice& documento,                      \
-       const QString& formato, const opzioni_cups& opzioni),                                       \
-      (stampante, titolo, documento, formato, opzioni), esito_senza_modulo(stampante, errore))     \
+      (const QString& coda, const QString& titolo, QIODevice& documento, const QString& formato,   \
+       const opzioni_cups& opzioni),                                                               \
+      (coda, titolo, documento, formato, opzioni), esito_senza_modulo(coda, errore))               \
     F(QString, stampante_predefinita_cups, (), (), QString())                                      \
-    F(int, risoluzione_cups, (const QString& stampante), (stampante), 0)                           \
-    F(descrizione_coda, descrivi_coda_cups, (const QString& stampante), (stampante),               \
-      coda_senza_modulo(stampante, errore))                                                        \
+    F(int, risoluzione_cups, (const QString& coda), (coda), 0)                                     \
+    F(descrizione_coda, descrivi_coda_cups, (const QString& coda), (coda),                         \
+      coda_senza_modulo(coda, errore))                                                             \
     F(QStringList, code_cups, (), (), QStringList())                                               \
     F(situazione_lavoro, chiedi_situazione, (const QString& coda, int lavoro), (coda, lavoro),     \
       con_errore<situazione_lavoro>(errore))                                                       \
