@@ -15,11 +15,11 @@
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
 #include "platform/seguito_cups.h"
+#include "platform/stampa_di_prova.h"
 #include "platform/stampante.h"
 #include "platform/stampante_programma.h"
 #include "servizi/applicazione.h"
 #include "sessione/sessione.h"
-#include "ui/dialoghi_menu.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>

@@ -14,6 +14,7 @@
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "platform/stampa_di_prova.h"
 #include "servizi/applicazione.h"
 #include "sessione/sessione.h"
 
