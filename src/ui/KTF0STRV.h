@@ -214,7 +214,7 @@ class KTF0STRV : public QWidget {
     std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> caselle() const;
     void posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
-    stampante_programma& stampa;
+    stampante_programma& stampante;
     dialoghi_comuni& dialoghi;
     impostazioni_chiusura chiusura;
     // The window's two destinations.
@@ -227,8 +227,13 @@ class KTF0STRV : public QWidget {
     bool disposta = false; // the controls have been put in place once
     QScrollArea* scorrimento;
     QWidget* contenuto;
+    // The frame the window was last fitted with, and whether it has been fitted with one.
+    QMargins cornice_usata;
     bool adattata_con_cornice = false;
-    QRect riportata_dentro; // the last place outside the screen it was brought back from
+    // The last place outside the screen it was brought back from, and how many times in a row
+    // it was, while it has not been inside since.
+    QRect riportata_dentro;
+    int riportate = 0;
     QMetaObject::Connection in_vista;
     // The template database, read when the menu first needs it.
     std::optional<archivio_modelli> archivio;

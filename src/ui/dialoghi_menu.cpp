@@ -105,15 +105,13 @@ const modello_etichette* dialogo_modelli::scelto() const {
     return m && m->utilizzabile() ? m : nullptr;
 }
 
-dialogo_correzione::dialogo_correzione(const QString& stampante,
-                                       const correzione_stampante& attuale, QWidget* genitore,
-                                       const QStringList& non_letti)
+dialogo_correzione::dialogo_correzione(const QString& coda, const correzione_stampante& attuale,
+                                       QWidget* genitore, const QStringList& non_letti)
     : QDialog(genitore) {
     setWindowTitle(QStringLiteral("Correzione della stampante"));
     auto* disposizione = new QVBoxLayout(this);
-    lbl_stampante = new QLabel(QStringLiteral("Stampante: ") +
-                                   (stampante.isEmpty() ? QStringLiteral("nessuna") : stampante),
-                               this);
+    lbl_stampante = new QLabel(
+        QStringLiteral("Stampante: ") + (coda.isEmpty() ? QStringLiteral("nessuna") : coda), this);
     disposizione->addWidget(lbl_stampante);
     if (!non_letti.isEmpty()) {
         lbl_non_letti = new QLabel(QStringLiteral("Correzione non letta: vale quella indicata "

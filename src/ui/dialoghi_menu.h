@@ -42,8 +42,8 @@ class dialogo_modelli : public QDialog {
 class dialogo_correzione : public QDialog {
   public:
     // non_letti: what of the stored correction could not be read, shown above the fields.
-    dialogo_correzione(const QString& stampante, const correzione_stampante& attuale,
-                       QWidget* genitore, const QStringList& non_letti = {});
+    dialogo_correzione(const QString& coda, const correzione_stampante& attuale, QWidget* genitore,
+                       const QStringList& non_letti = {});
 
     // The values as typed; nullopt, with the message in rifiuto, when one is not admitted.
     std::optional<correzione_stampante> valori(QString& rifiuto) const;
