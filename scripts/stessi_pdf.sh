@@ -46,9 +46,9 @@ tipo-128B	--tipo 128B --codice "Abc 123/xyz" --codice-sotto
 tipo-DM	--tipo DM --codice "Data Matrix 123" --modulo 0.5
 tipo-DM-24x24	--tipo DM --codice DM24 --dimensione-dm 24x24 --modulo 0.4
 tipo-GS1DM	--tipo GS1DM --codice "(01)04006381333931(10)ABC" --modulo 0.5
-tipo-QR	--tipo QR --codice "https://example.org/ÀÈ€" --modulo 0.5 --livello-qr H
+tipo-QR	--tipo QR --codice "https://example.org/ÀÈ€" --modulo 0.5 --livello-qr H --procedi
 tipo-GS1128	--tipo GS1128 --codice "(01)04006381333931(17)270101(10)LOTTO1" --modulo 0.3 --larghezza-etichetta 100 --colonne 1
-testi	--codice T1 --descrizione "Descrizione àèìòù" --font-descrizione 1.5 --varie "In fondo" --font-varie 0.8 --libero1 Uno --libero2 Due --font-libero2 2 --libero3 "Tre €" --senza-didascalia
+testi	--codice T1 --descrizione "Descrizione àèìòù" --font-descrizione 1.5 --varie "In fondo" --font-varie 0.8 --libero1 Uno --libero2 Due --font-libero2 2 --libero3 "Tre €" --senza-didascalia --procedi
 font	--codice F1 --descrizione "DejaVu" --font "DejaVu Sans" --dimensione-font 12 --senza-codice-in-chiaro
 foglio	--codice G1 --righe 3 --colonne 4 --altezza-etichetta 30 --larghezza-etichetta 45 --margine-alto 5 --margine-sinistro 4 --distanza-verticale 3 --distanza-orizzontale 2 --copie 30 --prima-etichetta 5
 punti-300	--codice P300 --modulo-sui-punti --dpi 300
