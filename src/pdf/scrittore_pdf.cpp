@@ -76,8 +76,19 @@ void scrittore_pdf::chiudi() {
         if (oggetti_facce[k] != 0 && fine()) scrivi_faccia(int(k));
     for (std::size_t k = 0; k < fonti_barre.size(); ++k)
         if (fine()) scrivi_font_barre(int(k));
+    scrivi_albero_pagine();
+    const int informazioni_pdf = scrivi_informazioni();
+    scrivi_non_scritti();
+    svuota_oggetti();
+    scrivi_xref(informazioni_pdf);
+    svuota_tampone();
+    if (auto* file = qobject_cast<QFileDevice*>(&uscita); file && fine() && !file->flush())
+        guasto(QStringLiteral("Scrittura del PDF non riuscita: %1").arg(file->errorString()));
+    finito = true;
+}
 
-    // The page tree: at 50,000 pages the largest dictionary of the file.
+void scrittore_pdf::scrivi_albero_pagine() {
+    // At 50,000 pages the largest dictionary of the file.
     QByteArray albero("<</Type/Pages/Kids[");
     for (std::size_t i = 0; i < pagine.size(); ++i) {
         if (i) albero.append(' ');
@@ -87,27 +98,26 @@ void scrittore_pdf::chiudi() {
     aggiungi(albero, int(pagine.size()));
     albero.append(">>");
     scrivi_oggetto(2, albero);
-    int informazioni_pdf = 0;
-    if (!titolo_documento.isEmpty() || !creatore_documento.isEmpty()) {
-        informazioni_pdf = nuovo_oggetto();
-        QByteArray d("<<");
-        if (!titolo_documento.isEmpty()) d.append("/Title" + testo_pdf(titolo_documento));
-        if (!creatore_documento.isEmpty())
-            d.append("/Creator" + testo_pdf(creatore_documento) + "/Producer" +
-                     testo_pdf(creatore_documento));
-        d.append(">>");
-        scrivi_oggetto(informazioni_pdf, d);
-    }
+}
+
+int scrittore_pdf::scrivi_informazioni() {
+    if (titolo_documento.isEmpty() && creatore_documento.isEmpty()) return 0;
+    const int n = nuovo_oggetto();
+    QByteArray d("<<");
+    if (!titolo_documento.isEmpty()) d.append("/Title" + testo_pdf(titolo_documento));
+    if (!creatore_documento.isEmpty())
+        d.append("/Creator" + testo_pdf(creatore_documento) + "/Producer" +
+                 testo_pdf(creatore_documento));
+    d.append(">>");
+    scrivi_oggetto(n, d);
+    return n;
+}
+
+void scrittore_pdf::scrivi_non_scritti() {
     // Every number given out is an object, even one whose writing was cut short.
     for (std::size_t n = 1; n < posizioni.size(); ++n)
         if (posizioni[n].posizione < 0 && posizioni[n].flusso_oggetti == 0 &&
             std::find(oggetti_in_attesa.begin(), oggetti_in_attesa.end(), int(n)) ==
                 oggetti_in_attesa.end())
             scrivi_oggetto(int(n), "null");
-    svuota_oggetti();
-    scrivi_xref(informazioni_pdf);
-    svuota_tampone();
-    if (auto* file = qobject_cast<QFileDevice*>(&uscita); file && fine() && !file->flush())
-        guasto(QStringLiteral("Scrittura del PDF non riuscita: %1").arg(file->errorString()));
-    finito = true;
 }

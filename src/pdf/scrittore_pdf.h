@@ -142,6 +142,12 @@ class scrittore_pdf {
     void guasto(const QString& motivo);
     flusso& corrente();
     bool pronto();
+    // The page tree, as object 2.
+    void scrivi_albero_pagine();
+    // The information dictionary, when there is something to say: its number, or 0.
+    int scrivi_informazioni();
+    // The numbers given out and never written, as null objects.
+    void scrivi_non_scritti();
 
     // The file's objects and their cross-reference (oggetti_pdf.cpp).
     void scrivi(const char* dati, qint64 n);
