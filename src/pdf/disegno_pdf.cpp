@@ -45,6 +45,7 @@ bool intero_per_barre(double v) {
     return v == std::trunc(v) && std::abs(v) < pixel_massimi_barre;
 }
 
+// A byte of a literal string: as it is when it is printable, in octal otherwise.
 void byte_in_stringa(QByteArray& b, std::uint8_t c) {
     if (c > ' ' && c < 127 && c != '(' && c != ')' && c != '\\') {
         b.append(char(c));
