@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 using namespace sintassi_pdf;
 
@@ -28,6 +30,61 @@ std::uint8_t byte_del_glifo(int indice) {
         return o;
     }();
     return ordine[std::size_t(indice)];
+}
+
+// The widest bar, at least 1: the fonts' box.
+int piu_larga(const std::vector<std::pair<int, int>>& glifi) {
+    int l = 1;
+    for (const auto& [larghezza, avanzamento] : glifi)
+        l = std::max(l, larghezza);
+    return l;
+}
+
+// The codes from the first to the last and each one's advance (0 for a code between them that
+// is not a glyph).
+QByteArray larghezze_barre(const std::vector<std::pair<int, int>>& glifi) {
+    int primo = 256, ultimo = -1;
+    std::map<int, int> larghezze; // byte -> advance
+    for (std::size_t i = 0; i < glifi.size(); ++i) {
+        const int codice = byte_del_glifo(int(i));
+        primo = std::min(primo, codice);
+        ultimo = std::max(ultimo, codice);
+        larghezze[codice] = glifi[i].second;
+    }
+    QByteArray w("/FirstChar ");
+    aggiungi(w, primo);
+    w.append("/LastChar ");
+    aggiungi(w, ultimo);
+    w.append("/Widths[");
+    for (int c = primo; c <= ultimo; ++c) {
+        if (c > primo) w.append(' ');
+        const auto i = larghezze.find(c);
+        aggiungi(w, i == larghezze.end() ? 0 : i->second);
+    }
+    w.append(']');
+    return w;
+}
+
+// The bars are no text: each glyph reads as a space, so that a reader of the PDF finds the
+// code's own text and nothing in the bars.
+QByteArray mappa_spazi(std::size_t glifi) {
+    QByteArray cmap("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                    "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                    "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                    "1 begincodespacerange\n<00><FF>\nendcodespacerange\n");
+    for (std::size_t i = 0; i < glifi; i += 100) {
+        const std::size_t fine_blocco = std::min(glifi, i + 100);
+        aggiungi(cmap, int(fine_blocco - i));
+        cmap.append(" beginbfchar\n");
+        for (std::size_t j = i; j < fine_blocco; ++j) {
+            cmap.append('<');
+            esadecimale(cmap, byte_del_glifo(int(j)), 2);
+            cmap.append("><0020>\n");
+        }
+        cmap.append("endbfchar\n");
+    }
+    cmap.append("endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n");
+    return cmap;
 }
 
 } // namespace
@@ -55,15 +112,8 @@ void scrittore_pdf::scrivi_font_barre(int k) {
     // caches a d1 glyph as a bitmap, placed on whole device pixels of its own).
     QByteArray procedure("<<");
     QByteArray differenze("[");
-    int primo = 256, ultimo = -1, piu_larga = 1;
-    std::map<int, int> larghezze; // byte -> advance
     for (std::size_t i = 0; i < fb.glifi.size(); ++i) {
         const auto [l, avanzamento] = fb.glifi[i];
-        const int codice = byte_del_glifo(int(i));
-        primo = std::min(primo, codice);
-        ultimo = std::max(ultimo, codice);
-        piu_larga = std::max(piu_larga, l);
-        larghezze[codice] = avanzamento;
         const int n = nuovo_oggetto();
         riga_pdf r;
         r << avanzamento << " 0 d0 0 0 " << l << " 1 re f";
@@ -75,50 +125,21 @@ void scrittore_pdf::scrivi_font_barre(int k) {
         procedure.append(nome + ' ');
         riferimento(procedure, n);
         if (i) differenze.append(' ');
-        aggiungi(differenze, codice);
+        aggiungi(differenze, int(byte_del_glifo(int(i))));
         differenze.append(nome);
     }
     procedure.append(">>");
     differenze.append(']');
-    QByteArray w("[");
-    for (int c = primo; c <= ultimo; ++c) {
-        if (c > primo) w.append(' ');
-        const auto i = larghezze.find(c);
-        aggiungi(w, i == larghezze.end() ? 0 : i->second);
-    }
-    w.append(']');
     QByteArray d("<</Type/Font/Subtype/Type3/FontBBox[0 0 ");
-    aggiungi(d, piu_larga);
+    aggiungi(d, piu_larga(fb.glifi));
     d.append(" 1]/FontMatrix[1 0 0 1 0 0]/CharProcs");
     d.append(procedure);
     d.append("/Encoding<</Type/Encoding/Differences");
     d.append(differenze);
-    d.append(">>/FirstChar ");
-    aggiungi(d, primo);
-    d.append("/LastChar ");
-    aggiungi(d, ultimo);
-    d.append("/Widths");
-    d.append(w);
-    // The bars are no text: each glyph reads as a space, so that a reader of the PDF finds the
-    // code's own text and nothing in the bars.
-    QByteArray cmap("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                    "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-                    "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                    "1 begincodespacerange\n<00><FF>\nendcodespacerange\n");
-    for (std::size_t i = 0; i < fb.glifi.size(); i += 100) {
-        const std::size_t fine_blocco = std::min(fb.glifi.size(), i + 100);
-        aggiungi(cmap, int(fine_blocco - i));
-        cmap.append(" beginbfchar\n");
-        for (std::size_t j = i; j < fine_blocco; ++j) {
-            cmap.append('<');
-            esadecimale(cmap, byte_del_glifo(int(j)), 2);
-            cmap.append("><0020>\n");
-        }
-        cmap.append("endbfchar\n");
-    }
-    cmap.append("endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n");
+    d.append(">>");
+    d.append(larghezze_barre(fb.glifi));
     const int n_cmap = nuovo_oggetto();
-    scrivi_flusso(n_cmap, {}, cmap);
+    scrivi_flusso(n_cmap, {}, mappa_spazi(fb.glifi.size()));
     d.append("/ToUnicode ");
     riferimento(d, n_cmap);
     d.append("/Resources<<>>>>");
