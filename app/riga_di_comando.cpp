@@ -15,8 +15,8 @@
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
 #include "platform/seguito_cups.h"
-#include "platform/stampante.h"
 #include "platform/stampante_programma.h"
+#include "platform/superficie_pagine.h"
 #include "servizi/applicazione.h"
 #include "sessione/sessione.h"
 #include "ui/dialoghi_menu.h"
@@ -374,7 +374,7 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
             "indicare una destinazione: --pdf FILE, --png FILE o --stampa (o --verifica)"));
     d.pdf = p.value(QStringLiteral("pdf"));
     d.png = p.value(QStringLiteral("png"));
-    if (p.isSet(QStringLiteral("stampante"))) imp.stampante = p.value(QStringLiteral("stampante"));
+    if (p.isSet(QStringLiteral("stampante"))) imp.coda = p.value(QStringLiteral("stampante"));
     d.stampa = p.isSet(QStringLiteral("stampa")) || p.isSet(QStringLiteral("stampante"));
     if (p.isSet(QStringLiteral("pagina"))) {
         const auto pagina = pagina_di_nome(p.value(QStringLiteral("pagina")));
@@ -409,8 +409,8 @@ std::optional<int> leggi_destinazione(const QCommandLineParser& p, destinazione&
 }
 
 // The printer chosen by name.
-void prepara_stampante(stampante_programma& stampa, const QString& nome) {
-    if (!nome.isEmpty()) stampa.usa_stampante(nome);
+void prepara_stampante(stampante_programma& stampante, const QString& nome) {
+    if (!nome.isEmpty()) stampante.usa_stampante(nome);
 }
 
 // The page the options give the printer: --pagina, a template's or a job file's paper; else
@@ -429,7 +429,7 @@ std::optional<int> senza_predefinita(const destinazione& d, const QString& nome)
 }
 
 // The calibration page, drawn without correction, on the printer or into a PDF.
-int esegui_pagina_di_prova(const destinazione& d, const QString& stampante) {
+int esegui_pagina_di_prova(const destinazione& d, const QString& coda) {
     messaggi_su_terminale terminale(false, d.procedi, opzione_procedi);
     imposta_finestra_messaggi(&terminale);
     struct rimetti {
@@ -438,10 +438,11 @@ int esegui_pagina_di_prova(const destinazione& d, const QString& stampante) {
     if (!d.png.isEmpty())
         return malformata(QStringLiteral("--pagina-di-prova va con --pdf o --stampa"));
     if (d.pdf.isEmpty()) {
-        if (const auto uscita = senza_predefinita(d, stampante)) return *uscita;
-        stampante_programma stampa;
-        prepara_stampante(stampa, stampante);
-        const QString motivo = stampa_pagina_di_prova(stampa, pagina_della_stampa(d), d.supporto);
+        if (const auto uscita = senza_predefinita(d, coda)) return *uscita;
+        stampante_programma stampante;
+        prepara_stampante(stampante, coda);
+        const QString motivo =
+            stampa_pagina_di_prova(stampante, pagina_della_stampa(d), d.supporto);
         if (motivo.isEmpty()) return 0;
         avviso(QStringLiteral("Stampante non disponibile") + a_capo + motivo);
         return 1;
@@ -631,10 +632,10 @@ int elenca_stampanti() {
 
 // The printer's stored correction, with the values given for this job in its place; what of
 // it cannot be read is said, and prints uncorrected.
-correzione_stampante correzione_della_stampante(const stampante_programma& stampa,
+correzione_stampante correzione_della_stampante(const stampante_programma& stampante,
                                                 const destinazione& d) {
     QStringList non_letti;
-    const correzione_stampante salvata = archivio_correzioni().leggi(stampa.coda(), non_letti);
+    const correzione_stampante salvata = archivio_correzioni().leggi(stampante.coda(), non_letti);
     for (const QString& a : non_letti)
         errori() << QStringLiteral("Correzione non letta: ") << a << '\n';
     errori().flush();
@@ -642,10 +643,10 @@ correzione_stampante correzione_della_stampante(const stampante_programma& stamp
 }
 
 // The destination the options name (a preflight alone reads the PDF that --pdf would make);
-// the printer is made in stampa.
-std::unique_ptr<destinazione_lavoro> crea_destinazione(const destinazione& d,
-                                                       const impostazioni_lavoro& imp,
-                                                       std::optional<stampante_programma>& stampa) {
+// the printer is made in stampante.
+std::unique_ptr<destinazione_lavoro>
+crea_destinazione(const destinazione& d, const impostazioni_lavoro& imp,
+                  std::optional<stampante_programma>& stampante) {
     const QString titolo = QStringLiteral("ktp0strv ") + imp.etichette.codice;
     // For a file, only the correction asked for.
     const correzione_stampante data = d.correzione.su({});
@@ -659,12 +660,14 @@ std::unique_ptr<destinazione_lavoro> crea_destinazione(const destinazione& d,
         pdf->titolo = titolo;
         return pdf;
     }
-    stampa.emplace();
-    prepara_stampante(*stampa, imp.stampante);
-    stampa->bersaglio.Font(imp.font);
-    stampa->printer.setDocName(titolo);
-    auto s = std::make_unique<destinazione_stampante>(*stampa);
-    s->correggi = [c = correzione_della_stampante(*stampa, d)](correzione_stampante) { return c; };
+    stampante.emplace();
+    prepara_stampante(*stampante, imp.coda);
+    stampante->font.Font(imp.font);
+    stampante->printer.setDocName(titolo);
+    auto s = std::make_unique<destinazione_stampante>(*stampante);
+    s->correggi = [c = correzione_della_stampante(*stampante, d)](correzione_stampante) {
+        return c;
+    };
     s->pagina = pagina_della_stampa(d);
     s->supporto = d.supporto;
     return s;
@@ -695,10 +698,10 @@ void font_sostituito(const carattere_font& f) {
 
 int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_elenco& fonte,
                   const QCommandLineParser& p) {
-    if (const auto uscita = senza_predefinita(d, imp.stampante)) return *uscita;
+    if (const auto uscita = senza_predefinita(d, imp.coda)) return *uscita;
     font_sostituito(imp.font);
-    std::optional<stampante_programma> stampa;
-    const std::unique_ptr<destinazione_lavoro> dest = crea_destinazione(d, imp, stampa);
+    std::optional<stampante_programma> stampante;
+    const std::unique_ptr<destinazione_lavoro> dest = crea_destinazione(d, imp, stampante);
     richiesta_lavoro r;
     r.impostazioni = imp;
     r.fonte = fonte;
@@ -713,8 +716,8 @@ int esegui_lavoro(impostazioni_lavoro& imp, const destinazione& d, const fonte_e
     const esito_sessione e = esegui_sessione(r, terminale);
     if (!e.riuscito) return e.fonte_illeggibile ? 2 : 1;
     // A file job says nothing; a print job says what CUPS took, as lp does.
-    if (!stampa || stampa->consegnato().numero == 0) return 0;
-    const stampante_programma::lavoro_consegnato& lavoro = stampa->consegnato();
+    if (!stampante || stampante->consegnato().numero == 0) return 0;
+    const stampante_programma::lavoro_consegnato& lavoro = stampante->consegnato();
     sull_uscita(QStringLiteral("richiesta ") + nome_richiesta(lavoro) +
                 QStringLiteral(" accettata (") + pagine_di(lavoro.pagine) + u')');
     if (!d.attendi) return 0;
@@ -840,7 +843,7 @@ int esegui_riga_di_comando(const QStringList& argomenti) {
     if (const auto uscita = leggi_modello(p, imp, d)) return *uscita;
     if (const auto uscita = leggi_impostazioni(p, imp)) return *uscita;
     if (const auto uscita = leggi_destinazione(p, d, imp)) return *uscita;
-    if (prova) return esegui_pagina_di_prova(d, imp.stampante);
+    if (prova) return esegui_pagina_di_prova(d, imp.coda);
     if (p.isSet(QStringLiteral("salva-lavoro"))) {
         const bool solo = !d.ha_destinazione();
         if (const auto uscita = salva_lavoro(p, imp, d, solo)) return *uscita;

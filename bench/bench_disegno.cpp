@@ -2,7 +2,7 @@
 // the picture.
 #include "encoding/codifica.h"
 #include "platform/immagine.h"
-#include "platform/stampante.h"
+#include "platform/superficie_pagine.h"
 #include "render/disegna_barre.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +32,7 @@ void pdf(benchmark::State& stato) {
     for (auto _ : stato) {
         QPrinter printer(QPrinter::HighResolution);
         prepara_pdf(printer, file, 1200);
-        stampante_qt o(printer);
+        superficie_pagine o(printer);
         o.ScaleMode(unita_pixel);
         for (int i = 0; i < simboli; ++i)
             un_simbolo(o, 10 + 100 * (i % 2), 5 + 14 * (i / 2));

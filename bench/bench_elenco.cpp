@@ -8,7 +8,7 @@
 #include "memoria.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
-#include "platform/stampante.h"
+#include "platform/superficie_pagine.h"
 
 #include "pdf/superficie_pdf.h"
 #include "platform/verifica.h"
@@ -42,7 +42,7 @@ bool al_pdf(const QString& file, impostazioni_etichette& imp,
     if (!uscita.apri()) return false;
     QPdfWriter scrittore(&uscita);
     prepara_pdf(scrittore, QPageSize::A4, 1200);
-    stampante_qt bersaglio(scrittore);
+    superficie_pagine bersaglio(scrittore);
     bersaglio.Font(font_predefinito());
     destinazione_documento documento(bersaglio, [&] { return bersaglio.errore(); });
     ambiente_destinazione amb(documento);

@@ -41,11 +41,11 @@ void pdf_999(benchmark::State& stato) {
     qint64 byte = 0;
     int dpi = 0;
     for (auto _ : stato) {
-        stampante_programma stampa;
-        stampa.printer.setOutputFormat(QPrinter::PdfFormat);
-        stampa.printer.setOutputFileName(file);
-        dpi = stampa.printer.resolution();
-        destinazione_stampante alla_stampante(stampa);
+        stampante_programma stampante;
+        stampante.printer.setOutputFormat(QPrinter::PdfFormat);
+        stampante.printer.setOutputFileName(file);
+        dpi = stampante.printer.resolution();
+        destinazione_stampante alla_stampante(stampante);
         ambiente_destinazione amb(alla_stampante);
         impostazioni_etichette imp = lavoro_pieno();
         if (ok_Click(imp, amb) != esito_lavoro::completato) stato.SkipWithError("job failed");
@@ -60,9 +60,9 @@ void anteprima_999(benchmark::State& stato) {
     sempre_si si;
     imposta_finestra_messaggi(&si);
     KTF1STRV::modo_modale() = [](KTF1STRV&) {};
-    stampante_programma stampa;
+    stampante_programma stampante;
     for (auto _ : stato) {
-        anteprima_qt video(stampa, nullptr);
+        anteprima_qt video(stampante, nullptr);
         ambiente_destinazione amb(video);
         impostazioni_etichette imp = lavoro_pieno();
         ok_Click(imp, amb);

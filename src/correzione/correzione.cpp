@@ -13,8 +13,8 @@
 namespace {
 
 // A printer's name may hold "/" or "\", which QSettings reads as groups: the key is encoded.
-QString gruppo(const QString& stampante) {
-    return QStringLiteral("stampanti/") + QString::fromLatin1(QUrl::toPercentEncoding(stampante));
+QString gruppo(const QString& coda) {
+    return QStringLiteral("stampanti/") + QString::fromLatin1(QUrl::toPercentEncoding(coda));
 }
 
 // QSettings parses the file on its first read, and only then knows whether it could.
@@ -134,15 +134,14 @@ QString archivio_correzioni::file_predefinito() {
 
 archivio_correzioni::archivio_correzioni(QString file) : percorso(std::move(file)) {}
 
-correzione_stampante archivio_correzioni::leggi(const QString& stampante) const {
+correzione_stampante archivio_correzioni::leggi(const QString& coda) const {
     QStringList ignorati;
-    return leggi(stampante, ignorati);
+    return leggi(coda, ignorati);
 }
 
-correzione_stampante archivio_correzioni::leggi(const QString& stampante,
-                                                QStringList& avvisi) const {
+correzione_stampante archivio_correzioni::leggi(const QString& coda, QStringList& avvisi) const {
     correzione_stampante c;
-    if (stampante.isEmpty() || !QFileInfo::exists(percorso)) return c;
+    if (coda.isEmpty() || !QFileInfo::exists(percorso)) return c;
     if (!QFileInfo(percorso).isReadable()) {
         avvisi << QStringLiteral("%1: file non leggibile").arg(percorso);
         return c;
@@ -157,15 +156,15 @@ correzione_stampante archivio_correzioni::leggi(const QString& stampante,
         return c;
     }
     const QSettings s(percorso, QSettings::IniFormat);
-    const QString g = gruppo(stampante) + u'/';
-    const QString dove = QStringLiteral("%1, stampante %2").arg(percorso, stampante);
+    const QString g = gruppo(coda) + u'/';
+    const QString dove = QStringLiteral("%1, stampante %2").arg(percorso, coda);
     for (const voce_correzione& v : voci_correzione)
         c.*v.valore = valore(s, g, v.chiave, c.*v.valore, v.minimo, v.massimo, avvisi, dove);
     return c;
 }
 
-bool archivio_correzioni::scrivi(const QString& stampante, const correzione_stampante& c) const {
-    if (stampante.isEmpty() || !correzione_ammessa(c)) return false;
+bool archivio_correzioni::scrivi(const QString& coda, const correzione_stampante& c) const {
+    if (coda.isEmpty() || !correzione_ammessa(c)) return false;
     if (!impostazioni_troppo_grandi(percorso).isEmpty()) return false;
     if (!QDir().mkpath(QFileInfo(percorso).absolutePath())) return false;
     // A file QSettings cannot parse would keep its garbage beside the new values and report
@@ -173,7 +172,7 @@ bool archivio_correzioni::scrivi(const QString& stampante, const correzione_stam
     if (stato_del_file(percorso) == QSettings::FormatError && !QFile::remove(percorso))
         return false;
     QSettings s(percorso, QSettings::IniFormat);
-    const QString g = gruppo(stampante);
+    const QString g = gruppo(coda);
     if (c.nulla()) {
         s.remove(g);
     } else {

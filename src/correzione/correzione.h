@@ -73,14 +73,14 @@ class archivio_correzioni {
 
     // The stored correction, or none when the file or the printer's entry is missing or cannot
     // be read; each value that is not a number in range reads as its default.
-    correzione_stampante leggi(const QString& stampante) const;
+    correzione_stampante leggi(const QString& coda) const;
     // The same, with what could not be read said: "FILE, riga N: ..." for a line that is not
     // an INI line, "FILE, stampante P, KEY: ..." for a value that is not a number in range,
     // "FILE: file non leggibile". Empty when everything read (or there is no file).
-    correzione_stampante leggi(const QString& stampante, QStringList& avvisi) const;
+    correzione_stampante leggi(const QString& coda, QStringList& avvisi) const;
     // False when the correction is not admitted or the file could not be written. A null correction
     // removes the entry.
-    bool scrivi(const QString& stampante, const correzione_stampante& c) const;
+    bool scrivi(const QString& coda, const correzione_stampante& c) const;
 
     const QString& file() const { return percorso; }
 

@@ -32,10 +32,10 @@ class finestra_anteprima {
 class ambiente_lavoro {
   public:
     virtual ~ambiente_lavoro() = default;
-    // Where the job goes: the preview picture (true) or the document of stampante() (false).
+    // Where the job goes: the preview picture (true) or the document of documento() (false).
     virtual bool su_anteprima() { return false; }
     // The system printer as a drawing target; its standing scale is twips.
-    virtual oggetto_grafico& stampante() = 0;
+    virtual oggetto_grafico& documento() = 0;
     // Empty when the printer can take a document; otherwise its name or the printing system's
     // reason. Asked before a printer job touches the printer.
     virtual QString stampante_non_disponibile() = 0;

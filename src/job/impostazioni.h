@@ -52,8 +52,8 @@ struct impostazioni_etichette {
 // keeps all of them).
 struct impostazioni_lavoro {
     impostazioni_etichette etichette;
-    QString stampante; // the printer by name; empty: the system's
-    QString carta;     // the paper by Qt's name ("A4"); empty: the printer's own
+    QString coda;  // the printer by its queue's name; empty: the system's
+    QString carta; // the paper by Qt's name ("A4"); empty: the printer's own
     carattere_font font = font_predefinito(); // the texts' font
     QString modello; // the label-sheet template the sheet comes from; empty: none
 };

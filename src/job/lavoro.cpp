@@ -37,11 +37,11 @@ bool cifra_di_controllo_accettata(const impostazioni_etichette& imp,
 }
 
 void prepara_anteprima(finestra_anteprima& finestra, ambiente_lavoro& ambiente) {
-    oggetto_grafico& stampante = ambiente.stampante();
+    oggetto_grafico& documento = ambiente.documento();
     // The picture has the printer page's size: the printer's standing scale is twips.
-    finestra.dimensiona_pic(stampante.ScaleWidth(), stampante.ScaleHeight());
+    finestra.dimensiona_pic(documento.ScaleWidth(), documento.ScaleHeight());
     oggetto_grafico& pic = finestra.pic();
-    carattere_font font = stampante.Font();
+    carattere_font font = documento.Font();
     font.Size = std::trunc(font.Size); // the screen takes whole points
     pic.Font(font);
     pic.BackColor(bianco);
@@ -197,7 +197,7 @@ fine_ciclo ciclo_etichette(oggetto_grafico& o, impostazioni_etichette& imp, stat
     // A list's later sheets, all of other codes, and a label printer's later labels are the
     // preview's to draw when it shows them; labels of one code beyond the sheet are drawn
     // again over it, as they always were.
-    const qint64 solo_foglio = (voci || pagine_separate) && !o.e_stampante() ? 1 : 0;
+    const qint64 solo_foglio = (voci || pagine_separate) && !o.e_documento() ? 1 : 0;
     if (avanzamento) {
         const double prima = std::max(1.0, numero(imp.prima_etichetta));
         const double per_foglio = std::max(1.0, numero(imp.et_v) * numero(imp.et_o));
@@ -270,13 +270,13 @@ int cifra_controllo_attesa(QStringView tipo, QStringView codice) {
 }
 
 void nuova_pagina(oggetto_grafico& o) {
-    if (!o.e_stampante() || !o.pagina_usata()) return;
+    if (!o.e_documento() || !o.pagina_usata()) return;
     o.NewPage();
     o.pagina_usata(false);
 }
 
 void chiudi_stampa(oggetto_grafico& o) {
-    if (!o.e_stampante()) return;
+    if (!o.e_documento()) return;
     o.EndDoc();
     o.pagina_usata(false); // the next document starts on a blank page
 }
@@ -328,7 +328,7 @@ esito_lavoro ok_Click(impostazioni_etichette& imp, ambiente_lavoro& ambiente,
         anteprima = &ambiente.carica_anteprima();
         prepara_anteprima(*anteprima, ambiente);
     }
-    oggetto_grafico& o = anteprima ? anteprima->pic() : ambiente.stampante();
+    oggetto_grafico& o = anteprima ? anteprima->pic() : ambiente.documento();
 
     const int S0 = o.ScaleMode();
     o.ScaleMode(unita_pixel);

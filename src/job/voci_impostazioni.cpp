@@ -142,7 +142,7 @@ const voce_impostazione voci_impostazioni[numero_voci_impostazioni] = {
         .con_opzione("copie", "N", "numero delle copie/etichette")
         .con_controllo(k::positivo, "Numero copie per codice non ammesso"),
     speciale("stampa", "destinazione", g::destinazione, "video"),
-    del_lavoro("stampa", "stampante", &L::stampante),
+    del_lavoro("stampa", "stampante", &L::coda),
     del_lavoro("stampa", "carta", &L::carta),
     nome_del_font().con_opzione("font", "NOME", "font dei testi"),
     speciale("font", "dimensione", g::punti, "10")

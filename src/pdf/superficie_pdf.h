@@ -43,7 +43,7 @@ class superficie_pdf : public superficie_pixel {
     double dpi_x() const override { return pdf.dpi(); }
     double dpi_y() const override { return pdf.dpi(); }
 
-    bool e_stampante() const override { return true; }
+    bool e_documento() const override { return true; }
     void NewPage() override;
     void EndDoc() override;
 

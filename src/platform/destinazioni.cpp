@@ -25,22 +25,22 @@ QString testo_non_scrivibile(const QString& file, const QString& motivo) {
 }
 
 correzione_stampante destinazione_stampante::correzione() {
-    const correzione_stampante conservata = archivio_correzioni().leggi(stampa.coda());
+    const correzione_stampante conservata = archivio_correzioni().leggi(stampante_.coda());
     return correggi ? correggi(conservata) : conservata;
 }
 
 richiesta_carta destinazione_stampante::richiesta_di_carta() {
-    richiesta_carta r = stampa.richiesta_di_carta(pagina);
+    richiesta_carta r = stampante_.richiesta_di_carta(pagina);
     r.supporto = supporto;
     return r;
 }
 
 double destinazione_anteprima::risoluzione() {
-    return carta().etichette ? stampa.risoluzione() : 0;
+    return carta().etichette ? stampante_.risoluzione() : 0;
 }
 
 richiesta_carta destinazione_anteprima::richiesta_di_carta() {
-    richiesta_carta r = stampa.richiesta_di_carta();
+    richiesta_carta r = stampante_.richiesta_di_carta();
     // A sheet printer's page is shown as it is; a label printer's stock as it prints.
     r.solo_pagina = true;
     return r;
@@ -72,13 +72,13 @@ documento_destinazione documento_della_carta(const carta_lavoro& carta, correzio
 } // namespace
 
 documento_destinazione destinazione_stampante::come_documento() {
-    return documento_della_carta(carta(), correzione(), stampa.bersaglio.Font(),
-                                 stampa.printer.docName());
+    return documento_della_carta(carta(), correzione(), stampante_.font.Font(),
+                                 stampante_.printer.docName());
 }
 
 documento_destinazione destinazione_anteprima::come_documento() {
-    return documento_della_carta(carta(), archivio_correzioni().leggi(stampa.coda()),
-                                 stampa.bersaglio.Font(), stampa.printer.docName());
+    return documento_della_carta(carta(), archivio_correzioni().leggi(stampante_.coda()),
+                                 stampante_.font.Font(), stampante_.printer.docName());
 }
 
 destinazione_figura::destinazione_figura(const QPageSize& p, const carattere_font& f, double d,

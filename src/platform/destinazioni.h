@@ -3,8 +3,8 @@
 #include "carta_lavoro.h"
 #include "immagine.h"
 #include "scrittura_file.h"
-#include "stampante.h"
 #include "stampante_programma.h"
+#include "superficie_pagine.h"
 
 #include "job/ambiente.h"
 #include "pdf/pagina_misurata.h"
@@ -139,20 +139,20 @@ class destinazione_documento : public destinazione_lavoro {
 // or the one given in its place.
 class destinazione_stampante : public destinazione_lavoro {
   public:
-    explicit destinazione_stampante(stampante_programma& s) : stampa(s) {}
-    double risoluzione() override { return stampa.risoluzione(); }
+    explicit destinazione_stampante(stampante_programma& s) : stampante_(s) {}
+    double risoluzione() override { return stampante_.risoluzione(); }
     richiesta_carta richiesta_di_carta() override;
     correzione_stampante correzione() override;
-    QString non_disponibile() override { return stampa.non_disponibile(); }
-    oggetto_grafico& documento() override { return stampa.nuovo_documento(carta()); }
-    QString consegna() override { return stampa.consegna(carta()); }
-    QString ferma() override { return stampa.avviso(); }
+    QString non_disponibile() override { return stampante_.non_disponibile(); }
+    oggetto_grafico& documento() override { return stampante_.nuovo_documento(carta()); }
+    QString consegna() override { return stampante_.consegna(carta()); }
+    QString ferma() override { return stampante_.avviso(); }
     bool prendi_documento(const QByteArray& pdf, int pagine) override {
-        stampa.prendi_documento(pdf, pagine);
+        stampante_.prendi_documento(pdf, pagine);
         return true;
     }
     documento_destinazione come_documento() override;
-    stampante_programma* stampante() override { return &stampa; }
+    stampante_programma* stampante() override { return &stampante_; }
     // The values given for this job in place of the stored ones.
     std::function<correzione_stampante(correzione_stampante)> correggi;
     // The page asked for in place of the printer's settings' (the command line's --pagina),
@@ -161,7 +161,7 @@ class destinazione_stampante : public destinazione_lavoro {
     QString supporto;
 
   private:
-    stampante_programma& stampa;
+    stampante_programma& stampante_;
 };
 
 // The window's preview: a picture of the printer's page in the printer's font, shown by the
@@ -171,20 +171,20 @@ class destinazione_anteprima : public destinazione_lavoro {
   public:
     using crea_anteprima = std::function<std::unique_ptr<finestra_anteprima>(bool girata)>;
     destinazione_anteprima(stampante_programma& s, crea_anteprima c)
-        : stampa(s), crea(std::move(c)) {}
+        : stampante_(s), crea(std::move(c)) {}
     double risoluzione() override;
     richiesta_carta richiesta_di_carta() override;
     bool su_anteprima() const override { return true; }
-    oggetto_grafico& documento() override { return stampa.nuovo_documento(carta()); }
+    oggetto_grafico& documento() override { return stampante_.nuovo_documento(carta()); }
     finestra_anteprima& carica_anteprima() override;
     // The printer's document, as the window's read-back reads it.
     documento_destinazione come_documento() override;
-    stampante_programma* stampante() override { return &stampa; }
+    stampante_programma* stampante() override { return &stampante_; }
     // The preview window of the last job, while it is loaded.
     finestra_anteprima* anteprima() const { return finestra.get(); }
 
   private:
-    stampante_programma& stampa;
+    stampante_programma& stampante_;
     crea_anteprima crea;
     std::unique_ptr<finestra_anteprima> finestra;
 };
@@ -271,7 +271,7 @@ class ambiente_destinazione : public ambiente_lavoro {
     explicit ambiente_destinazione(destinazione_lavoro& d, std::function<void()> f = {})
         : dest(d), fuoco(std::move(f)) {}
     bool su_anteprima() override { return dest.su_anteprima(); }
-    oggetto_grafico& stampante() override { return dest.documento(); }
+    oggetto_grafico& documento() override { return dest.documento(); }
     QString stampante_non_disponibile() override { return dest.non_disponibile(); }
     QString errore_stampa() override { return dest.consegna(); }
     QString stampante_ferma() override { return dest.ferma(); }

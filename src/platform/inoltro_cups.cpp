@@ -9,12 +9,12 @@ namespace {
 using cups = modulo<tavola_cups>;
 } // namespace
 
-esito_cups invia_a_cups(const QString& stampante, const QString& titolo, QIODevice& documento,
+esito_cups invia_a_cups(const QString& coda, const QString& titolo, QIODevice& documento,
                         const QString& formato, const opzioni_cups& opzioni) {
     if (const tavola_cups* t = cups::tavola())
-        return t->invia(stampante, titolo, documento, formato, opzioni);
+        return t->invia(coda, titolo, documento, formato, opzioni);
     esito_cups e;
-    e.stampante = stampante;
+    e.coda = coda;
     e.messaggio = cups::errore();
     return e;
 }
@@ -24,15 +24,15 @@ QString stampante_predefinita_cups() {
     return t ? t->predefinita() : QString();
 }
 
-int risoluzione_cups(const QString& stampante) {
+int risoluzione_cups(const QString& coda) {
     const tavola_cups* t = cups::tavola();
-    return t ? t->risoluzione(stampante) : 0;
+    return t ? t->risoluzione(coda) : 0;
 }
 
-descrizione_coda descrivi_coda_cups(const QString& stampante) {
-    if (const tavola_cups* t = cups::tavola()) return t->descrivi(stampante);
+descrizione_coda descrivi_coda_cups(const QString& coda) {
+    if (const tavola_cups* t = cups::tavola()) return t->descrivi(coda);
     descrizione_coda d;
-    d.nome = stampante;
+    d.nome = coda;
     d.errore = cups::errore();
     return d;
 }

@@ -135,10 +135,10 @@ connessione connetti(QString& motivo, int attesa_ms = 30000) {
     return http;
 }
 
-destinazione trova(http_t* http, const QString& stampante) {
-    const QByteArray nome = stampante.toUtf8();
+destinazione trova(http_t* http, const QString& coda) {
+    const QByteArray nome = coda.toUtf8();
     return destinazione(
-        cupsGetNamedDest(http, stampante.isEmpty() ? nullptr : nome.constData(), nullptr));
+        cupsGetNamedDest(http, coda.isEmpty() ? nullptr : nome.constData(), nullptr));
 }
 
 // The queue's attributes, asked of the scheduler now (the copy in a cups_dest_t may be stale).
@@ -228,10 +228,10 @@ void annulla(const char* coda, int lavoro) {
 
 } // namespace
 
-esito_cups invia_a_cups(const QString& stampante, const QString& titolo, QIODevice& documento,
+esito_cups invia_a_cups(const QString& coda, const QString& titolo, QIODevice& documento,
                         const QString& formato, const opzioni_cups& opzioni) {
     esito_cups esito;
-    esito.stampante = stampante;
+    esito.coda = coda;
     const auto non_disponibile = [&esito](const QString& motivo) {
         esito.esito = esito_cups::stato::non_disponibile;
         esito.messaggio = motivo;
@@ -248,13 +248,12 @@ esito_cups invia_a_cups(const QString& stampante, const QString& titolo, QIODevi
     QString motivo;
     connessione http = connetti(motivo);
     if (!http) return non_disponibile(motivo);
-    const destinazione dest = trova(http.get(), stampante);
+    const destinazione dest = trova(http.get(), coda);
     if (!dest)
-        return non_disponibile(stampante.isEmpty()
-                                   ? QStringLiteral("nessuna stampante predefinita: ") +
-                                         ultimo_errore()
-                                   : ultimo_errore());
-    esito.stampante = QString::fromUtf8(dest->name);
+        return non_disponibile(coda.isEmpty() ? QStringLiteral("nessuna stampante predefinita: ") +
+                                                    ultimo_errore()
+                                              : ultimo_errore());
+    esito.coda = QString::fromUtf8(dest->name);
 
     opzioni_lavoro o;
     componi_opzioni(opzioni, o);
@@ -357,27 +356,27 @@ QByteArray ppd_della_coda(http_t* http, const char* coda) {
 
 } // namespace
 
-int risoluzione_cups(const QString& stampante) {
+int risoluzione_cups(const QString& coda) {
     QString motivo;
     const connessione http = connetti(motivo);
     if (!http) return 0;
-    const destinazione dest = trova(http.get(), stampante);
+    const destinazione dest = trova(http.get(), coda);
     if (!dest) return 0;
     const messaggio_ipp risposta = attributi_stampante(
         http.get(), *dest, {"printer-resolution-default", "printer-resolution-supported"});
     return risposta ? risoluzione_di(risposta.get()) : 0;
 }
 
-descrizione_coda descrivi_coda_cups(const QString& stampante) {
+descrizione_coda descrivi_coda_cups(const QString& coda) {
     descrizione_coda d;
-    d.nome = stampante;
+    d.nome = coda;
     QString motivo;
     const connessione http = connetti(motivo);
     if (!http) {
         d.errore = motivo;
         return d;
     }
-    const destinazione dest = trova(http.get(), stampante);
+    const destinazione dest = trova(http.get(), coda);
     if (!dest) {
         d.errore = ultimo_errore();
         return d;
@@ -484,13 +483,13 @@ situazione_lavoro chiedi_situazione(const QString& coda, int lavoro) {
     if (!del_lavoro.isEmpty()) s.messaggi << del_lavoro;
     // The queue's own state: whether it is stopped, and its message.
     if (const destinazione dest = trova(http.get(), coda)) {
-        const messaggio_ipp stampante =
+        const messaggio_ipp attributi =
             attributi_stampante(http.get(), *dest, {"printer-state", "printer-state-message"});
-        if (stampante) {
+        if (attributi) {
             if (ipp_attribute_t* a =
-                    ippFindAttribute(stampante.get(), "printer-state", IPP_TAG_ENUM))
+                    ippFindAttribute(attributi.get(), "printer-state", IPP_TAG_ENUM))
                 s.coda_ferma = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
-            const QString della_coda = testo_di(stampante.get(), "printer-state-message");
+            const QString della_coda = testo_di(attributi.get(), "printer-state-message");
             if (!della_coda.isEmpty() && !s.messaggi.contains(della_coda)) s.messaggi << della_coda;
         }
     }

@@ -22,7 +22,7 @@ struct opzioni_cups {
 struct esito_cups {
     enum class stato { accettato, accettato_coda_ferma, non_disponibile };
     stato esito = stato::non_disponibile;
-    QString stampante; // the queue actually used (the default resolved)
+    QString coda;      // the queue actually used (the default resolved)
     QString messaggio; // when non_disponibile: the scheduler's own message or why; never empty then
     int lavoro = 0;    // job id when accepted
 };
@@ -34,7 +34,7 @@ struct esito_cups {
 // accepting jobs, an unreachable scheduler, a scheduler lost mid-job, a read error on
 // documento: non_disponibile with the reason. A stopped queue accepts and holds the job:
 // accettato_coda_ferma. Always sends print-scaling=none, and media when given.
-esito_cups invia_a_cups(const QString& stampante, const QString& titolo, QIODevice& documento,
+esito_cups invia_a_cups(const QString& coda, const QString& titolo, QIODevice& documento,
                         const QString& formato, const opzioni_cups& opzioni);
 
 // The default queue's name; empty when there is none.
@@ -42,13 +42,13 @@ QString stampante_predefinita_cups();
 
 // The queue's resolution in dots per inch: its printer-resolution-default (which the scheduler
 // takes from the PPD), else the first of its printer-resolution-supported; 0 when unknown.
-int risoluzione_cups(const QString& stampante);
+int risoluzione_cups(const QString& coda);
 
 // The queue as the scheduler describes it now (the default queue when stampante is empty): its
 // resolution, its media with their unprintable margins (exact from its PPD, else from
 // media-col-database), its default media, whether it is a label printer and takes a roll.
 // When the scheduler or the queue cannot be reached, errore says why.
-descrizione_coda descrivi_coda_cups(const QString& stampante);
+descrizione_coda descrivi_coda_cups(const QString& coda);
 
 // The names of the scheduler's queues, in its order; empty when it cannot be reached.
 QStringList code_cups();

@@ -142,7 +142,7 @@ superficie_pdf& stampante_programma::nuovo_documento(const carta_lavoro& carta) 
     pdf = std::make_unique<superficie_pdf>(*documento, carta.pagina_punti, carta.dpi_documento);
     pdf->gira_pagine(carta.girata);
     pdf->scosta_griglia(carta.inizio_punti.x(), carta.inizio_punti.y());
-    pdf->Font(bersaglio.Font());
+    pdf->Font(font.Font());
     pdf->informazioni(printer.docName(), QStringLiteral("ktp0strv"));
     return *pdf;
 }
@@ -182,14 +182,14 @@ QString stampante_programma::invia(const QString& nome, int pagine, const QStrin
         invia_a_cups(nome, printer.docName(), lettura, QStringLiteral("application/pdf"), opzioni);
     dati.clear();
     if (esito.esito != esito_cups::stato::non_disponibile)
-        ultimo = {esito.stampante, esito.lavoro, pagine};
+        ultimo = {esito.coda, esito.lavoro, pagine};
     switch (esito.esito) {
     case esito_cups::stato::accettato:
         return {};
     case esito_cups::stato::accettato_coda_ferma:
-        nota = esito.stampante;
+        nota = esito.coda;
         return {};
     default:
-        return (esito.stampante.isEmpty() ? nome : esito.stampante) + a_capo + esito.messaggio;
+        return (esito.coda.isEmpty() ? nome : esito.coda) + a_capo + esito.messaggio;
     }
 }

@@ -55,8 +55,8 @@ class stampante_programma {
     // (or pagina), its resolution.
     richiesta_carta richiesta_di_carta(const std::optional<QPageSize>& pagina = {}) const;
 
-    // The target of the next job: a fresh document on the job's paper, in the font of
-    // bersaglio.
+    // The target of the next job: a fresh document on the job's paper, in the font held in
+    // font.
     superficie_pdf& nuovo_documento(const carta_lavoro& carta);
     // A document made and read back elsewhere (the preflight's, on this printer's paper and
     // dots) to hand over in place of one drawn on nuovo_documento's target.
@@ -86,7 +86,7 @@ class stampante_programma {
     };
 
     QPrinter printer{QPrinter::HighResolution}; // 1200 dpi: dpi_griglia_pdf
-    font_documenti bersaglio;
+    font_documenti font;
 
   private:
     // The print dialog's "print to file": the document goes to that file instead.

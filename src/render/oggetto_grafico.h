@@ -104,7 +104,7 @@ class oggetto_grafico {
     virtual double ScaleHeight() const = 0;
 
     // The printer's page and document; on the picture they do nothing.
-    virtual bool e_stampante() const { return false; }
+    virtual bool e_documento() const { return false; }
     virtual void NewPage() {}
     virtual void EndDoc() {}
 

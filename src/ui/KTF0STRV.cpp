@@ -123,9 +123,8 @@ int altezza_indicatore(const QWidget* w) {
 
 } // namespace
 
-KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazioni_chiusura c)
-    : stampa(stampante), dialoghi(d), chiusura(std::move(c)), alla_stampante(stampante),
-      al_video(stampante, this) {
+KTF0STRV::KTF0STRV(stampante_programma& s, dialoghi_comuni& d, impostazioni_chiusura c)
+    : stampante(s), dialoghi(d), chiusura(std::move(c)), alla_stampante(s), al_video(s, this) {
     setFont(font_finestra(true));
     setWindowIcon(icona_programma());
     // The controls lie on a sheet that scrolls when the window is larger than the screen.
@@ -159,7 +158,7 @@ KTF0STRV::KTF0STRV(stampante_programma& stampante, dialoghi_comuni& d, impostazi
     fattore = scala_che_basta();
     disponi();
     // Before its first use the dialog starts from the printer's own font.
-    cmd.font = stampa.bersaglio.Font();
+    cmd.font = stampante.font.Font();
     Form_Load();
     // The user's own defaults, once saved, in place of the designed ones.
     applica_predefinite();
@@ -181,26 +180,26 @@ void KTF0STRV::crea_barra_stato() {
 
 void KTF0STRV::aggiorna_stato() {
     // The print system is asked nothing before the window's first frame.
-    if (!stampante_guardata && !stampa.su_file()) return;
+    if (!stampante_guardata && !stampante.su_file()) return;
     if (const QString file = file_della_stampa(); !file.isEmpty()) {
         barra_stato->mostra_stampante(QStringLiteral("File ") + QFileInfo(file).fileName(),
-                                      stampa.risoluzione(), modello_aperto);
+                                      stampante.risoluzione(), modello_aperto);
         return;
     }
-    const QString nome = stampa.coda();
+    const QString nome = stampante.coda();
     if (nome.isEmpty()) {
         barra_stato->mostra_stampante(QStringLiteral("Nessuna stampante predefinita"), 0,
                                       modello_aperto);
         return;
     }
     // The resolution the printer prints at: the one every stage uses.
-    const descrizione_coda& coda = stampa.descrizione();
-    barra_stato->mostra_stampante(QStringLiteral("Stampante ") + nome, stampa.risoluzione(),
+    const descrizione_coda& coda = stampante.descrizione();
+    barra_stato->mostra_stampante(QStringLiteral("Stampante ") + nome, stampante.risoluzione(),
                                   modello_aperto, coda.errore.isEmpty() && coda.etichette());
 }
 
 QString KTF0STRV::file_della_stampa() const {
-    return stampa.su_file() ? stampa.printer.outputFileName() : QString();
+    return stampante.su_file() ? stampante.printer.outputFileName() : QString();
 }
 
 void KTF0STRV::posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza) {
@@ -708,11 +707,11 @@ void KTF0STRV::aggiorna_modulo() {
         lbl_modulo_effettivo->setToolTip({});
         return;
     }
-    if (!stampante_guardata && !stampa.su_file()) return; // said once the printer is known
+    if (!stampante_guardata && !stampante.su_file()) return; // said once the printer is known
     // The row has room for the module; what it lacks for scanners is in its tip.
     const double mm = numero(larghezza_barre->text());
-    lbl_modulo_effettivo->setText(testo_modulo_effettivo(mm, stampa.risoluzione()));
-    const QString avviso = testo_modulo_effettivo(mm, stampa.risoluzione(),
+    lbl_modulo_effettivo->setText(testo_modulo_effettivo(mm, stampante.risoluzione()));
+    const QString avviso = testo_modulo_effettivo(mm, stampante.risoluzione(),
                                                   riga_del_codice(regole_tipo.tipo_codifica));
     lbl_modulo_effettivo->setToolTip(avviso != lbl_modulo_effettivo->text() ? avviso : QString());
 }
@@ -987,17 +986,17 @@ esito_sessione KTF0STRV::esegui(richiesta_lavoro& r) {
         r.impostazioni = lavoro();
     }
     if (r.destinazione == &alla_stampante &&
-        stampa.non_disponibile() == QStringLiteral("nessuna stampante predefinita")) {
+        stampante.non_disponibile() == QStringLiteral("nessuna stampante predefinita")) {
         // No printer was chosen and the system has no default: the user picks one.
         btn_printer_Click();
-        if (!stampa.non_disponibile().isEmpty()) return {};
+        if (!stampante.non_disponibile().isEmpty()) return {};
         r.impostazioni = lavoro();
     }
     const esito_sessione e = esegui_sessione(r, ambiente);
     if (e.carta && e.carta->etichette && !ruota_scelta) chk_ruota->setChecked(e.carta->girata);
     if (!e.lavoro) return e;
-    barra_stato->dopo_il_lavoro(*e.lavoro, r.destinazione == &alla_stampante, stampa.consegnato(),
-                                file_della_stampa());
+    barra_stato->dopo_il_lavoro(*e.lavoro, r.destinazione == &alla_stampante,
+                                stampante.consegnato(), file_della_stampa());
     // The job may have shortened the description to the label's width.
     if (des->text() != r.impostazioni.etichette.des) des->setText(r.impostazioni.etichette.des);
     codice->setFocus(Qt::OtherFocusReason);
@@ -1018,12 +1017,12 @@ void KTF0STRV::btn_font_Click() {
     if (const auto scelto = dialoghi.scegli_font(cmd.font, this)) cmd.font = *scelto;
     carattere_font f = cmd.font;
     f.Size = float(f.Size); // the dialog's size is a single
-    stampa.bersaglio.Font(f);
+    stampante.font.Font(f);
 }
 
 void KTF0STRV::aggiorna_rotolo() {
     if (!stampante_guardata) return; // the roll's field comes with the printer, once it is known
-    const descrizione_coda& d = stampa.descrizione();
+    const descrizione_coda& d = stampante.descrizione();
     const bool rotolo = d.errore.isEmpty() && d.etichette() && d.rotolo();
     lbl_lunghezza_rotolo->setVisible(rotolo);
     lunghezza_rotolo->setVisible(rotolo);
@@ -1032,7 +1031,7 @@ void KTF0STRV::aggiorna_rotolo() {
 
 void KTF0STRV::btn_printer_Click() {
     // Only a choice confirmed is a choice: Qt's printer may name a queue nobody chose.
-    if (dialoghi.scegli_stampante(stampa.printer, this)) stampa.scelta_dal_dialogo();
+    if (dialoghi.scegli_stampante(stampante.printer, this)) stampante.scelta_dal_dialogo();
     stampante_guardata = true;
     aggiorna_modulo(); // another printer, another resolution
     aggiorna_rotolo();
@@ -1051,7 +1050,7 @@ void KTF0STRV::guarda_la_stampante() {
 }
 
 void KTF0STRV::carta_della_stampante() {
-    const descrizione_coda& d = stampa.descrizione();
+    const descrizione_coda& d = stampante.descrizione();
     const bool etichette = d.errore.isEmpty() && d.etichette();
     if (!etichette) {
         // A sheet printer again: the user's own sheet back.
@@ -1133,7 +1132,7 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
     }
     for (const campo_del_modello& k : campi_del_modello)
         metti_testo(*casella_di(k.campo), i.*k.campo);
-    stampa.printer.setPageSize(pagina_del_modello(m.carta));
+    stampante.printer.setPageSize(pagina_del_modello(m.carta));
     // A job file saved now says where its sheet came from; it is the user's own sheet.
     modello_aperto = m.marca + u' ' + m.parte;
     foglio_utente.reset();
@@ -1143,13 +1142,13 @@ bool KTF0STRV::usa_modello(const modello_etichette& m) {
 }
 
 void KTF0STRV::mnu_correzione_Click() {
-    const QString nome = stampa.coda();
+    const QString nome = stampante.coda();
     const archivio_correzioni correzioni;
     QStringList non_letti;
     const correzione_stampante salvata = correzioni.leggi(nome, non_letti);
     dialogo_correzione d(nome, salvata, this, non_letti);
     connect(d.prova, &QPushButton::clicked, &d, [this] {
-        const QString motivo = stampa_pagina_di_prova(stampa);
+        const QString motivo = stampa_pagina_di_prova(stampante);
         if (!motivo.isEmpty())
             avviso(QStringLiteral("Stampante non disponibile") + a_capo + motivo);
     });
@@ -1181,11 +1180,11 @@ bool KTF0STRV::campi_accettati(const impostazioni_etichette& i, bool senza_codic
 impostazioni_lavoro KTF0STRV::lavoro() const {
     impostazioni_lavoro l;
     l.etichette = impostazioni();
-    l.stampante = stampa.coda();
+    l.coda = stampante.coda();
     // A paper of the template's own size has no name a file could give back: the printer's.
-    const QPageSize carta = stampa.printer.pageLayout().pageSize();
+    const QPageSize carta = stampante.printer.pageLayout().pageSize();
     if (carta.id() != QPageSize::Custom) l.carta = carta.key();
-    l.font = stampa.bersaglio.Font();
+    l.font = stampante.font.Font();
     l.modello = modello_aperto;
     return l;
 }
@@ -1291,8 +1290,8 @@ void KTF0STRV::mnu_ripristina_predefinite_Click() {
     const bool era_attivata = attivato;
     Form_Load();
     attivato = era_attivata;
-    stampa.bersaglio.Font(font_predefinito());
-    cmd.font = stampa.bersaglio.Font();
+    stampante.font.Font(font_predefinito());
+    cmd.font = stampante.font.Font();
     modello_aperto.clear();
     codice->setText(codice_scritto);
     aggiorna_modulo();
@@ -1322,11 +1321,11 @@ void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<Q
     cbo_tipo->setCurrentIndex(cbo_tipo->findText(l.etichette.cbo_tipo));
     mostra_impostazioni(l.etichette);
     // The file's printer is the chosen one (asking nothing of the print system).
-    if (!l.stampante.isEmpty()) stampa.usa_stampante(l.stampante);
-    if (carta) stampa.printer.setPageSize(*carta);
+    if (!l.coda.isEmpty()) stampante.usa_stampante(l.coda);
+    if (carta) stampante.printer.setPageSize(*carta);
     carattere_font f = l.font;
-    if (f.Name.isEmpty()) f.Name = stampa.bersaglio.Font().Name;
-    stampa.bersaglio.Font(f);
+    if (f.Name.isEmpty()) f.Name = stampante.font.Font().Name;
+    stampante.font.Font(f);
     // The font dialog opens on it next time.
     cmd.font = f;
     modello_aperto = l.modello;

@@ -214,7 +214,7 @@ class KTF0STRV : public QWidget {
     std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> caselle() const;
     void posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
-    stampante_programma& stampa;
+    stampante_programma& stampante;
     dialoghi_comuni& dialoghi;
     impostazioni_chiusura chiusura;
     // The window's two destinations.

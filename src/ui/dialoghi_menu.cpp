@@ -106,15 +106,13 @@ const modello_etichette* dialogo_modelli::scelto() const {
     return m && m->utilizzabile() ? m : nullptr;
 }
 
-dialogo_correzione::dialogo_correzione(const QString& stampante,
-                                       const correzione_stampante& attuale, QWidget* genitore,
-                                       const QStringList& non_letti)
+dialogo_correzione::dialogo_correzione(const QString& coda, const correzione_stampante& attuale,
+                                       QWidget* genitore, const QStringList& non_letti)
     : QDialog(genitore) {
     setWindowTitle(QStringLiteral("Correzione della stampante"));
     auto* disposizione = new QVBoxLayout(this);
-    lbl_stampante = new QLabel(QStringLiteral("Stampante: ") +
-                                   (stampante.isEmpty() ? QStringLiteral("nessuna") : stampante),
-                               this);
+    lbl_stampante = new QLabel(
+        QStringLiteral("Stampante: ") + (coda.isEmpty() ? QStringLiteral("nessuna") : coda), this);
     disposizione->addWidget(lbl_stampante);
     if (!non_letti.isEmpty()) {
         lbl_non_letti = new QLabel(QStringLiteral("Correzione non letta: vale quella indicata "
@@ -183,19 +181,19 @@ void dialogo_correzione::accept() {
     QDialog::accept();
 }
 
-QString stampa_pagina_di_prova(stampante_programma& stampa, const std::optional<QPageSize>& pagina,
-                               const QString& supporto) {
-    if (const QString motivo = stampa.non_disponibile(); !motivo.isEmpty()) return motivo;
+QString stampa_pagina_di_prova(stampante_programma& stampante,
+                               const std::optional<QPageSize>& pagina, const QString& supporto) {
+    if (const QString motivo = stampante.non_disponibile(); !motivo.isEmpty()) return motivo;
     // On the paper a job would go on.
     impostazioni_lavoro designato = lavoro_predefinito();
-    richiesta_carta r = stampa.richiesta_di_carta(pagina);
+    richiesta_carta r = stampante.richiesta_di_carta(pagina);
     r.supporto = supporto;
     const carta_lavoro carta = decidi_carta(designato, r, {});
     if (!carta.errore.isEmpty()) return carta.errore;
-    stampa.printer.setDocName(QStringLiteral("ktp0strv pagina di prova"));
-    oggetto_grafico& o = stampa.nuovo_documento(carta);
+    stampante.printer.setDocName(QStringLiteral("ktp0strv pagina di prova"));
+    oggetto_grafico& o = stampante.nuovo_documento(carta);
     disegna_pagina_di_prova(o);
     o.EndDoc();
     o.pagina_usata(false);
-    return stampa.consegna(carta);
+    return stampante.consegna(carta);
 }

@@ -43,8 +43,8 @@ class dialogo_modelli : public QDialog {
 class dialogo_correzione : public QDialog {
   public:
     // non_letti: what of the stored correction could not be read, shown above the fields.
-    dialogo_correzione(const QString& stampante, const correzione_stampante& attuale,
-                       QWidget* genitore, const QStringList& non_letti = {});
+    dialogo_correzione(const QString& coda, const correzione_stampante& attuale, QWidget* genitore,
+                       const QStringList& non_letti = {});
 
     // The values as typed; nullopt, with the message in rifiuto, when one is not admitted.
     std::optional<correzione_stampante> valori(QString& rifiuto) const;
@@ -60,6 +60,6 @@ class dialogo_correzione : public QDialog {
 
 // Prints the calibration page on the program's printer, on its paper, without correction:
 // empty when the printer took it, else the printer's name or the printing system's reason.
-QString stampa_pagina_di_prova(stampante_programma& stampa,
+QString stampa_pagina_di_prova(stampante_programma& stampante,
                                const std::optional<QPageSize>& pagina = {},
                                const QString& supporto = {});

@@ -88,17 +88,17 @@ TEST_F(lavoro, fogli_e_pagine) {
         {"-1", "2", "3", {2, 1}}, // no row count: every wrap starts a page
     };
     for (const caso& c : casi) {
-        amb.stampa.chiamate.clear();
+        amb.documento_registrato.chiamate.clear();
         imp.et_v = QString::fromUtf8(c.et_v);
         imp.et_o = QString::fromUtf8(c.et_o);
         imp.copie = QString::fromUtf8(c.copie);
         EXPECT_EQ(esegui(), esito_lavoro::completato);
-        EXPECT_EQ(etichette_per_pagina(amb.stampa), c.pagine)
+        EXPECT_EQ(etichette_per_pagina(amb.documento_registrato), c.pagine)
             << c.et_v << " x " << c.et_o << ", " << c.copie;
         // The document is always ended, once, last.
-        ASSERT_FALSE(amb.stampa.chiamate.empty());
-        EXPECT_EQ(amb.stampa.chiamate.back().cosa, tipo::fine_documento);
-        EXPECT_EQ(amb.stampa.di_tipo(tipo::fine_documento).size(), 1u);
+        ASSERT_FALSE(amb.documento_registrato.chiamate.empty());
+        EXPECT_EQ(amb.documento_registrato.chiamate.back().cosa, tipo::fine_documento);
+        EXPECT_EQ(amb.documento_registrato.di_tipo(tipo::fine_documento).size(), 1u);
     }
     EXPECT_TRUE(box.chiamate.empty());
 }
@@ -112,13 +112,13 @@ TEST_F(lavoro, una_pagina_di_sole_barre_e_segni_e_usata) {
     imp.chk_stampa_cc = imp.chk_stampa_codifica = false;
     imp.copie = QStringLiteral("3");
     for (const bool angoli : {true, false}) {
-        amb.stampa.chiamate.clear();
+        amb.documento_registrato.chiamate.clear();
         imp.chk_angoli_etichetta = angoli;
         EXPECT_EQ(esegui(), esito_lavoro::completato);
-        EXPECT_EQ(amb.stampa.di_tipo(tipo::pagina).size(), 2u) << angoli;
-        EXPECT_TRUE(amb.stampa.di_tipo(tipo::testo).empty());
+        EXPECT_EQ(amb.documento_registrato.di_tipo(tipo::pagina).size(), 2u) << angoli;
+        EXPECT_TRUE(amb.documento_registrato.di_tipo(tipo::testo).empty());
         if (angoli) {
-            EXPECT_EQ(etichette_per_pagina(amb.stampa), (std::vector<int>{1, 1, 1}));
+            EXPECT_EQ(etichette_per_pagina(amb.documento_registrato), (std::vector<int>{1, 1, 1}));
         }
     }
 }
@@ -126,7 +126,7 @@ TEST_F(lavoro, una_pagina_di_sole_barre_e_segni_e_usata) {
 TEST_F(lavoro, posto_di_ogni_etichetta_in_millimetri) {
     imp.copie = QStringLiteral("25");
     esegui();
-    const auto a = angoli(amb.stampa);
+    const auto a = angoli(amb.documento_registrato);
     ASSERT_EQ(a.size(), 25u);
     // Column 2, row 3: 1 + 72 + 2.5 mm from the left, 1 + 2 x (23 + 2) mm from the top.
     EXPECT_EQ(a[5], std::make_pair(755.0, 510.0));
@@ -136,7 +136,7 @@ TEST_F(lavoro, posto_di_ogni_etichetta_in_millimetri) {
     EXPECT_EQ(a[24], std::make_pair(10.0, 510.0)); // label 25: row 3, column 1
     // The eight arms of label 1, each 1 mm.
     std::vector<oggetto_registrato::chiamata> segni;
-    for (const auto& c : amb.stampa.di_tipo(tipo::linea))
+    for (const auto& c : amb.documento_registrato.di_tipo(tipo::linea))
         if (c.y1 == c.y2 || (c.x1 == 10 || c.x1 == 730)) segni.push_back(c);
     const double X = 10, Y = 10, WE = 720, HE = 230, d = 10;
     const double attesi[8][4] = {{X, Y, X, Y + d},
@@ -171,7 +171,7 @@ TEST_F(lavoro, messaggi_del_codificatore) {
     };
     for (const caso& c : casi) {
         box.chiamate.clear();
-        amb.stampa.chiamate.clear();
+        amb.documento_registrato.chiamate.clear();
         amb.fuoco = 0;
         scegli(c.voce);
         imp.codice = QString::fromUtf16(c.codice);
@@ -180,7 +180,7 @@ TEST_F(lavoro, messaggi_del_codificatore) {
         EXPECT_EQ(box.chiamate[0].testo, QString::fromUtf16(c.messaggio));
         EXPECT_EQ(box.chiamate[0].stile, 48);
         EXPECT_EQ(box.chiamate[0].titolo, titolo_messaggi);
-        EXPECT_TRUE(amb.stampa.chiamate.empty()); // the target is not touched
+        EXPECT_TRUE(amb.documento_registrato.chiamate.empty()); // the target is not touched
         EXPECT_EQ(amb.fuoco, 1);
     }
 }
@@ -210,7 +210,7 @@ TEST_F(lavoro, cifra_di_controllo_errata) {
     for (const caso& c : casi) {
         for (const int risposta : {risposta_no, risposta_si}) {
             box.chiamate.clear();
-            amb.stampa.chiamate.clear();
+            amb.documento_registrato.chiamate.clear();
             scegli(c.voce);
             imp.codice = QString::fromUtf16(c.codice);
             imp.l_e = QStringLiteral("100");
@@ -230,10 +230,10 @@ TEST_F(lavoro, cifra_di_controllo_errata) {
             EXPECT_EQ(box.chiamate[0].stile, 292);
             if (risposta == risposta_si) {
                 EXPECT_EQ(esito, esito_lavoro::completato);
-                EXPECT_EQ(angoli(amb.stampa).size(), 3u);
+                EXPECT_EQ(angoli(amb.documento_registrato).size(), 3u);
             } else {
                 EXPECT_EQ(esito, esito_lavoro::cifra_rifiutata);
-                EXPECT_TRUE(amb.stampa.chiamate.empty());
+                EXPECT_TRUE(amb.documento_registrato.chiamate.empty());
             }
         }
     }
@@ -250,8 +250,8 @@ TEST_F(lavoro, domanda_sulle_dimensioni) {
     ASSERT_EQ(box.chiamate.size(), 1u);
     EXPECT_EQ(box.chiamate[0].testo, domanda);
     EXPECT_EQ(box.chiamate[0].stile, 292);
-    EXPECT_FALSE(disegnato(amb.stampa));
-    EXPECT_EQ(amb.stampa.di_tipo(tipo::fine_documento).size(), 1u);
+    EXPECT_FALSE(disegnato(amb.documento_registrato));
+    EXPECT_EQ(amb.documento_registrato.di_tipo(tipo::fine_documento).size(), 1u);
 
     // The same in the preview: the empty preview is still shown.
     box.chiamate.clear();
@@ -327,7 +327,7 @@ TEST_F(lavoro, domanda_sulle_dimensioni_dei_simboli_quadrati) {
         imp.cl1 = c.libero ? QStringLiteral("XYZ") : QString();
         imp.chk_angoli_etichetta = false;
         imp.chk_stampa_codifica = false;
-        amb.stampa = oggetto_registrato();
+        amb.documento_registrato = oggetto_registrato();
         box.chiamate.clear();
         box.rispondi(risposta_no);
         const esito_lavoro e = esegui();
@@ -337,7 +337,7 @@ TEST_F(lavoro, domanda_sulle_dimensioni_dei_simboli_quadrati) {
         // The label's first at (10, 10) px; its modules with their zone inside it.
         const double zona = c.voce == 11 ? 20 : 5;
         const double X = 10, Y = 10, WE = numero(imp.l_e) * 10, HE = numero(imp.a_e) * 10;
-        const auto moduli = amb.stampa.di_tipo(tipo::riquadro);
+        const auto moduli = amb.documento_registrato.di_tipo(tipo::riquadro);
         ASSERT_FALSE(moduli.empty());
         for (const auto& m : moduli) {
             EXPECT_GE(std::min(m.x1, m.x2), X + zona - 1e-6);
@@ -400,7 +400,7 @@ TEST_F(lavoro, contenuto_centrato_e_testi) {
         {"", "Q", "WWWW", false, 28, 10},
     };
     for (const caso& c : casi) {
-        amb.stampa.chiamate.clear();
+        amb.documento_registrato.chiamate.clear();
         imp.cl1 = QString::fromUtf8(c.cl1);
         imp.cl2 = QString::fromUtf8(c.cl2);
         imp.cl3 = QString::fromUtf8(c.cl3);
@@ -411,7 +411,7 @@ TEST_F(lavoro, contenuto_centrato_e_testi) {
         const double Y0 = Y + (HE - (HB + c.T)) / 2;
         // The first bar, one box, on the pixels its first line from (X0, Y0) to (X0, Y0 + HB)
         // covered.
-        const auto barre = amb.stampa.di_tipo(tipo::riquadro);
+        const auto barre = amb.documento_registrato.di_tipo(tipo::riquadro);
         ASSERT_FALSE(barre.empty());
         EXPECT_EQ(barre[0].colore, nero);
         EXPECT_DOUBLE_EQ(barre[0].x1, al_pixel(X0));
@@ -421,14 +421,14 @@ TEST_F(lavoro, contenuto_centrato_e_testi) {
         for (const char* libero : {c.cl1, c.cl2, c.cl3}) {
             const QString t = QString::fromUtf8(libero);
             if (t.isEmpty()) continue;
-            const auto* s = testo(amb.stampa, t);
+            const auto* s = testo(amb.documento_registrato, t);
             ASSERT_NE(s, nullptr);
             EXPECT_DOUBLE_EQ(s->x1, (X0 + WB) + ((X + WE) - (X0 + WB) - 7.0 * t.size()) / 2);
             EXPECT_DOUBLE_EQ(s->y1, riga); // an empty free text takes no line
             riga += 20;
         }
         // The caption at half size, flush with the bottom-right corner.
-        const auto* didascalia = testo(amb.stampa, QStringLiteral("39"));
+        const auto* didascalia = testo(amb.documento_registrato, QStringLiteral("39"));
         ASSERT_NE(didascalia, nullptr);
         EXPECT_DOUBLE_EQ(didascalia->x1, X + WE - 14);
         EXPECT_DOUBLE_EQ(didascalia->y1, Y + HE - 20);
@@ -441,13 +441,13 @@ TEST_F(lavoro, descrizione_accorciata_e_testo_in_fondo) {
     imp.des = QString(110, QChar(u'D')); // 770 px on a 720 px label
     imp.varie = QStringLiteral("VV");
     imp.xf_varie = QStringLiteral("2");
-    amb.stampa.font.Size = 8;
+    amb.documento_registrato.font.Size = 8;
     esegui();
     EXPECT_EQ(imp.des, QString(102, QChar(u'D'))); // the longest leading part that fits
-    const auto* d = testo(amb.stampa, imp.des);
+    const auto* d = testo(amb.documento_registrato, imp.des);
     ASSERT_NE(d, nullptr);
     EXPECT_DOUBLE_EQ(d->x1, 10);
-    const auto* v = testo(amb.stampa, QStringLiteral("VV"));
+    const auto* v = testo(amb.documento_registrato, QStringLiteral("VV"));
     ASSERT_NE(v, nullptr);
     EXPECT_DOUBLE_EQ(v->x1, 10);
     EXPECT_DOUBLE_EQ(v->y1, 10 + 230 - 20); // on the label's bottom edge
@@ -458,7 +458,7 @@ TEST_F(lavoro, descrizione_accorciata_e_testo_in_fondo) {
     const double YB = Y0 + HB + HC / 2;
     EXPECT_DOUBLE_EQ(d->y1, YB + ((10 + 230 - YB - HV) - HD) / 2);
     // The base size is back after the job; a second job draws the cut text unchanged.
-    EXPECT_EQ(amb.stampa.Font().Size, 8);
+    EXPECT_EQ(amb.documento_registrato.Font().Size, 8);
     esegui();
     EXPECT_EQ(imp.des, QString(102, QChar(u'D')));
 
@@ -495,9 +495,9 @@ TEST_F(lavoro, descrizione_accorciata_fra_caratteri_interi) {
 }
 
 TEST_F(lavoro, scala_rimessa_dopo_il_lavoro) {
-    amb.stampa.ScaleMode(unita_twip);
+    amb.documento_registrato.ScaleMode(unita_twip);
     esegui();
-    EXPECT_EQ(amb.stampa.ScaleMode(), unita_twip);
+    EXPECT_EQ(amb.documento_registrato.ScaleMode(), unita_twip);
     amb.anteprima_voluta = true;
     amb.crea_figura = [] {
         auto f = std::make_unique<oggetto_registrato>();
@@ -514,7 +514,7 @@ TEST_F(lavoro, stampante_non_disponibile) {
     ASSERT_EQ(box.chiamate.size(), 1u);
     EXPECT_EQ(box.chiamate[0].testo, u"Stampante non disponibile\r\nnessuna stampante installata");
     EXPECT_EQ(box.chiamate[0].stile, 48);
-    EXPECT_TRUE(amb.stampa.chiamate.empty());
+    EXPECT_TRUE(amb.documento_registrato.chiamate.empty());
     EXPECT_EQ(amb.fuoco, 1);
 
     // A printer that refuses the document: reported after it, never as success.
@@ -528,20 +528,21 @@ TEST_F(lavoro, stampante_non_disponibile) {
 
 TEST_F(lavoro, anteprima_preparata_e_disposta) {
     amb.anteprima_voluta = true;
-    amb.stampa.font = {QStringLiteral("Liberation Sans"), 8.25, true, true, false, false};
+    amb.documento_registrato.font = {
+        QStringLiteral("Liberation Sans"), 8.25, true, true, false, false};
     EXPECT_EQ(esegui(), esito_lavoro::completato);
     ASSERT_TRUE(amb.anteprima);
     EXPECT_EQ(amb.anteprima->mostrata, 1);
     // The picture has the printer page's size, and the printer's font cut to whole points.
-    EXPECT_DOUBLE_EQ(amb.anteprima->pic_larghezza, amb.stampa.ScaleWidth());
-    EXPECT_DOUBLE_EQ(amb.anteprima->pic_altezza, amb.stampa.ScaleHeight());
+    EXPECT_DOUBLE_EQ(amb.anteprima->pic_larghezza, amb.documento_registrato.ScaleWidth());
+    EXPECT_DOUBLE_EQ(amb.anteprima->pic_altezza, amb.documento_registrato.ScaleHeight());
     const carattere_font f = amb.anteprima->pic().Font();
     EXPECT_EQ(f.Size, 8);
     EXPECT_TRUE(f.Bold);
     EXPECT_TRUE(f.Italic);
-    EXPECT_EQ(amb.stampa.Font().Size, 8.25); // the printer keeps its own
+    EXPECT_EQ(amb.documento_registrato.Font().Size, 8.25); // the printer keeps its own
     EXPECT_EQ(angoli(amb.figura_registrata()).size(), 3u);
-    EXPECT_TRUE(amb.stampa.chiamate.empty()); // nothing went to the printer
+    EXPECT_TRUE(amb.documento_registrato.chiamate.empty()); // nothing went to the printer
     EXPECT_EQ(amb.fuoco, 1);
 }
 

@@ -91,9 +91,10 @@ TEST_F(prima_e_correzione, la_prima_etichetta_libera_su_uno_e_due_fogli) {
             imp.prima_etichetta = QString::fromUtf8(c.prima);
             imp.copie = QString::number(c.copie);
             amb.anteprima_voluta = anteprima;
-            amb.stampa.chiamate.clear();
+            amb.documento_registrato.chiamate.clear();
             ASSERT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
-            const oggetto_registrato& o = anteprima ? amb.figura_registrata() : amb.stampa;
+            const oggetto_registrato& o =
+                anteprima ? amb.figura_registrata() : amb.documento_registrato;
             // The copies count is the number of labels drawn; the first sheet fills from its
             // first free position on (the ones before stay untouched), the later ones from 1.
             const int prima = std::max(1, QString::fromUtf8(c.prima).toInt());
@@ -132,22 +133,22 @@ TEST(rifiuto_prima_etichetta, da_uno_a_righe_per_colonne) {
 TEST_F(prima_e_correzione, la_correzione_sposta_e_scala_i_posti_non_le_misure) {
     imp.copie = QStringLiteral("4");
     ASSERT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
-    const auto senza = angoli(amb.stampa);
-    const auto barre_senza = larghezze_barre(amb.stampa);
-    const auto segni_senza = amb.stampa.di_tipo(tipo::linea);
+    const auto senza = angoli(amb.documento_registrato);
+    const auto barre_senza = larghezze_barre(amb.documento_registrato);
+    const auto segni_senza = amb.documento_registrato.di_tipo(tipo::linea);
 
     amb.corr = {1.5, -2, 101, 99}; // mm, mm, %, %
-    amb.stampa.chiamate.clear();
+    amb.documento_registrato.chiamate.clear();
     ASSERT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
-    const auto con = angoli(amb.stampa);
+    const auto con = angoli(amb.documento_registrato);
     ASSERT_EQ(con.size(), senza.size());
     for (std::size_t k = 0; k < con.size(); ++k) {
         EXPECT_DOUBLE_EQ(con[k].first, senza[k].first * 1.01 + 15) << k;
         EXPECT_DOUBLE_EQ(con[k].second, senza[k].second * 0.99 - 20) << k;
     }
     // Bars and marks keep their sizes.
-    EXPECT_EQ(larghezze_barre(amb.stampa), barre_senza);
-    const auto segni_con = amb.stampa.di_tipo(tipo::linea);
+    EXPECT_EQ(larghezze_barre(amb.documento_registrato), barre_senza);
+    const auto segni_con = amb.documento_registrato.di_tipo(tipo::linea);
     ASSERT_EQ(segni_con.size(), segni_senza.size());
     for (std::size_t k = 0; k < segni_con.size(); ++k) {
         EXPECT_NEAR(segni_con[k].x2 - segni_con[k].x1, segni_senza[k].x2 - segni_senza[k].x1, 1e-9);

@@ -43,11 +43,11 @@ TEST(stampa_lavoro, fogli_di_etichette_sulla_coda_pdf) {
         int pagine;
     };
     for (const caso c : {caso{"3", 1}, caso{"25", 2}}) {
-        stampante_programma stampa;
-        stampa.printer.setPrinterName(coda);
+        stampante_programma stampante;
+        stampante.printer.setPrinterName(coda);
         const QString titolo = titolo_unico(QStringLiteral("ktp-lavoro-"));
-        stampa.printer.setDocName(titolo);
-        destinazione_stampante alla_stampante(stampa);
+        stampante.printer.setDocName(titolo);
+        destinazione_stampante alla_stampante(stampante);
         ambiente_destinazione amb(alla_stampante);
         impostazioni_etichette imp = impostazioni_predefinite();
         imp.codice = QStringLiteral("ABC123");
@@ -103,10 +103,10 @@ TEST(stampa_lavoro, correzione_della_finestra_sulla_coda_pdf) {
     } alla_fine{prima};
     con_locale locale(locale_virgola());
     messaggi_registrati box;
-    stampante_programma stampa;
-    stampa.printer.setPrinterName(coda);
+    stampante_programma stampante;
+    stampante.printer.setPrinterName(coda);
     nessun_dialogo dialoghi;
-    KTF0STRV w(stampa, dialoghi);
+    KTF0STRV w(stampante, dialoghi);
     modo_modale_dialoghi() = [](QDialog& d) {
         auto& c = dynamic_cast<dialogo_correzione&>(d);
         EXPECT_EQ(c.lbl_stampante->text(), u"Stampante: PDF");
@@ -126,7 +126,7 @@ TEST(stampa_lavoro, correzione_della_finestra_sulla_coda_pdf) {
 
     // The default sheet's first three labels, moved and scaled on the printed page.
     const QString titolo = titolo_unico(QStringLiteral("ktp-correzione-"));
-    stampa.printer.setDocName(titolo);
+    stampante.printer.setDocName(titolo);
     w.codice->setText(QStringLiteral("ABC123"));
     w.opt_stampa->setChecked(true);
     w.ok_Click();
@@ -166,9 +166,9 @@ TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
     SALTA_SENZA_CUPS_PRIVATO();
     con_locale locale(locale_virgola());
     messaggi_registrati box;
-    stampante_programma stampa;
+    stampante_programma stampante;
     nessun_dialogo dialoghi;
-    KTF0STRV w(stampa, dialoghi);
+    KTF0STRV w(stampante, dialoghi);
     w.guarda_la_stampante(); // as once the window is shown
     // The system's default printer, the private scheduler's PDF queue, at its resolution.
     EXPECT_EQ(w.barra_stato->lbl_stampante->text(),
@@ -179,10 +179,10 @@ TEST(stampa_lavoro, la_finestra_segue_il_lavoro_fino_alla_fine) {
     w.opt_stampa->setChecked(true);
     const auto stampa_su = [&](const QString& coda) {
         box.chiamate.clear();
-        stampa.usa_stampante(coda);
-        stampa.printer.setDocName(titolo_unico(QStringLiteral("ktp-seguito-finestra-")));
+        stampante.usa_stampante(coda);
+        stampante.printer.setDocName(titolo_unico(QStringLiteral("ktp-seguito-finestra-")));
         w.ok_Click();
-        return stampa.consegnato().numero;
+        return stampante.consegnato().numero;
     };
     const int stampato = stampa_su(QStringLiteral("PDF"));
     ASSERT_GT(stampato, 0);
@@ -236,10 +236,10 @@ TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
     SALTA_SENZA_CUPS_PRIVATO();
     con_locale locale(locale_virgola());
     messaggi_registrati box;
-    stampante_programma stampa;
-    stampa.usa_stampante(QStringLiteral("ZPL"));
+    stampante_programma stampante;
+    stampante.usa_stampante(QStringLiteral("ZPL"));
     nessun_dialogo dialoghi;
-    KTF0STRV w(stampa, dialoghi);
+    KTF0STRV w(stampante, dialoghi);
     w.guarda_la_stampante(); // as once the window is shown
     // A printer that takes a roll shows the roll's length; the status line says what it is.
     EXPECT_FALSE(w.lunghezza_rotolo->isHidden());
@@ -259,10 +259,10 @@ TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
         << w.barra_stato->lbl_stampante->text().toStdString();
     w.codice->setText(QStringLiteral("W123"));
     w.opt_stampa->setChecked(true);
-    stampa.printer.setDocName(titolo_unico(QStringLiteral("ktp-etichette-finestra-")));
+    stampante.printer.setDocName(titolo_unico(QStringLiteral("ktp-etichette-finestra-")));
     w.ok_Click();
-    ASSERT_GT(stampa.consegnato().numero, 0);
-    EXPECT_EQ(stampa.consegnato().pagine, 3);
+    ASSERT_GT(stampante.consegnato().numero, 0);
+    EXPECT_EQ(stampante.consegnato().pagine, 3);
     EXPECT_EQ(w.et_v->text(), u"1");
     EXPECT_EQ(w.et_o->text(), u"1");
     EXPECT_EQ(w.l_e->text(), u"50,8");
@@ -272,7 +272,7 @@ TEST(stampa_lavoro, la_finestra_su_una_stampante_di_etichette) {
     ASSERT_FALSE(box.chiamate.empty());
     EXPECT_EQ(box.chiamate[0].testo, u"Stampante di etichette ZPL: un'etichetta per pagina di "
                                      u"2 × 1 in (50,8 × 25,4 mm)");
-    const QByteArray zpl = attendi_uscita(QStringLiteral("ZPL"), stampa.printer.docName());
+    const QByteArray zpl = attendi_uscita(QStringLiteral("ZPL"), stampante.printer.docName());
     EXPECT_EQ(etichette_zpl(zpl).etichette.size(), 3u);
 }
 
@@ -281,10 +281,10 @@ TEST(stampa_lavoro, un_lavoro_rifiutato_non_cambia_i_campi) {
     SALTA_SENZA_CUPS_PRIVATO();
     con_locale locale(locale_virgola());
     messaggi_registrati box;
-    stampante_programma stampa;
-    stampa.usa_stampante(QStringLiteral("ZPL"));
+    stampante_programma stampante;
+    stampante.usa_stampante(QStringLiteral("ZPL"));
     nessun_dialogo dialoghi;
-    KTF0STRV w(stampa, dialoghi);
+    KTF0STRV w(stampante, dialoghi);
     w.opt_stampa->setChecked(true);
     w.ok_Click(); // the first job sees the printer: its stock goes in the fields once
     box.chiamate.clear();
@@ -315,27 +315,27 @@ TEST(stampa_lavoro, senza_stampante_predefinita_nessuna_e_indovinata) {
         ~rimetti() { qunsetenv("PRINTER"); }
     } alla_fine;
     messaggi_registrati box;
-    stampante_programma stampa;
+    stampante_programma stampante;
     nessun_dialogo dialoghi;
     dialoghi.annulla = true; // the user closes the print dialog without choosing
-    KTF0STRV w(stampa, dialoghi);
+    KTF0STRV w(stampante, dialoghi);
     w.guarda_la_stampante(); // as once the window is shown
     EXPECT_TRUE(w.barra_stato->lbl_stampante->text().startsWith(u"Nessuna stampante predefinita"))
         << w.barra_stato->lbl_stampante->text().toStdString();
-    EXPECT_EQ(stampa.non_disponibile(), u"nessuna stampante predefinita");
+    EXPECT_EQ(stampante.non_disponibile(), u"nessuna stampante predefinita");
     w.codice->setText(QStringLiteral("ABC"));
     w.opt_stampa->setChecked(true);
     w.ok_Click();
-    EXPECT_EQ(stampa.consegnato().numero, 0);
+    EXPECT_EQ(stampante.consegnato().numero, 0);
     EXPECT_EQ(dialoghi.stampanti_chieste, 1);
 }
 
 TEST(stampa_lavoro, la_lunghezza_del_rotolo_solo_per_un_rotolo) {
     SALTA_SENZA_CUPS_PRIVATO();
-    stampante_programma stampa;
-    stampa.usa_stampante(QStringLiteral("DYMO")); // die-cut labels, no roll
+    stampante_programma stampante;
+    stampante.usa_stampante(QStringLiteral("DYMO")); // die-cut labels, no roll
     nessun_dialogo dialoghi;
-    KTF0STRV w(stampa, dialoghi);
+    KTF0STRV w(stampante, dialoghi);
     w.guarda_la_stampante(); // as once the window is shown
     EXPECT_TRUE(w.lunghezza_rotolo->isHidden());
     EXPECT_TRUE(w.lbl_lunghezza_rotolo->isHidden());
@@ -381,9 +381,9 @@ anteprima_vista anteprima_della_finestra(KTF0STRV& w) {
 // The picture the job draws on the preview of a fresh printer's page, with nothing around the
 // job: the preview as it always was.
 QImage figura_del_solo_lavoro(const QString& coda, impostazioni_etichette imp) {
-    stampante_programma stampa;
-    stampa.usa_stampante(coda);
-    anteprima_qt video(stampa, nullptr);
+    stampante_programma stampante;
+    stampante.usa_stampante(coda);
+    anteprima_qt video(stampante, nullptr);
     ambiente_destinazione amb(video);
     anteprima_guardata g;
     EXPECT_EQ(ok_Click(imp, amb), esito_lavoro::completato);
@@ -410,10 +410,10 @@ TEST_P(anteprima_su_etichette, l_anteprima_mostra_l_etichetta_come_si_stampa) {
     const caso_anteprima& c = GetParam();
     con_locale locale(locale_virgola());
     messaggi_registrati box;
-    stampante_programma stampa;
-    stampa.usa_stampante(QString::fromLatin1(c.coda));
+    stampante_programma stampante;
+    stampante.usa_stampante(QString::fromLatin1(c.coda));
     nessun_dialogo dialoghi;
-    KTF0STRV w(stampa, dialoghi);
+    KTF0STRV w(stampante, dialoghi);
     if (c.modello) {
         const archivio_modelli archivio = archivio_modelli::leggi();
         ASSERT_TRUE(archivio.letto()) << archivio.errore().toStdString();
@@ -484,10 +484,10 @@ TEST(stampa_lavoro, su_una_stampante_di_fogli_l_anteprima_resta_com_era) {
     SALTA_SENZA_CUPS_PRIVATO();
     con_locale locale(locale_virgola());
     messaggi_registrati box;
-    stampante_programma stampa;
-    stampa.usa_stampante(QStringLiteral("PDF"));
+    stampante_programma stampante;
+    stampante.usa_stampante(QStringLiteral("PDF"));
     nessun_dialogo dialoghi;
-    KTF0STRV w(stampa, dialoghi);
+    KTF0STRV w(stampante, dialoghi);
     w.codice->setText(QStringLiteral("W123"));
     const impostazioni_etichette prima = w.impostazioni();
     const QImage attesa = figura_del_solo_lavoro(QStringLiteral("PDF"), prima);
@@ -505,14 +505,14 @@ TEST(stampa_lavoro, su_una_stampante_di_fogli_l_anteprima_resta_com_era) {
 
     // A label printer chosen in the print dialog puts its stock in the sheet fields; a sheet
     // printer chosen again gives the user's sheet back, and its preview is the first one.
-    stampa.printer.setPrinterName(QStringLiteral("ZPL"));
+    stampante.printer.setPrinterName(QStringLiteral("ZPL"));
     w.btn_printer->click();
     EXPECT_EQ(w.l_e->text(), u"50,8");
     EXPECT_EQ(w.et_v->text(), u"1");
     // 2 x 1 in at the screen's resolution.
     const int pollice = int(std::lround(dpi_schermo_x()));
     EXPECT_EQ(anteprima_della_finestra(w).figura.size(), QSize(2 * pollice, pollice));
-    stampa.printer.setPrinterName(QStringLiteral("PDF"));
+    stampante.printer.setPrinterName(QStringLiteral("PDF"));
     w.btn_printer->click();
     for (const auto& [campo, casella] : foglio)
         EXPECT_EQ(casella->text(), prima.*campo);
@@ -526,9 +526,9 @@ TEST(stampa_lavoro, su_una_stampante_di_fogli_l_anteprima_resta_com_era) {
 TEST(stampa_lavoro, la_carta_e_del_lavoro_non_della_stampante) {
     SALTA_SENZA_CUPS_PRIVATO();
     con_locale locale(locale_virgola());
-    stampante_programma stampa;
-    stampa.usa_stampante(QStringLiteral("ZPL"));
-    destinazione_stampante alla_stampante(stampa);
+    stampante_programma stampante;
+    stampante.usa_stampante(QStringLiteral("ZPL"));
+    destinazione_stampante alla_stampante(stampante);
     impostazioni_lavoro l = lavoro_predefinito();
     l.etichette.ruota = l.etichette.ruota_scelta = true;
     foglio_dato nessuno;
@@ -540,8 +540,8 @@ TEST(stampa_lavoro, la_carta_e_del_lavoro_non_della_stampante) {
     EXPECT_EQ(etichette.pagina_punti, QSizeF(72, 144)); // 2 x 1 in, turned
     EXPECT_EQ(etichette.media, u"custom_2x1in_2x1in");
 
-    stampa.printer.setPrinterName(QStringLiteral("PDF")); // as the print dialog does
-    stampa.scelta_dal_dialogo();
+    stampante.printer.setPrinterName(QStringLiteral("PDF")); // as the print dialog does
+    stampante.scelta_dal_dialogo();
     impostazioni_lavoro di_nuovo = lavoro_predefinito();
     const carta_lavoro foglio = decidi_carta(di_nuovo, alla_stampante.richiesta_di_carta(), {});
     ASSERT_TRUE(foglio.errore.isEmpty()) << foglio.errore.toStdString();
@@ -551,6 +551,6 @@ TEST(stampa_lavoro, la_carta_e_del_lavoro_non_della_stampante) {
     // A4, whole dots at 300 dpi.
     EXPECT_NEAR(foglio.pagina_punti.width() * 300 / 72, 2479, 1e-9); // the PPD's 595 points
     EXPECT_NEAR(foglio.pagina_punti.height() * 300 / 72, 3508, 1e-9);
-    EXPECT_NEAR(stampa.nuovo_documento(foglio).Width(), foglio.pagina_punti.width() * 20,
+    EXPECT_NEAR(stampante.nuovo_documento(foglio).Width(), foglio.pagina_punti.width() * 20,
                 1e-6); // twips
 }

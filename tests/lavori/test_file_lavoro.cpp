@@ -39,7 +39,7 @@ void uguali(const impostazioni_lavoro& a, const impostazioni_lavoro& b) {
           &impostazioni_etichette::ruota_scelta})
         EXPECT_EQ(x.*f, y.*f);
     EXPECT_EQ(x.regole.tipo_codifica, y.regole.tipo_codifica);
-    EXPECT_EQ(a.stampante, b.stampante);
+    EXPECT_EQ(a.coda, b.coda);
     EXPECT_EQ(a.carta, b.carta);
     EXPECT_TRUE(stesso_font(a.font, b.font));
     EXPECT_EQ(a.modello, b.modello);
@@ -63,7 +63,7 @@ impostazioni_lavoro un_lavoro() {
     e.opt_stampa = true;
     e.opt_video = false;
     e.prima_etichetta = QStringLiteral("7");
-    l.stampante = QStringLiteral("PDF_margini");
+    l.coda = QStringLiteral("PDF_margini");
     l.carta = QStringLiteral("A5");
     l.font.Name = QStringLiteral("DejaVu Serif");
     l.font.Size = 11.5;

@@ -2,7 +2,7 @@
 // preview's first sheet, and the progress that hears of every label and may stop the job.
 #include "job/lavoro.h"
 #include "platform/scrittura_file.h"
-#include "platform/stampante.h"
+#include "platform/superficie_pagine.h"
 #include "support/ambiente_finto.h"
 #include "support/finti.h"
 #include "support/pdf.h"
@@ -79,7 +79,7 @@ TEST_F(lavoro_elenco, ogni_etichetta_il_suo_codice_lungo_i_fogli) {
     imp.prima_etichetta = QStringLiteral("2"); // the first sheet only
     avanzamento_registrato a;
     ASSERT_EQ(ok_Click(imp, amb, &voci, &a), esito_lavoro::completato);
-    EXPECT_EQ(testi_per_pagina(amb.stampa),
+    EXPECT_EQ(testi_per_pagina(amb.documento_registrato),
               (QStringList{"A1uno", "A1unoB22del lavoro", "C333tre"}));
     EXPECT_EQ(a.etichette, 4);
     EXPECT_EQ(a.fogli, 3);
@@ -149,11 +149,11 @@ TEST_F(lavoro_elenco, annullato_nessun_file) {
             ASSERT_TRUE(uscita.apri());
             QPdfWriter scrittore(&uscita);
             prepara_pdf(scrittore, QPageSize::A4, 1200);
-            stampante_qt bersaglio(scrittore);
+            superficie_pagine bersaglio(scrittore);
             struct ambiente_pdf : ambiente_finto {
-                explicit ambiente_pdf(stampante_qt& s) : b(s) {}
-                oggetto_grafico& stampante() override { return b; }
-                stampante_qt& b;
+                explicit ambiente_pdf(superficie_pagine& s) : b(s) {}
+                oggetto_grafico& documento() override { return b; }
+                superficie_pagine& b;
             } amb_pdf(bersaglio);
             avanzamento_registrato a;
             a.ferma_a = 3;

@@ -11,9 +11,9 @@
 #include <QImage>
 
 TEST(icona, le_finestre_usano_le_immagini_installate) {
-    stampante_programma stampa;
+    stampante_programma stampante;
     dialoghi_qt dialoghi;
-    KTF0STRV principale(stampa, dialoghi);
+    KTF0STRV principale(stampante, dialoghi);
     const QIcon icona = principale.windowIcon();
 
     const QDir cartella(QStringLiteral(KTP_ICONE));

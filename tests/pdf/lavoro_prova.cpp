@@ -15,7 +15,7 @@ namespace {
 class ambiente_prova : public ambiente_lavoro {
   public:
     ambiente_prova(oggetto_grafico& o, const std::function<QString()>& e) : pdf(o), errore(e) {}
-    oggetto_grafico& stampante() override { return pdf; }
+    oggetto_grafico& documento() override { return pdf; }
     QString stampante_non_disponibile() override { return {}; }
     QString errore_stampa() override { return errore ? errore() : QString(); }
     finestra_anteprima& carica_anteprima() override { std::abort(); }

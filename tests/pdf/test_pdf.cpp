@@ -296,7 +296,7 @@ TEST(superficie_pdf, regole_di_qt_per_unita_pagina_e_testo) {
     QBuffer b;
     b.open(QIODevice::WriteOnly);
     superficie_pdf o(b, a4(), 1200);
-    EXPECT_TRUE(o.e_stampante());
+    EXPECT_TRUE(o.e_documento());
     EXPECT_EQ(o.ScaleMode(), unita_twip);
     EXPECT_NEAR(o.Width(), 595.2756 * 20, 1e-6);
     EXPECT_NEAR(o.Height(), 841.8898 * 20, 1e-6);

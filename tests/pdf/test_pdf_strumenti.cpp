@@ -5,7 +5,7 @@
 #include "job/lavoro.h"
 #include "pdf/superficie_pdf.h"
 #include "platform/immagine.h"
-#include "platform/stampante.h"
+#include "platform/superficie_pagine.h"
 #include "support/decodifica.h"
 #include "support/finti.h"
 #include "support/pdf.h"
@@ -241,7 +241,7 @@ namespace {
 class ambiente_pdf : public ambiente_lavoro {
   public:
     explicit ambiente_pdf(superficie_pdf& s) : pdf(s) {}
-    oggetto_grafico& stampante() override { return pdf; }
+    oggetto_grafico& documento() override { return pdf; }
     QString stampante_non_disponibile() override { return {}; }
     QString errore_stampa() override { return pdf.errore(); }
     finestra_anteprima& carica_anteprima() override { std::abort(); }
@@ -297,7 +297,7 @@ QString foglio_del_lavoro(const cartella_temporanea& c, const QString& nome, boo
     if (qt) {
         QPdfWriter scrittore(&f);
         prepara_pdf(scrittore, QPageSize::A4, griglia);
-        stampante_qt o(scrittore);
+        superficie_pagine o(scrittore);
         EXPECT_TRUE(esegui_lavoro(
             o, l, [&] { return o.errore(); }, elenco));
     } else {

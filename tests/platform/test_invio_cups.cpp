@@ -135,7 +135,7 @@ TEST(invio_cups, il_documento_arriva_sulla_coda_e_il_lavoro_finisce) {
         opzioni.media = QStringLiteral("A4");
         const esito_cups e = invia_a_cups(chiesta, titolo, documento, pdf, opzioni);
         ASSERT_EQ(e.esito, esito_cups::stato::accettato) << e.messaggio.toStdString();
-        EXPECT_EQ(e.stampante, QStringLiteral("PDF"));
+        EXPECT_EQ(e.coda, QStringLiteral("PDF"));
         EXPECT_GT(e.lavoro, 0);
         const QString uscita = attendi_pdf(QStringLiteral("PDF"), titolo);
         ASSERT_FALSE(uscita.isEmpty()) << "no PDF arrived from the queue";
@@ -184,7 +184,7 @@ TEST(invio_cups, la_coda_ferma_tiene_il_lavoro) {
     documento.open(QIODevice::ReadOnly);
     const esito_cups e = invia_a_cups(coda, titolo, documento, pdf, {});
     ASSERT_EQ(e.esito, esito_cups::stato::accettato_coda_ferma) << e.messaggio.toStdString();
-    EXPECT_EQ(e.stampante, coda);
+    EXPECT_EQ(e.coda, coda);
     ASSERT_GT(e.lavoro, 0);
     const QString id = coda + QStringLiteral("-") + QString::number(e.lavoro);
 

@@ -1,6 +1,6 @@
 // The system printer through CUPS: a queue whose page declares unprintable margins still gets
 // its marks where the sheet's millimetres say, measured from the paper's edges.
-#include "platform/stampante.h"
+#include "platform/superficie_pagine.h"
 #include "support/cups.h"
 #include "support/pdf.h"
 
@@ -42,7 +42,7 @@ TEST(stampa_cups, segni_a_un_millimetro_dai_bordi_del_foglio) {
     const QString titolo = titolo_unico(QStringLiteral("ktp-margini-"));
     printer.setDocName(titolo);
     {
-        stampante_qt o(printer);
+        superficie_pagine o(printer);
         o.ScaleMode(unita_pixel);
         o.DrawWidth(1);
         const double x = o.ScaleX(1, unita_millimetri, unita_pixel);

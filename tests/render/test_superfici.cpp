@@ -2,7 +2,7 @@
 #include "encoding/codifica.h"
 #include "job/lavoro.h"
 #include "platform/immagine.h"
-#include "platform/stampante.h"
+#include "platform/superficie_pagine.h"
 #include "render/disegna_barre.h"
 #include "render/regole_pixel.h"
 #include "support/barre_di_prima.h"
@@ -233,7 +233,7 @@ TEST(figura, un_lettore_legge_i_simboli_a_tre_pixel_per_modulo) {
     }
 }
 
-TEST(stampante, pdf_letto_a_600_e_300_dpi) {
+TEST(superficie_pagine, pdf_letto_a_600_e_300_dpi) {
     cartella_temporanea cartella;
     for (const int dpi : {600, 300}) {
         for (const simbolo& s : simboli) {
@@ -242,7 +242,7 @@ TEST(stampante, pdf_letto_a_600_e_300_dpi) {
                 {
                     QPrinter printer(QPrinter::HighResolution);
                     prepara_pdf(printer, file, dpi);
-                    stampante_qt o(printer);
+                    superficie_pagine o(printer);
                     disegna_simbolo(o, s, opzioni);
                     o.EndDoc();
                     EXPECT_TRUE(o.errore().isEmpty());
@@ -257,11 +257,11 @@ TEST(stampante, pdf_letto_a_600_e_300_dpi) {
     }
 }
 
-TEST(stampante, unita_dalla_risoluzione_del_dispositivo) {
+TEST(superficie_pagine, unita_dalla_risoluzione_del_dispositivo) {
     QPrinter printer(QPrinter::HighResolution);
     cartella_temporanea cartella;
     prepara_pdf(printer, cartella.file(QStringLiteral("a4.pdf")), 600);
-    stampante_qt o(printer);
+    superficie_pagine o(printer);
     EXPECT_EQ(o.ScaleMode(), unita_twip); // the standing scale
     // Qt's A4 is 595 x 842 points, a fraction of a millimetre off 210 x 297.
     const double mm_in_twip = 1440 / 25.4;
@@ -283,22 +283,22 @@ namespace {
 // one-pixel lines over the same pixels.
 class ambiente_pdf : public ambiente_lavoro {
   public:
-    explicit ambiente_pdf(stampante_qt& documento) : o(documento) {}
-    oggetto_grafico& stampante() override { return o; }
+    explicit ambiente_pdf(superficie_pagine& documento) : o(documento) {}
+    oggetto_grafico& documento() override { return o; }
     QString stampante_non_disponibile() override { return {}; }
     QString errore_stampa() override { return o.errore(); }
     finestra_anteprima& carica_anteprima() override { std::abort(); }
     void fuoco_su_codice() override {}
-    stampante_qt& o;
+    superficie_pagine& o;
 };
 
 // A printer that draws every black box, in pixels, as one line a pixel column.
-class stampante_a_linee : public stampante_qt {
+class superficie_a_linee : public superficie_pagine {
   public:
-    using stampante_qt::stampante_qt;
+    using superficie_pagine::superficie_pagine;
     void LineBF(double x1, double y1, double x2, double y2, colore_rgb colore) override {
         if (colore != nero || ScaleMode() != unita_pixel) {
-            stampante_qt::LineBF(x1, y1, x2, y2, colore);
+            superficie_pagine::LineBF(x1, y1, x2, y2, colore);
             return;
         }
         const int c1 = al_pixel(x1), c2 = al_pixel(x2);
@@ -312,8 +312,8 @@ class stampante_a_linee : public stampante_qt {
 void foglio(const QString& file, int dpi, bool a_linee) {
     QPrinter printer(QPrinter::HighResolution);
     prepara_pdf(printer, file, dpi);
-    std::unique_ptr<stampante_qt> o = a_linee ? std::make_unique<stampante_a_linee>(printer)
-                                              : std::make_unique<stampante_qt>(printer);
+    std::unique_ptr<superficie_pagine> o = a_linee ? std::make_unique<superficie_a_linee>(printer)
+                                                   : std::make_unique<superficie_pagine>(printer);
     ambiente_pdf amb(*o);
     impostazioni_etichette imp = impostazioni_predefinite();
     imp.codice = QStringLiteral("ABC123");
@@ -325,7 +325,7 @@ void foglio(const QString& file, int dpi, bool a_linee) {
 
 } // namespace
 
-TEST(stampante, barre_in_un_riquadro_stessi_pixel_e_documento_piu_piccolo) {
+TEST(superficie_pagine, barre_in_un_riquadro_stessi_pixel_e_documento_piu_piccolo) {
     cartella_temporanea cartella;
     const QString unito = cartella.file(QStringLiteral("unito.pdf"));
     const QString diviso = cartella.file(QStringLiteral("diviso.pdf"));
@@ -349,21 +349,21 @@ TEST(stampante, barre_in_un_riquadro_stessi_pixel_e_documento_piu_piccolo) {
     EXPECT_LT(QFileInfo(unito).size() * 5, QFileInfo(diviso).size());
 }
 
-TEST(stampante, nulla_disegnato_nessun_documento) {
+TEST(superficie_pagine, nulla_disegnato_nessun_documento) {
     cartella_temporanea cartella;
     const QString file = cartella.file(QStringLiteral("vuoto.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     prepara_pdf(printer, file, 300);
-    stampante_qt o(printer);
+    superficie_pagine o(printer);
     o.EndDoc();
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(o.documento_aperto());
 }
 
-TEST(stampante, una_stampante_che_rifiuta_il_documento) {
+TEST(superficie_pagine, una_stampante_che_rifiuta_il_documento) {
     QPrinter printer(QPrinter::HighResolution);
     prepara_pdf(printer, QStringLiteral("/nonexistent-folder/x.pdf"), 300);
-    stampante_qt o(printer);
+    superficie_pagine o(printer);
     o.ScaleMode(unita_pixel);
     o.Line(10, 10, 10, 50, nero);
     o.LineBF(1, 1, 5, 5, nero);
@@ -409,14 +409,14 @@ TEST(figura, ogni_disegno_segna_la_pagina_e_lascia_la_posizione_alla_fine) {
     }
 }
 
-TEST(stampante, una_pagina_di_sole_linee_e_usata) {
+TEST(superficie_pagine, una_pagina_di_sole_linee_e_usata) {
     // Labels of bars and corner marks only, one a page from the top edge: every label on its
     // own page, none on an empty one.
     cartella_temporanea cartella;
     const QString file = cartella.file(QStringLiteral("linee.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     prepara_pdf(printer, file, 300);
-    stampante_qt o(printer);
+    superficie_pagine o(printer);
     o.ScaleMode(unita_pixel);
     for (int pagina = 0; pagina < 3; ++pagina) {
         nuova_pagina(o);
@@ -433,13 +433,13 @@ TEST(stampante, una_pagina_di_sole_linee_e_usata) {
     EXPECT_EQ(pagine_pdf(file), 3);
 }
 
-TEST(stampante, le_misure_del_testo_seguono_il_font_e_il_dispositivo) {
+TEST(superficie_pagine, le_misure_del_testo_seguono_il_font_e_il_dispositivo) {
     // The font's metrics are kept between calls: a new size, style or device measures anew.
     QBuffer a, b;
     QPdfWriter a_300(&a), b_600(&b);
     prepara_pdf(a_300, QPageSize::A4, 300);
     prepara_pdf(b_600, QPageSize::A4, 600);
-    stampante_qt o(a_300);
+    superficie_pagine o(a_300);
     o.ScaleMode(unita_pixel);
     const QString t = QStringLiteral("Etichette");
     const double h10 = o.TextHeight(t), w10 = o.TextWidth(t);

@@ -25,17 +25,17 @@ class anteprima_finta : public finestra_anteprima {
     int mostrata = 0;
 };
 
-// The job's surroundings for a test: a recording printer, a preview window made anew by each
+// The job's surroundings for a test: a recording document, a preview window made anew by each
 // preview job (with a recording picture unless the test gives a maker of its own).
 class ambiente_finto : public ambiente_lavoro {
   public:
     ambiente_finto() {
-        stampa.stampante = true;
-        stampa.ScaleMode(unita_twip);
+        documento_registrato.di_carta = true;
+        documento_registrato.ScaleMode(unita_twip);
     }
 
     bool su_anteprima() override { return anteprima_voluta; }
-    oggetto_grafico& stampante() override { return stampa; }
+    oggetto_grafico& documento() override { return documento_registrato; }
     QString stampante_non_disponibile() override { return motivo_assente; }
     QString errore_stampa() override { return motivo_rifiuto; }
     finestra_anteprima& carica_anteprima() override {
@@ -50,7 +50,7 @@ class ambiente_finto : public ambiente_lavoro {
         return static_cast<oggetto_registrato&>(anteprima->pic());
     }
 
-    oggetto_registrato stampa;
+    oggetto_registrato documento_registrato;
     bool anteprima_voluta = false; // the job goes to the preview picture
     QString motivo_assente;
     QString motivo_rifiuto;

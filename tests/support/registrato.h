@@ -59,7 +59,7 @@ class oggetto_registrato : public oggetto_grafico {
     double Height() const override { return 29700 / 25.4 * 1440 / 100; }
     double ScaleWidth() const override { return converti(210, 6, scala); }
     double ScaleHeight() const override { return converti(297, 6, scala); }
-    bool e_stampante() const override { return stampante; }
+    bool e_documento() const override { return di_carta; }
     void NewPage() override { chiamate.push_back({tipo::pagina, 0, 0, 0, 0, 0, {}, 0}); }
     void EndDoc() override { chiamate.push_back({tipo::fine_documento, 0, 0, 0, 0, 0, {}, 0}); }
 
@@ -71,7 +71,7 @@ class oggetto_registrato : public oggetto_grafico {
     }
 
     std::vector<chiamata> chiamate;
-    bool stampante = false;
+    bool di_carta = false; // a document of paper, not a picture
     carattere_font font{QStringLiteral("Prova"), 10};
 
   private:

@@ -97,11 +97,11 @@ TEST_F(anteprima, un_solo_foglio_con_le_etichette_sovrapposte) {
 }
 
 TEST_F(anteprima, la_finestra_scorre_e_si_chiude_con_un_clic) {
-    stampante_programma stampa;
+    stampante_programma stampante;
     cartella_temporanea cartella;
-    prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
+    prepara_pdf(stampante.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
     int fuoco = 0;
-    anteprima_qt video(stampa, nullptr);
+    anteprima_qt video(stampante, nullptr);
     ambiente_destinazione amb(video, [&] { ++fuoco; });
     bool mostrata = false;
     KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
@@ -139,10 +139,10 @@ TEST_F(anteprima, la_finestra_scorre_e_si_chiude_con_un_clic) {
 }
 
 TEST_F(anteprima, una_pagina_piccola_nasconde_le_barre) {
-    stampante_programma stampa;
+    stampante_programma stampante;
     cartella_temporanea cartella;
-    prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600, QPageSize::A7);
-    anteprima_qt video(stampa, nullptr);
+    prepara_pdf(stampante.printer, cartella.file(QStringLiteral("mai.pdf")), 600, QPageSize::A7);
+    anteprima_qt video(stampante, nullptr);
     ambiente_destinazione amb(video);
     KTF1STRV::modo_modale() = [&](KTF1STRV& f) {
         f.show();
@@ -164,10 +164,10 @@ namespace {
 // A4 page, with what the test does once the window is shown.
 void elenco_nella_finestra(impostazioni_etichette& imp, const std::vector<voce_elenco>* elenco,
                            const std::function<void(KTF1STRV&)>& prova) {
-    stampante_programma stampa;
+    stampante_programma stampante;
     cartella_temporanea cartella;
-    prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
-    anteprima_qt video(stampa, nullptr);
+    prepara_pdf(stampante.printer, cartella.file(QStringLiteral("mai.pdf")), 600);
+    anteprima_qt video(stampante, nullptr);
     ambiente_destinazione amb(video);
     bool mostrata = false;
     KTF1STRV::modo_modale() = [&](KTF1STRV& f) {

@@ -172,10 +172,10 @@ TEST(dialoghi_qt, nomi_degli_stili_in_italiano) {
 TEST(dialoghi_qt, font_della_finestra_ok_senza_cambiare) {
     const traduzioni_italiane italiano;
     messaggi_registrati box;
-    stampante_programma stampa;
+    stampante_programma stampante;
     dialoghi_qt dialoghi;
-    KTF0STRV w(stampa, dialoghi);
-    const carattere_font prima = stampa.bersaglio.Font();
+    KTF0STRV w(stampante, dialoghi);
+    const carattere_font prima = stampante.font.Font();
     EXPECT_FALSE(prima.Bold);
     QTimer::singleShot(0, [] {
         auto* dialogo = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
@@ -183,8 +183,8 @@ TEST(dialoghi_qt, font_della_finestra_ok_senza_cambiare) {
         dialogo->accept();
     });
     w.btn_font->click();
-    EXPECT_TRUE(stesso_font(stampa.bersaglio.Font(), prima))
-        << stampa.bersaglio.Font().Name.toStdString() << " bold " << stampa.bersaglio.Font().Bold;
+    EXPECT_TRUE(stesso_font(stampante.font.Font(), prima))
+        << stampante.font.Font().Name.toStdString() << " bold " << stampante.font.Font().Bold;
 }
 
 // The file dialog's headings show whole in Italian ("Dimensione", "Data di modifica").

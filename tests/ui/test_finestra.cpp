@@ -62,14 +62,14 @@ class finestra : public ::testing::Test {
         locale.reset();
         locale = std::make_unique<con_locale>(l);
         imposta_stile(*qApp);
-        prepara_pdf(stampa.printer, cartella.file(QStringLiteral("lavoro.pdf")), 300);
+        prepara_pdf(stampante.printer, cartella.file(QStringLiteral("lavoro.pdf")), 300);
         beep = 0;
         imposta_segnale_acustico(conta_beep);
         KTF1STRV::modo_modale() = [this](KTF1STRV& f) {
             ++anteprime;
             dimensione_anteprima = f.pic().Font().Size;
         };
-        w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+        w = std::make_unique<KTF0STRV>(stampante, dialoghi);
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -98,7 +98,7 @@ class finestra : public ::testing::Test {
     }
 
     cartella_temporanea cartella;
-    stampante_programma stampa;
+    stampante_programma stampante;
     dialoghi_finti dialoghi;
     messaggi_registrati box;
     std::unique_ptr<con_locale> locale;
@@ -589,7 +589,7 @@ TEST_F(finestra, fine_chiude_senza_controllo_con_il_messaggio_di_chiusura) {
 // With a contact address and a signature configured, the message ends with them.
 TEST_F(finestra, il_messaggio_di_chiusura_con_indirizzo_e_firma) {
     w = std::make_unique<KTF0STRV>(
-        stampa, dialoghi,
+        stampante, dialoghi,
         KTF0STRV::impostazioni_chiusura{QStringLiteral("etichette@example.org"),
                                         QStringLiteral("Il programmatore")});
     w->show();
@@ -842,20 +842,20 @@ TEST_F(finestra, font_scelto_fino_al_lavoro) {
     dialoghi.risposte = {scelto, std::nullopt};
     w->codice->setText(QStringLiteral("ABC"));
     clic(w->btn_font);
-    EXPECT_EQ(stampa.bersaglio.Font().Name, u"DejaVu Sans");
-    EXPECT_EQ(stampa.bersaglio.Font().Size, 10.5);
-    EXPECT_TRUE(stampa.bersaglio.Font().Bold);
+    EXPECT_EQ(stampante.font.Font().Name, u"DejaVu Sans");
+    EXPECT_EQ(stampante.font.Font().Size, 10.5);
+    EXPECT_TRUE(stampante.font.Font().Bold);
     // The preview takes it at 10 points, and the printer keeps 10.5.
     clic(w->ok);
     EXPECT_EQ(anteprime, 1);
     EXPECT_EQ(dimensione_anteprima, 10);
-    EXPECT_EQ(stampa.bersaglio.Font().Size, 10.5);
+    EXPECT_EQ(stampante.font.Font().Size, 10.5);
     // A second use, cancelled, keeps the first choice; the dialog opened on it.
     clic(w->btn_font);
     ASSERT_EQ(dialoghi.aperto_con.size(), 2u);
     EXPECT_EQ(dialoghi.aperto_con[1].Name, u"DejaVu Sans");
-    EXPECT_EQ(stampa.bersaglio.Font().Name, u"DejaVu Sans");
-    EXPECT_EQ(stampa.bersaglio.Font().Size, 10.5);
+    EXPECT_EQ(stampante.font.Font().Name, u"DejaVu Sans");
+    EXPECT_EQ(stampante.font.Font().Size, 10.5);
 }
 
 TEST_F(finestra, sottolineato_e_barrato_fino_alla_stampante_e_all_anteprima) {
@@ -864,8 +864,8 @@ TEST_F(finestra, sottolineato_e_barrato_fino_alla_stampante_e_all_anteprima) {
     w->codice->setText(QStringLiteral("ABC"));
     w->des->setText(QStringLiteral("Descrizione"));
     clic(w->btn_font);
-    EXPECT_TRUE(stampa.bersaglio.Font().Underline);
-    EXPECT_TRUE(stampa.bersaglio.Font().Strikethrough);
+    EXPECT_TRUE(stampante.font.Font().Underline);
+    EXPECT_TRUE(stampante.font.Font().Strikethrough);
     carattere_font in_anteprima;
     KTF1STRV::modo_modale() = [&](KTF1STRV& f) { in_anteprima = f.pic().Font(); };
     clic(w->ok);

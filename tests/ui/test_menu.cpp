@@ -94,9 +94,9 @@ class menu : public ::testing::Test {
   </Template>
 </Glabels-templates>)");
         imposta_stile(*qApp);
-        prepara_pdf(stampa.printer, cartella.file(QStringLiteral("lavoro.pdf")), 300);
+        prepara_pdf(stampante.printer, cartella.file(QStringLiteral("lavoro.pdf")), 300);
         KTF1STRV::modo_modale() = [](KTF1STRV&) {};
-        w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+        w = std::make_unique<KTF0STRV>(stampante, dialoghi);
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -139,7 +139,7 @@ class menu : public ::testing::Test {
     con_locale locale{locale_virgola()};
     con_variabile modelli{"KTP0STRV_MODELLI", cartella.file(QStringLiteral("modelli"))};
     con_variabile configurazione{"XDG_CONFIG_HOME", cartella.file(QStringLiteral("config"))};
-    stampante_programma stampa;
+    stampante_programma stampante;
     nessun_dialogo dialoghi;
     messaggi_registrati box;
     std::unique_ptr<KTF0STRV> w;
@@ -303,7 +303,7 @@ TEST_F(menu, modelli_filtrati_e_scelti) {
     EXPECT_EQ(dialoghi_aperti, 1);
     EXPECT_EQ(campi_del_foglio(),
               (std::vector<QString>{"7", "3", "38,1", "63,5", "15,15", "7,25", "0", "2,54"}));
-    EXPECT_EQ(stampa.printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(stampante.printer.pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(w->lbl_info_prima->text(), u"da 1 a 21, contando lungo le righe");
     EXPECT_TRUE(box.chiamate.empty());
     // Every filled value passes its field's check on leaving.
@@ -321,7 +321,7 @@ TEST_F(menu, modelli_filtrati_e_scelti) {
         return d.result();
     });
     w->mnu_modelli_Click();
-    EXPECT_EQ(stampa.printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(stampante.printer.pageLayout().pageSize().id(), QPageSize::Letter);
     EXPECT_EQ(w->et_o->text(), u"2");
     // Cancel changes nothing.
     const auto prima = campi_del_foglio();

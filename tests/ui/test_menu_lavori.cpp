@@ -73,9 +73,9 @@ class menu_lavori : public ::testing::Test {
     void SetUp() override {
         qputenv("XDG_CONFIG_HOME", cartella.file(QStringLiteral("config")).toUtf8());
         imposta_stile(*qApp);
-        prepara_pdf(stampa.printer, pdf, 300);
+        prepara_pdf(stampante.printer, pdf, 300);
         KTF1STRV::modo_modale() = [this](KTF1STRV&) { ++anteprime; };
-        w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+        w = std::make_unique<KTF0STRV>(stampante, dialoghi);
         w->usa_dialoghi_file(file);
         w->show();
         w->activateWindow();
@@ -103,7 +103,7 @@ class menu_lavori : public ::testing::Test {
     cartella_temporanea cartella;
     con_locale locale{locale_virgola()};
     const QString pdf = cartella.file(QStringLiteral("lavoro.pdf"));
-    stampante_programma stampa;
+    stampante_programma stampante;
     nessun_dialogo dialoghi;
     file_scelti file;
     messaggi_registrati box;
@@ -143,11 +143,11 @@ TEST_F(menu_lavori, salvate_e_riaperte_le_stesse_impostazioni) {
     w->opt_stampa->setChecked(true);
     w->copie->setText(QStringLiteral("21"));
     w->prima_etichetta->setText(QStringLiteral("4"));
-    stampa.printer.setPageSize(QPageSize(QPageSize::Letter));
-    carattere_font f = stampa.bersaglio.Font();
+    stampante.printer.setPageSize(QPageSize(QPageSize::Letter));
+    carattere_font f = stampante.font.Font();
     f.Size = 12;
     f.Italic = true;
-    stampa.bersaglio.Font(f);
+    stampante.font.Font(f);
     const QByteArray prima = stato();
     const QString titolo = w->windowTitle();
 
@@ -159,8 +159,8 @@ TEST_F(menu_lavori, salvate_e_riaperte_le_stesse_impostazioni) {
 
     // Everything back to the start, then the file opened again.
     w->Form_Load();
-    stampa.printer.setPageSize(QPageSize(QPageSize::A4));
-    stampa.bersaglio.Font(font_predefinito());
+    stampante.printer.setPageSize(QPageSize(QPageSize::A4));
+    stampante.font.Font(font_predefinito());
     ASSERT_NE(stato(), prima);
     file.da_aprire = file.da_salvare;
     w->mnu_apri->trigger();
@@ -168,9 +168,9 @@ TEST_F(menu_lavori, salvate_e_riaperte_le_stesse_impostazioni) {
     EXPECT_EQ(stato(), prima);
     EXPECT_EQ(w->codice->text(), u"4006381333931");
     EXPECT_TRUE(w->xf_des->isVisible());
-    EXPECT_EQ(stampa.printer.pageLayout().pageSize().id(), QPageSize::Letter);
-    EXPECT_EQ(stampa.bersaglio.Font().Size, 12);
-    EXPECT_TRUE(stampa.bersaglio.Font().Italic);
+    EXPECT_EQ(stampante.printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(stampante.font.Font().Size, 12);
+    EXPECT_TRUE(stampante.font.Font().Italic);
     EXPECT_EQ(w->windowTitle(), titolo + QStringLiteral(" - latte.ini"));
 }
 
@@ -387,13 +387,13 @@ TEST_F(menu_lavori, modulo_sui_punti_dalla_casella_al_lavoro) {
     EXPECT_TRUE(w->impostazioni().modulo_sui_punti);
 
     // Another printer, another resolution: the label follows it, and its longer text fits too.
-    prepara_pdf(stampa.printer, pdf, 1200);
+    prepara_pdf(stampante.printer, pdf, 1200);
     w->btn_printer->click();
     EXPECT_EQ(w->lbl_modulo_effettivo->text(), testo_modulo_effettivo(0.19, 1200));
     EXPECT_LE(fm.horizontalAdvance(w->lbl_modulo_effettivo->text()),
               w->lbl_modulo_effettivo->contentsRect().width())
         << w->lbl_modulo_effettivo->text().toStdString();
-    prepara_pdf(stampa.printer, pdf, 300);
+    prepara_pdf(stampante.printer, pdf, 300);
     w->btn_printer->click();
 
     // The job puts every narrow element on 2 dots, every wide one on 6.
@@ -564,7 +564,7 @@ TEST_F(menu_lavori, file_recenti_fra_due_avvii) {
 
     // The next start shows the same list.
     const QStringList prima = recenti_nel_menu(*w);
-    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    w = std::make_unique<KTF0STRV>(stampante, dialoghi);
     EXPECT_EQ(recenti_nel_menu(*w), prima);
 
     // A file removed since: its message, and it is no longer listed.
@@ -591,7 +591,7 @@ TEST_F(menu_lavori, predefinite_dell_utente_fra_due_avvii) {
     EXPECT_EQ(w->barra_stato->lbl_esito->text(),
               u"Impostazioni predefinite salvate: la finestra partirà da queste");
 
-    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    w = std::make_unique<KTF0STRV>(stampante, dialoghi);
     EXPECT_TRUE(box.chiamate.empty()) << ultimo_messaggio().toStdString();
     EXPECT_EQ(w->copie->text(), u"7");
     EXPECT_EQ(w->a_e->text(), u"30");
@@ -604,7 +604,7 @@ TEST_F(menu_lavori, predefinite_dell_utente_fra_due_avvii) {
     ASSERT_EQ(box.chiamate.size(), 1u);
     EXPECT_EQ(ultimo_messaggio(), u"Numero copie per codice non ammesso");
     box.chiamate.clear();
-    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    w = std::make_unique<KTF0STRV>(stampante, dialoghi);
     EXPECT_EQ(w->copie->text(), u"7");
 
     w->codice->setText(QStringLiteral("XYZ"));
@@ -627,7 +627,7 @@ TEST_F(menu_lavori, predefinite_dell_utente_fra_due_avvii) {
     EXPECT_EQ(w->codice->text(), u"XYZ");
     w->codice->clear();
     EXPECT_EQ(stato(), progettate);
-    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    w = std::make_unique<KTF0STRV>(stampante, dialoghi);
     EXPECT_EQ(stato(), progettate);
 }
 
@@ -669,7 +669,7 @@ TEST_F(menu_lavori, file_delle_impostazioni_troppo_grande_lasciato_com_e) {
     const QByteArray grande = "[finestra]\n; " + QByteArray(2 * 1048576, 'x') + '\n';
     ASSERT_TRUE(QDir().mkpath(QFileInfo(conf).absolutePath()));
     metti_file(conf, grande);
-    w = std::make_unique<KTF0STRV>(stampa, dialoghi);
+    w = std::make_unique<KTF0STRV>(stampante, dialoghi);
     EXPECT_TRUE(w->barra_stato->lbl_esito->text().contains(u"il file supera il limite di 1 MB"))
         << w->barra_stato->lbl_esito->text().toStdString();
     EXPECT_EQ(w->copie->text(), u"3");

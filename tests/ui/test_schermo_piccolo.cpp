@@ -33,11 +33,11 @@ TEST(KTP_SCHERMO, la_finestra_sta_nello_schermo_e_ogni_controllo_si_raggiunge) {
     con_locale locale{locale_virgola()};
     imposta_stile(*qApp);
     cartella_temporanea cartella;
-    stampante_programma stampa;
-    prepara_pdf(stampa.printer, cartella.file(QStringLiteral("mai.pdf")), 300);
+    stampante_programma stampante;
+    prepara_pdf(stampante.printer, cartella.file(QStringLiteral("mai.pdf")), 300);
     nessun_dialogo dialoghi;
     messaggi_registrati box;
-    KTF0STRV w(stampa, dialoghi);
+    KTF0STRV w(stampante, dialoghi);
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

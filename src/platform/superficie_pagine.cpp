@@ -1,24 +1,24 @@
-#include "stampante.h"
+#include "superficie_pagine.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 
-stampante_qt::stampante_qt(QPagedPaintDevice& d) : pagine(&d) {
+superficie_pagine::superficie_pagine(QPagedPaintDevice& d) : pagine(&d) {
     if (QPrinter* p = come_printer()) p->setFullPage(true);
 }
 
-stampante_qt::stampante_qt() = default;
+superficie_pagine::superficie_pagine() = default;
 
-stampante_qt::~stampante_qt() {
+superficie_pagine::~superficie_pagine() {
     if (pittore_qt.isActive()) pittore_qt.end();
 }
 
-QPrinter* stampante_qt::come_printer() const {
+QPrinter* superficie_pagine::come_printer() const {
     return dynamic_cast<QPrinter*>(pagine);
 }
 
-void stampante_qt::usa_dispositivo(QPagedPaintDevice* d) {
+void superficie_pagine::usa_dispositivo(QPagedPaintDevice* d) {
     if (pittore_qt.isActive()) EndDoc();
     pagine = d;
     dispositivo_cambiato();
@@ -27,16 +27,16 @@ void stampante_qt::usa_dispositivo(QPagedPaintDevice* d) {
     if (QPrinter* p = come_printer()) p->setFullPage(true);
 }
 
-double stampante_qt::dpi_x() const {
+double superficie_pagine::dpi_x() const {
     if (pittore_qt.isActive()) return dpi_documento_x;
     return pagine ? pagine->logicalDpiX() : 72;
 }
-double stampante_qt::dpi_y() const {
+double superficie_pagine::dpi_y() const {
     if (pittore_qt.isActive()) return dpi_documento_y;
     return pagine ? pagine->logicalDpiY() : 72;
 }
 
-QPainter* stampante_qt::pittore() {
+QPainter* superficie_pagine::pittore() {
     if (pittore_qt.isActive()) return &pittore_qt;
     if (rifiutato || !pagine) return nullptr;
     motivo_errore.clear();
@@ -62,13 +62,13 @@ QPainter* stampante_qt::pittore() {
     return &pittore_qt;
 }
 
-QSizeF stampante_qt::pixel_superficie() const {
+QSizeF superficie_pagine::pixel_superficie() const {
     if (QPrinter* p = come_printer()) return p->paperRect(QPrinter::DevicePixel).size();
     if (!pagine) return {};
     return pagine->pageLayout().fullRectPixels(int(pagine->logicalDpiX())).size();
 }
 
-void stampante_qt::NewPage() {
+void superficie_pagine::NewPage() {
     if (QPainter* p = pittore(); p && !pagine->newPage()) {
         rifiutato = true;
         QPrinter* printer = come_printer();
@@ -77,7 +77,7 @@ void stampante_qt::NewPage() {
     }
 }
 
-void stampante_qt::EndDoc() {
+void superficie_pagine::EndDoc() {
     if (pittore_qt.isActive()) completo = pittore_qt.end() && !rifiutato;
     // The next document starts afresh, whatever happened to this one.
     rifiutato = false;

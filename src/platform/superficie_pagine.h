@@ -12,20 +12,20 @@
 // margins say whatever unprintable border the driver declares. Its device pixel is the
 // document's dot; its standing scale is twips. The document begins with the first drawing and
 // ends with EndDoc.
-class stampante_qt : public superficie_qpainter {
+class superficie_pagine : public superficie_qpainter {
   public:
     // The device is not owned; it must outlive its use here.
-    explicit stampante_qt(QPagedPaintDevice& dispositivo);
+    explicit superficie_pagine(QPagedPaintDevice& dispositivo);
     // With no device yet: usa_dispositivo gives it one before it is drawn on.
-    stampante_qt();
-    ~stampante_qt() override;
-    stampante_qt(const stampante_qt&) = delete;
-    stampante_qt& operator=(const stampante_qt&) = delete;
+    superficie_pagine();
+    ~superficie_pagine() override;
+    superficie_pagine(const superficie_pagine&) = delete;
+    superficie_pagine& operator=(const superficie_pagine&) = delete;
 
     // The device of the next document; an open document is ended first.
     void usa_dispositivo(QPagedPaintDevice* dispositivo);
 
-    bool e_stampante() const override { return true; }
+    bool e_documento() const override { return true; }
     void NewPage() override;
     void EndDoc() override;
 
