@@ -12,6 +12,7 @@
 
 #include "pdf/superficie_pdf.h"
 #include "platform/verifica.h"
+#include "support/scrittore_qt.h"
 
 #include <benchmark/benchmark.h>
 

@@ -64,12 +64,40 @@ etichette_stampate() {
   cat "$cartella/etichette.txt"
 }
 
+# Runs the command in an X server of its own, on a display number the server itself chose as
+# free (two runs at once never share one, as xvfb-run -a's guess can make them).
+in_xvfb() { # screen (WxHxD), command...
+  local schermo=$1 numero x rc=0
+  shift
+  numero=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$schermo" -nolisten tcp 3>"$numero" 2>/dev/null &
+  x=$!
+  # The number is written once the server takes connections.
+  for _ in $(seq 1 2400); do
+    [ -s "$numero" ] && break
+    kill -0 "$x" 2>/dev/null || break
+    sleep 0.05
+  done
+  local n
+  n=$(tr -dc 0-9 <"$numero")
+  rm -f "$numero"
+  if [ -z "$n" ]; then
+    echo "schermate.sh: Xvfb did not start" >&2
+    kill "$x" 2>/dev/null || true
+    return 1
+  fi
+  DISPLAY=":$n" "$@" || rc=$?
+  kill "$x" 2>/dev/null || true
+  wait "$x" 2>/dev/null || true
+  return $rc
+}
+
 if [ -z "${DISPLAY:-}" ] || [ "${KTP_XVFB_INTERNO:-}" != 1 ]; then
   export KTP_XVFB_INTERNO=1
-  KTP_GESTORE= xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$uscita" "$programma"
+  KTP_GESTORE= in_xvfb 1280x1024x24 "$0" "$uscita" "$programma"
   mkdir -p "$uscita/1024x600" "$uscita/1024x600-scala-1.25"
-  KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" "$uscita/1024x600" "$programma"
-  QT_SCALE_FACTOR=1.25 KTP_GESTORE=openbox xvfb-run -a -s "-screen 0 1024x600x24" "$0" \
+  KTP_GESTORE=openbox in_xvfb 1024x600x24 "$0" "$uscita/1024x600" "$programma"
+  QT_SCALE_FACTOR=1.25 KTP_GESTORE=openbox in_xvfb 1024x600x24 "$0" \
     "$uscita/1024x600-scala-1.25" "$programma"
   etichette_stampate "$uscita/etichette"
   exit 0
@@ -242,6 +270,12 @@ avvia
 attiva_principale
 if [ -n "$gestore" ]; then
   nello_schermo "$principale" "main window"
+  # Put outside the screen as a window manager may put it (its own placement, a request it
+  # applies late), twice at the same place: the window comes back inside each time.
+  for volta in 1 2; do
+    xdotool windowmove "$principale" -40 -30
+    nello_schermo "$principale" "main window moved outside ($volta)"
+  done
   # Too wide for the label: the question, answered No (its default button).
   xdotool type 'abc1234567'
   xdotool key alt+k

@@ -1,7 +1,6 @@
 #include "superficie_pagine.h"
 
 #include <QPageLayout>
-#include <QPdfWriter>
 #include <QPrinter>
 
 superficie_pagine::superficie_pagine(QPagedPaintDevice& d) : pagine(&d) {
@@ -90,16 +89,10 @@ void pagina_intera(QPagedPaintDevice& d, const QPageSize& pagina) {
 }
 } // namespace
 
-void prepara_pdf(QPdfWriter& scrittore, const QPageSize& pagina, int dpi) {
-    scrittore.setResolution(dpi);
-    pagina_intera(scrittore, pagina);
-    scrittore.setCreator(QStringLiteral("ktp0strv"));
-}
-
-void prepara_pdf(QPrinter& stampante, const QString& file, int dpi, const QPageSize& pagina) {
-    stampante.setOutputFormat(QPrinter::PdfFormat);
-    stampante.setOutputFileName(file);
-    stampante.setResolution(dpi);
-    pagina_intera(stampante, pagina);
-    stampante.setFullPage(true);
+void prepara_pdf(QPrinter& printer, const QString& file, int dpi, const QPageSize& pagina) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setResolution(dpi);
+    pagina_intera(printer, pagina);
+    printer.setFullPage(true);
 }

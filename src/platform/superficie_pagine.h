@@ -4,7 +4,6 @@
 
 #include <QPageSize>
 #include <QPagedPaintDevice>
-#include <QPdfWriter>
 #include <QPrinter>
 
 // A paged document as a drawing target: Qt's printer or a PDF writer. Its origin is the
@@ -60,8 +59,7 @@ class superficie_pagine : public superficie_qpainter {
     QString motivo_errore;
 };
 
-// A PDF at a resolution and page size of our choosing, the page all of it: written by Qt's PDF
-// writer onto a device, or by a printer into a file (the print dialog's "print to file").
-void prepara_pdf(QPdfWriter& scrittore, const QPageSize& pagina, int dpi);
-void prepara_pdf(QPrinter& stampante, const QString& file, int dpi,
+// A PDF at a resolution and page size of our choosing, the page all of it, written by a
+// printer into a file (the print dialog's "print to file").
+void prepara_pdf(QPrinter& printer, const QString& file, int dpi,
                  const QPageSize& pagina = QPageSize(QPageSize::A4));

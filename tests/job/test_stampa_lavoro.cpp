@@ -29,6 +29,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <ostream>
 
 TEST(stampa_lavoro, fogli_di_etichette_sulla_coda_pdf) {
     SALTA_SENZA_CUPS_PRIVATO();
@@ -400,6 +401,13 @@ struct caso_anteprima {
     int dpi;               // the printer's, whose dots the module is on
     const char* messaggio; // the one message of the job; nullptr: none
 };
+
+// A case as gtest names it in its output: the queue, the template, the picture.
+void PrintTo(const caso_anteprima& c, std::ostream* os) {
+    *os << c.coda << ", " << (c.modello ? c.modello : "no template") << ", " << c.mm.width()
+        << " x " << c.mm.height() << " mm" << (c.girata ? " turned" : "") << ", " << c.dpi
+        << " dpi";
+}
 
 class anteprima_su_etichette : public ::testing::TestWithParam<caso_anteprima> {};
 

@@ -6,6 +6,7 @@
 #include "support/ambiente_finto.h"
 #include "support/finti.h"
 #include "support/pdf.h"
+#include "support/scrittore_qt.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "support/decodifica.h"
 #include "support/finti.h"
 #include "support/pdf.h"
+#include "support/scrittore_qt.h"
 
 #include <gtest/gtest.h>
 

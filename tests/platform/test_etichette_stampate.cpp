@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <ostream>
+
 namespace {
 
 // A picture as rows of '#' (black) and '.' (white).
@@ -28,6 +30,11 @@ struct caso_zpl {
     QByteArray zpl;
     QStringList attese; // the rows of the one label
 };
+
+// A case as gtest names it in its output: its note.
+void PrintTo(const caso_zpl& c, std::ostream* os) {
+    *os << c.nota;
+}
 
 class grafica_zpl : public ::testing::TestWithParam<caso_zpl> {};
 

@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <ostream>
+
 namespace {
 
 // The queues of the tests' scheduler as they describe themselves (names from media-supported).
@@ -49,6 +51,12 @@ struct caso_carta {
     bool girata;
     const char* messaggio; // part of what is said (or of the refusal)
 };
+
+// A case as gtest names it in its output: its note, the queue and its dots.
+void PrintTo(const caso_carta& c, std::ostream* os) {
+    *os << c.nota << " (" << (c.coda ? c.coda->nome.toStdString() : std::string("no queue")) << ", "
+        << c.dpi << " dpi)";
+}
 
 class carta_del_lavoro : public ::testing::TestWithParam<caso_carta> {};
 

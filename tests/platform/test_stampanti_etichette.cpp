@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -35,6 +36,12 @@ struct caso {
     cattura come;
     etichette_lette (*decodifica)(const QByteArray&);
 };
+
+// A case as gtest names it in its output: the queue, its dots and the media.
+void PrintTo(const caso& c, std::ostream* os) {
+    *os << c.coda << ", " << c.dpi << " dpi, " << c.mm.width() << " x " << c.mm.height() << " mm, "
+        << c.supporto << (c.come == cattura::lprint ? ", via LPrint" : "");
+}
 
 // The port the LPrint printer's device connects to (scripts/lprint.sh); 0 when the LPrint
 // server is not there.
@@ -263,6 +270,13 @@ struct caso_stampa {
     int modulo;           // dots a module, as the program says
     const char* immagine; // saved for a person to look at
 };
+
+// A case as gtest names it in its output: the queue, the options, the label in dots.
+void PrintTo(const caso_stampa& c, std::ostream* os) {
+    *os << c.coda << ' ' << c.opzioni.join(u' ').toStdString() << ", " << c.punti.width() << " x "
+        << c.punti.height() << " dots" << (c.girata ? ", turned" : "") << ", " << c.modulo
+        << " dots a module";
+}
 
 class stampa_su_etichette : public ::testing::TestWithParam<caso_stampa> {};
 

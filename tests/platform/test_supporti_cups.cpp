@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -43,6 +44,11 @@ struct caso_coda {
     QByteArray ppd;
     bool etichette, rotolo;
 };
+
+// A case as gtest names it in its output: its note.
+void PrintTo(const caso_coda& c, std::ostream* os) {
+    *os << c.nota;
+}
 
 class tipo_di_coda : public ::testing::TestWithParam<caso_coda> {};
 

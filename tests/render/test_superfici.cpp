@@ -8,6 +8,7 @@
 #include "support/barre_di_prima.h"
 #include "support/decodifica.h"
 #include "support/pdf.h"
+#include "support/scrittore_qt.h"
 #include "support/simbolo.h"
 
 #include <gtest/gtest.h>
