@@ -6,11 +6,13 @@
 
 #include <cstddef>
 
-// Every setting described once, in the window's Tab order: where it lives, its job-file section
-// and key, its form, its length limit, its default, the command-line option that sets it and
-// the message that refuses it. The command line's options, the job files' keys, the window's
-// limits and defaults and the fields' checks are all made from this table; a new setting is
-// one more row.
+// Every setting described once, in the window's Tab order (the rows below its designed controls
+// in the order they were added; the window goes through those row by row): where it lives, its
+// job-file section and key, its form, its length limit, its default, the command-line option
+// that sets it, the message that refuses it and its field in the window. The command line's
+// options, the job files' keys, the window's fields (made, read, written, checked, in the Tab
+// order), their limits and defaults and the fields' checks are all made from this table; a new
+// setting is one more row.
 
 enum class genere_impostazione {
     testo,
@@ -32,6 +34,19 @@ enum class controllo_impostazione {
     prima_etichetta, // from 1 to the labels of a sheet
     funzione,        // the row's own check of its text (a QR level, a Data Matrix size)
 };
+
+// The kind of field a setting has in the window (the window makes the control of that kind).
+enum class campo_finestra {
+    nessuno, // none of its own (the printer, the paper, the font: the window's buttons)
+    casella, // a text box
+    spunta,  // a check box
+    lista,   // the coding types' list
+    opzioni, // two option buttons, one of them chosen (prima_opzione, seconda_opzione)
+};
+
+// Where a field of the rows below the designed controls lies in its row: at the left (its
+// caption in the designed captions' column), or at the right (in the designed fields' column).
+enum class colonna_finestra { sinistra, destra };
 
 struct voce_impostazione {
     const char* sezione;
@@ -68,6 +83,17 @@ struct voce_impostazione {
     // when a value is given for it (an option, a job file, the window), so the destination's
     // default no longer applies.
     bool impostazioni_etichette::*scelto = nullptr;
+    // Two option buttons: the flag of each, in the window's order.
+    bool impostazioni_etichette::*prima_opzione = nullptr;
+    bool impostazioni_etichette::*seconda_opzione = nullptr;
+
+    // The window's field: its kind; its row below the designed controls, from 1 (0: a designed
+    // control, whose place is the window's table of designed places), the place in that row
+    // and the caption, with its access key.
+    campo_finestra campo = campo_finestra::nessuno;
+    int riga = 0;
+    colonna_finestra colonna = colonna_finestra::sinistra;
+    const char* didascalia = nullptr;
 
     // The table's rows are written with these.
     constexpr voce_impostazione con_opzione(const char* nome, const char* v, const char* d) const {
@@ -108,14 +134,36 @@ struct voce_impostazione {
         r.scelto = s;
         return r;
     }
+    // A designed control of the window; in a row below them.
+    constexpr voce_impostazione in_finestra(campo_finestra c) const {
+        voce_impostazione r = *this;
+        r.campo = c;
+        return r;
+    }
+    constexpr voce_impostazione
+    nella_riga(campo_finestra c, int n, const char* testo_didascalia,
+               colonna_finestra dove = colonna_finestra::sinistra) const {
+        voce_impostazione r = in_finestra(c);
+        r.riga = n;
+        r.didascalia = testo_didascalia;
+        r.colonna = dove;
+        return r;
+    }
     bool ha_opzione() const { return opzione != nullptr; }
     int limite_nel_file() const { return limite_file > 0 ? limite_file : limite; }
 };
 
-inline constexpr std::size_t numero_voci_impostazioni = 43;
-extern const voce_impostazione voci_impostazioni[numero_voci_impostazioni];
+// The table's rows, as many as it is written with (checked as it is compiled).
+struct tabella_impostazioni {
+    const voce_impostazione* inizio;
+    const voce_impostazione* fine;
+    const voce_impostazione* begin() const { return inizio; }
+    const voce_impostazione* end() const { return fine; }
+    std::size_t size() const { return std::size_t(fine - inizio); }
+};
+extern const tabella_impostazioni voci_impostazioni;
 
-// The row of a setting held as text, of its job-file key, of its option; nullptr when none.
+// The row of a setting held as text, of its job-file key; nullptr when none.
 const voce_impostazione* voce_del_campo(QString impostazioni_etichette::*campo);
 const voce_impostazione* voce_della_chiave(QStringView sezione, QStringView chiave);
 

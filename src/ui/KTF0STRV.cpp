@@ -14,6 +14,7 @@
 #include "platform/invio_cups.h"
 #include "platform/schermo.h"
 #include "platform/scrittura_file.h"
+#include "platform/stampa_di_prova.h"
 #include "servizi/applicazione.h"
 #include "sessione/sessione.h"
 
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -228,16 +230,17 @@ constexpr int a_sinistra = 0;
 constexpr int centrata = 1;
 constexpr int leggero = 2;
 
-// One control of the window: where it lies (in twips, in its frame or on the sheet), its
-// caption, its place in the Tab order (0: it takes no focus). A text box's length limit is its
-// setting's, from the settings' table.
+// One designed control of the window: where it lies (in twips, in its frame or on the sheet),
+// its caption, and the setting it shows, by its job-file key (nullptr: a control of the
+// window's own). The rows are in the Tab order: every control that takes the focus is a stop.
+// A text box's length limit is its setting's, from the settings' table.
 struct riga_controllo {
     membro_controllo controllo;
     QGroupBox* KTF0STRV::*genitore; // nullptr: the sheet
     const char* testo;
     int sinistra, alto, larghezza, altezza;
-    int tab;
     int aspetto;
+    const char* voce = nullptr;
 };
 
 // The sheet of the designed controls (7365 x 6060 twips) with the new rows below them, one
@@ -245,16 +248,15 @@ struct riga_controllo {
 constexpr int larghezza_progetto = 7365;
 constexpr int alto_nuova_riga = 6135;
 constexpr int passo_riga = 345;
-constexpr int righe_nuove = 4;
-constexpr int alto_seconda_riga = alto_nuova_riga + passo_riga;
-constexpr int alto_terza_riga = alto_nuova_riga + 2 * passo_riga;
-constexpr int alto_quarta_riga = alto_nuova_riga + 3 * passo_riga;
+// The top of the new row n, from 1.
+constexpr int alto_riga(int n) {
+    return alto_nuova_riga + (n - 1) * passo_riga;
+}
 
-// The new row a control's designed top lies in; -1 for the designed controls above them.
+// The new row a control's designed top lies in, from 0; -1 for the designed controls above
+// them.
 int riga_nuova(int alto) {
-    return alto < alto_nuova_riga
-               ? -1
-               : std::min((alto - alto_nuova_riga) / passo_riga, righe_nuove - 1);
+    return alto < alto_nuova_riga ? -1 : (alto - alto_nuova_riga) / passo_riga;
 }
 
 // A control's top on the sheet (twips): a new row's goes up by the hidden rows above it.
@@ -268,6 +270,40 @@ int alto_disposto(int alto, const std::vector<bool>& mostrate) {
 // The sheet's height (twips): the designed controls and the new rows shown.
 int altezza_foglio(const std::vector<bool>& mostrate) {
     return alto_nuova_riga + int(std::count(mostrate.begin(), mostrate.end(), true)) * passo_riga;
+}
+
+// A control of the window's own in a row below the designed controls, beside the fields of
+// that row: what the window says of them.
+struct controllo_in_riga {
+    QLabel* KTF0STRV::*membro;
+    int riga;
+    int sinistra, larghezza;
+    int aspetto;
+};
+
+// The places of the new rows' fields, as the designed controls' columns have them: a caption
+// where the designed captions are and its box where the designed fields are, or both in the
+// column of the fields; a check box with its caption in its own text.
+struct posto_in_riga {
+    int sinistra, larghezza, aspetto;
+};
+constexpr posto_in_riga didascalia_a_sinistra{45, 3120, centrata};
+constexpr posto_in_riga casella_a_sinistra{3195, 600, centrata};
+constexpr posto_in_riga didascalia_a_destra{3195, 3480, centrata};
+constexpr posto_in_riga casella_a_destra{6705, 600, centrata};
+constexpr posto_in_riga spunta_a_sinistra{45, 3120, a_sinistra};
+constexpr posto_in_riga spunta_a_destra{3195, 4155, a_sinistra};
+// A caption or a check box lies a little lower than a box, their texts on one line.
+constexpr int scosta_testo = 45;
+constexpr int altezza_testo = 195;
+constexpr int altezza_casella = 285;
+
+// The row of the settings' table whose job-file key is chiave; a designed row that names none
+// is the program's mistake.
+const voce_impostazione& voce_di(const char* chiave) {
+    for (const voce_impostazione& v : voci_impostazioni)
+        if (std::strcmp(v.chiave, chiave) == 0) return v;
+    qFatal("nessuna impostazione %s per un controllo della finestra", chiave);
 }
 
 // One command of the menu: the bar's menu it goes in (none: an entry of the bar itself), its
@@ -296,145 +332,130 @@ void metti_testo(QLineEdit& casella, const QString& testo) {
     casella.setText(testo);
 }
 
+// A control's caption, alignment and weight; a label with an access key becomes the buddy of
+// the control made next (in_attesa).
+void prepara(QWidget* w, const QString& testo, int aspetto, QLabel*& in_attesa) {
+    if (in_attesa) in_attesa->setBuddy(w);
+    in_attesa = nullptr;
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(testo);
+        l->setAlignment(((aspetto & centrata) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                        Qt::AlignVCenter);
+        if (testo.contains(u'&')) in_attesa = l;
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setAlignment(Qt::AlignCenter);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setText(testo);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        g->setTitle(testo);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setEditable(false);
+    }
+    if (aspetto & leggero) w->setFont(font_finestra(false));
+}
+
 } // namespace
 
 void KTF0STRV::crea_controlli() {
     using K = KTF0STRV;
     const riga_controllo righe[] = {
-        {frm_etichette, nullptr, "", 0, 0, 7350, 2085, 0, a_sinistra},
-        {lbl_dim_e, &K::frm_etichette, "Dimensione di un'etichetta:", 90, 720, 2625, 195, 0,
+        {frm_etichette, nullptr, "", 0, 0, 7350, 2085, a_sinistra},
+        {lbl_dim_e, &K::frm_etichette, "Dimensione di un'etichetta:", 90, 720, 2625, 195,
          a_sinistra},
         {lbl_et_v, &K::frm_etichette, "&Numero delle etichette in verticale (righe) per foglio", 90,
-         180, 6360, 195, 0, a_sinistra},
-        {et_v, &K::frm_etichette, "", 6705, 135, 600, 285, 1, centrata},
+         180, 6360, 195, a_sinistra},
+        {et_v, &K::frm_etichette, "", 6705, 135, 600, 285, centrata, "righe"},
         {lbl_et_o, &K::frm_etichette, "N&umero delle etichette in orizzontale (colonne) per foglio",
-         90, 450, 6360, 195, 0, a_sinistra},
-        {et_o, &K::frm_etichette, "", 6705, 405, 600, 285, 2, centrata},
-        {lbl_a_e, &K::frm_etichette, "&Altezza (mm)", 3375, 720, 1185, 195, 0, centrata},
-        {a_e, &K::frm_etichette, "", 4590, 675, 600, 285, 3, centrata},
-        {lbl_l_e, &K::frm_etichette, "&Larghezza (mm)", 5220, 720, 1410, 195, 0, centrata},
-        {l_e, &K::frm_etichette, "", 6705, 675, 600, 285, 4, centrata},
+         90, 450, 6360, 195, a_sinistra},
+        {et_o, &K::frm_etichette, "", 6705, 405, 600, 285, centrata, "colonne"},
+        {lbl_a_e, &K::frm_etichette, "&Altezza (mm)", 3375, 720, 1185, 195, centrata},
+        {a_e, &K::frm_etichette, "", 4590, 675, 600, 285, centrata, "altezza-etichetta"},
+        {lbl_l_e, &K::frm_etichette, "&Larghezza (mm)", 5220, 720, 1410, 195, centrata},
+        {l_e, &K::frm_etichette, "", 6705, 675, 600, 285, centrata, "larghezza-etichetta"},
         {lbl_d_alto, &K::frm_etichette,
          "Distanza della prima riga di etichette dal bordo sup&eriore del foglio (mm)", 90, 990,
-         6360, 195, 0, a_sinistra},
-        {d_alto, &K::frm_etichette, "", 6705, 945, 600, 285, 5, centrata},
+         6360, 195, a_sinistra},
+        {d_alto, &K::frm_etichette, "", 6705, 945, 600, 285, centrata, "margine-alto"},
         {lbl_d_sinistra, &K::frm_etichette,
          "Distanza della prima colonna di etichette dal bordo &sinistro del foglio (mm)", 90, 1260,
-         6360, 195, 0, a_sinistra},
-        {d_sinistra, &K::frm_etichette, "", 6705, 1215, 600, 285, 6, centrata},
+         6360, 195, a_sinistra},
+        {d_sinistra, &K::frm_etichette, "", 6705, 1215, 600, 285, centrata, "margine-sinistro"},
         {lnl_d_e_v, &K::frm_etichette, "Distanza fra un'etichetta e l'altra in &verticale (riga)",
-         90, 1530, 6360, 195, 0, a_sinistra},
-        {d_e_v, &K::frm_etichette, "", 6705, 1485, 600, 285, 7, centrata},
+         90, 1530, 6360, 195, a_sinistra},
+        {d_e_v, &K::frm_etichette, "", 6705, 1485, 600, 285, centrata, "distanza-verticale"},
         {lbl_d_e_o, &K::frm_etichette,
-         "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 90, 1800, 6360, 195, 0,
+         "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 90, 1800, 6360, 195,
          a_sinistra},
-        {d_e_o, &K::frm_etichette, "", 6705, 1755, 600, 285, 8, centrata},
+        {d_e_o, &K::frm_etichette, "", 6705, 1755, 600, 285, centrata, "distanza-orizzontale"},
 
-        {lbl_cbo_tipo, nullptr, "Tipo di codifica del Cod.a Barre", 45, 2205, 3120, 195, 0,
+        {lbl_cbo_tipo, nullptr, "Tipo di codifica del Cod.a Barre", 45, 2205, 3120, 195, centrata},
+        {cbo_tipo, nullptr, "", 3195, 2160, 4155, 315, a_sinistra, "tipo"},
+        {lbl_larghezza_barre, nullptr, "Larghezza barre strette/Modulo(mm)", 45, 2565, 3120, 195,
          centrata},
-        {cbo_tipo, nullptr, "", 3195, 2160, 4155, 315, 9, a_sinistra},
-        {lbl_larghezza_barre, nullptr, "Larghezza barre strette/Modulo(mm)", 45, 2565, 3120, 195, 0,
-         centrata},
-        {larghezza_barre, nullptr, "", 3195, 2520, 600, 285, 10, centrata},
-        {lbl_altezza_barre, nullptr, "Altezza barre(mm)", 3825, 2565, 1545, 195, 0, centrata},
-        {altezza_barre, nullptr, "", 5400, 2520, 600, 285, 11, centrata},
-        {chk_angoli_etichetta, nullptr, "Angoli etich.", 6075, 2520, 1230, 285, 12, leggero},
-        {chk_stampa_cc, nullptr, "Stampa anche il codice in chiaro", 45, 2880, 3120, 195, 13,
+        {larghezza_barre, nullptr, "", 3195, 2520, 600, 285, centrata, "modulo"},
+        {lbl_altezza_barre, nullptr, "Altezza barre(mm)", 3825, 2565, 1545, 195, centrata},
+        {altezza_barre, nullptr, "", 5400, 2520, 600, 285, centrata, "altezza-barre"},
+        {chk_angoli_etichetta, nullptr, "Angoli etich.", 6075, 2520, 1230, 285, leggero, "angoli"},
+        {chk_stampa_cc, nullptr, "Stampa anche il codice in chiaro", 45, 2880, 3120, 195,
+         a_sinistra, "codice-in-chiaro"},
+        {frm_zona_codice, nullptr, "Il codice in chiaro viene esposto:", 3195, 2880, 4155, 555,
          a_sinistra},
-        {frm_zona_codice, nullptr, "Il codice in chiaro viene esposto:", 3195, 2880, 4155, 555, 0,
-         a_sinistra},
-        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, 14, a_sinistra},
-        {opt_cc_entro, &K::frm_zona_codice, "Entro le barre, in basso", 1800, 270, 2310, 195, 15,
-         a_sinistra},
-        {chk_stampa_codifica, nullptr, "Stampa anche codifica (font/2)", 45, 3150, 3120, 195, 16,
-         a_sinistra},
-        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, 0, centrata},
-        {codice, nullptr, "", 3195, 3465, 4155, 285, 17, centrata},
-        {lbl_info_codice, nullptr, "", 3240, 3780, 3480, 195, 0, centrata},
+        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, a_sinistra,
+         "posizione-codice"},
+        {opt_cc_entro, &K::frm_zona_codice, "Entro le barre, in basso", 1800, 270, 2310, 195,
+         a_sinistra, "posizione-codice"},
+        {chk_stampa_codifica, nullptr, "Stampa anche codifica (font/2)", 45, 3150, 3120, 195,
+         a_sinistra, "didascalia"},
+        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, centrata},
+        {codice, nullptr, "", 3195, 3465, 4155, 285, centrata, "codice"},
+        {lbl_info_codice, nullptr, "", 3240, 3780, 3480, 195, centrata},
 
-        {lbl_xf, nullptr, "Font x", 6795, 3825, 555, 195, 0, centrata},
-        {lbl_des, nullptr, "Descrizione (sotto al cod.barre)", 45, 4095, 3120, 195, 0, centrata},
-        {des, nullptr, "", 3195, 4050, 3525, 285, 18, centrata},
-        {xf_des, nullptr, "", 6795, 4050, 555, 285, 19, centrata},
-        {lbl_varie, nullptr, "Varie (in fondo all'etichetta)", 45, 4365, 3120, 195, 0, centrata},
-        {varie, nullptr, "", 3195, 4320, 3525, 285, 20, centrata},
-        {xf_varie, nullptr, "", 6795, 4320, 555, 285, 21, centrata},
-        {lbl_cl1, nullptr, "Libero 1 (a destra delle barre)", 45, 4635, 3120, 195, 0, centrata},
-        {cl1, nullptr, "", 3195, 4590, 3525, 285, 22, centrata},
-        {xf_cl1, nullptr, "", 6795, 4590, 555, 285, 23, centrata},
-        {lbl_cl2, nullptr, "Libero 2 (a destra delle barre)", 45, 4905, 3120, 195, 0, centrata},
-        {cl2, nullptr, "", 3195, 4860, 3525, 285, 24, centrata},
-        {xf_cl2, nullptr, "", 6795, 4860, 555, 285, 25, centrata},
-        {lbl_cl3, nullptr, "Libero 3 (a destra delle barre)", 45, 5175, 3120, 195, 0, centrata},
-        {cl3, nullptr, "", 3195, 5130, 3525, 285, 26, centrata},
-        {xf_cl3, nullptr, "", 6795, 5130, 555, 285, 27, centrata},
+        {lbl_xf, nullptr, "Font x", 6795, 3825, 555, 195, centrata},
+        {lbl_des, nullptr, "Descrizione (sotto al cod.barre)", 45, 4095, 3120, 195, centrata},
+        {des, nullptr, "", 3195, 4050, 3525, 285, centrata, "descrizione"},
+        {xf_des, nullptr, "", 6795, 4050, 555, 285, centrata, "font-descrizione"},
+        {lbl_varie, nullptr, "Varie (in fondo all'etichetta)", 45, 4365, 3120, 195, centrata},
+        {varie, nullptr, "", 3195, 4320, 3525, 285, centrata, "varie"},
+        {xf_varie, nullptr, "", 6795, 4320, 555, 285, centrata, "font-varie"},
+        {lbl_cl1, nullptr, "Libero 1 (a destra delle barre)", 45, 4635, 3120, 195, centrata},
+        {cl1, nullptr, "", 3195, 4590, 3525, 285, centrata, "libero1"},
+        {xf_cl1, nullptr, "", 6795, 4590, 555, 285, centrata, "font-libero1"},
+        {lbl_cl2, nullptr, "Libero 2 (a destra delle barre)", 45, 4905, 3120, 195, centrata},
+        {cl2, nullptr, "", 3195, 4860, 3525, 285, centrata, "libero2"},
+        {xf_cl2, nullptr, "", 6795, 4860, 555, 285, centrata, "font-libero2"},
+        {lbl_cl3, nullptr, "Libero 3 (a destra delle barre)", 45, 5175, 3120, 195, centrata},
+        {cl3, nullptr, "", 3195, 5130, 3525, 285, centrata, "libero3"},
+        {xf_cl3, nullptr, "", 6795, 5130, 555, 285, centrata, "font-libero3"},
 
-        {lbl_copie, nullptr, "Numero delle &copie/etichette", 45, 5535, 2580, 195, 0, centrata},
-        {copie, nullptr, "", 2655, 5490, 465, 285, 28, centrata},
-        {frm_destinazione, nullptr, "", 3195, 5400, 1995, 645, 0, a_sinistra},
-        {btn_printer, &K::frm_destinazione, "Stampante", 45, 135, 915, 240, 29, leggero},
-        {btn_font, &K::frm_destinazione, "Font", 1035, 135, 915, 240, 30, leggero},
-        {opt_video, &K::frm_destinazione, "Video", 45, 405, 825, 195, 31, a_sinistra},
-        {opt_stampa, &K::frm_destinazione, "Stampa", 990, 405, 960, 195, 32, a_sinistra},
-        {ok, nullptr, "O&K Procedi", 5265, 5490, 1455, 555, 33, a_sinistra},
-        {fine, nullptr, "&< Fine", 6795, 5490, 555, 555, 34, leggero},
-
-        // The rows below the designed controls, after them in the Tab order, one purpose a
-        // line: the first free label; the module on the printer's dots; the 2D symbol's choice
-        // (QR Code and Data Matrix only); a label printer's stock (the turn, and a roll's length
-        // in the designed controls' column of fields).
-        {lbl_prima_etichetta, nullptr, "&Prima etichetta libera sul primo foglio", 45,
-         alto_nuova_riga + 45, 3120, 195, 0, centrata},
-        {prima_etichetta, nullptr, "", 3195, alto_nuova_riga, 600, 285, 35, centrata},
-        {lbl_info_prima, nullptr, "", 3870, alto_nuova_riga + 45, 3480, 195, 0, a_sinistra},
-        {chk_modulo_punti, nullptr, "Modulo sui pun&ti della stampante", 45, alto_seconda_riga + 45,
-         3120, 195, 36, a_sinistra},
-        {lbl_modulo_effettivo, nullptr, "", 3195, alto_seconda_riga + 45, 4155, 195, 0, leggero},
-        {lbl_livello_qr, nullptr, "Livello di correzione &QR", 45, alto_terza_riga + 45, 3120, 195,
-         0, centrata},
-        {livello_qr, nullptr, "", 3195, alto_terza_riga, 600, 285, 37, centrata},
-        {lbl_dimensione_dm, nullptr, "Dimensione Data Matri&x (righe x colonne)", 45,
-         alto_terza_riga + 45, 3120, 195, 0, centrata},
-        {dimensione_dm, nullptr, "", 3195, alto_terza_riga, 600, 285, 38, centrata},
-        {lbl_info_simbolo, nullptr, "", 3870, alto_terza_riga + 45, 3480, 195, 0, a_sinistra},
-        {chk_ruota, nullptr, "Ruota di &90°", 45, alto_quarta_riga + 45, 3120, 195, 39, a_sinistra},
-        {lbl_lunghezza_rotolo, nullptr, "Lung&hezza delle etichette del rotolo (mm)", 3195,
-         alto_quarta_riga + 45, 3480, 195, 0, centrata},
-        {lunghezza_rotolo, nullptr, "", 6705, alto_quarta_riga, 600, 285, 40, centrata},
+        {lbl_copie, nullptr, "Numero delle &copie/etichette", 45, 5535, 2580, 195, centrata},
+        {copie, nullptr, "", 2655, 5490, 465, 285, centrata, "copie"},
+        {frm_destinazione, nullptr, "", 3195, 5400, 1995, 645, a_sinistra},
+        {btn_printer, &K::frm_destinazione, "Stampante", 45, 135, 915, 240, leggero},
+        {btn_font, &K::frm_destinazione, "Font", 1035, 135, 915, 240, leggero},
+        {opt_video, &K::frm_destinazione, "Video", 45, 405, 825, 195, a_sinistra, "destinazione"},
+        {opt_stampa, &K::frm_destinazione, "Stampa", 990, 405, 960, 195, a_sinistra,
+         "destinazione"},
+        {ok, nullptr, "O&K Procedi", 5265, 5490, 1455, 555, a_sinistra},
+        {fine, nullptr, "&< Fine", 6795, 5490, 555, 555, leggero},
     };
 
-    std::vector<std::pair<int, QWidget*>> ordine;
-    // A label with an access key takes the focus to the control of the next row.
+    std::vector<QWidget*> ordine;
     QLabel* in_attesa = nullptr;
     for (const riga_controllo& r : righe) {
         QWidget* w =
             r.controllo.crea(r.genitore ? static_cast<QWidget*>(this->*r.genitore) : contenuto);
-        if (in_attesa) in_attesa->setBuddy(w);
-        in_attesa = nullptr;
-        const QString testo = QString::fromUtf8(r.testo);
-        if (auto* l = qobject_cast<QLabel*>(w)) {
-            l->setText(testo);
-            l->setAlignment(((r.aspetto & centrata) ? Qt::AlignHCenter : Qt::AlignLeft) |
-                            Qt::AlignVCenter);
-            if (testo.contains(u'&')) in_attesa = l;
-        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setAlignment(Qt::AlignCenter);
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            b->setText(testo);
-        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            g->setTitle(testo);
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            c->setEditable(false);
-        }
-        if (r.aspetto & leggero) w->setFont(font_finestra(false));
+        prepara(w, QString::fromUtf8(r.testo), r.aspetto, in_attesa);
         posto(w, r.sinistra, r.alto, r.larghezza, r.altezza);
-        if (r.tab > 0) ordine.emplace_back(r.tab, w);
+        if (r.voce) lega(voce_di(r.voce), w);
+        // Labels and frames take no focus.
+        if (w->focusPolicy() != Qt::NoFocus) ordine.push_back(w);
     }
-    for (const auto& [membro, casella] : caselle()) {
-        const int limite = voce_del_campo(membro)->limite;
-        casella->setMaxLength(limite);
-        casella->setProperty(limite_digitazione, limite);
-    }
+    crea_righe_nuove(ordine);
+    for (const campo_legato& c : campi_legati)
+        if (c.casella) {
+            c.casella->setMaxLength(c.voce->limite);
+            c.casella->setProperty(limite_digitazione, c.voce->limite);
+        }
     lbl_info_codice->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     lbl_info_prima->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     lbl_modulo_effettivo->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
@@ -442,11 +463,107 @@ void KTF0STRV::crea_controlli() {
     for (QPushButton* b : {btn_printer, btn_font, ok, fine})
         b->setAutoDefault(false);
 
-    // Labels take no focus; the Tab key visits the controls in the table's order.
-    std::sort(ordine.begin(), ordine.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The Tab key visits the controls in the designed order, then the new rows'.
     for (std::size_t i = 0; i + 1 < ordine.size(); ++i)
-        setTabOrder(ordine[i].second, ordine[i + 1].second);
+        setTabOrder(ordine[i], ordine[i + 1]);
+}
+
+void KTF0STRV::lega(const voce_impostazione& voce, QWidget* w) {
+    if (voce.campo == campo_finestra::opzioni && !campi_legati.empty() &&
+        campi_legati.back().voce == &voce && !campi_legati.back().opzioni[1]) {
+        campi_legati.back().opzioni[1] = qobject_cast<QRadioButton*>(w);
+        if (!campi_legati.back().opzioni[1]) qFatal("%s: non un pulsante di opzione", voce.chiave);
+        return;
+    }
+    campo_legato c{&voce};
+    bool del_genere = false;
+    switch (voce.campo) {
+    case campo_finestra::nessuno:
+        break;
+    case campo_finestra::casella:
+        del_genere = (c.casella = qobject_cast<QLineEdit*>(w));
+        break;
+    case campo_finestra::spunta:
+        del_genere = (c.spunta = qobject_cast<QCheckBox*>(w));
+        break;
+    case campo_finestra::lista:
+        del_genere = (c.lista = qobject_cast<QComboBox*>(w));
+        break;
+    case campo_finestra::opzioni:
+        del_genere = (c.opzioni[0] = qobject_cast<QRadioButton*>(w));
+        break;
+    }
+    if (!del_genere)
+        qFatal("%s: il controllo non è del genere della sua impostazione", voce.chiave);
+    campi_legati.push_back(c);
+}
+
+void KTF0STRV::crea_righe_nuove(std::vector<QWidget*>& ordine) {
+    using K = KTF0STRV;
+    const controllo_in_riga propri[] = {
+        {&K::lbl_info_prima, 1, 3870, 3480, a_sinistra},
+        {&K::lbl_modulo_effettivo, 2, 3195, 4155, leggero},
+        {&K::lbl_info_simbolo, 3, 3870, 3480, a_sinistra},
+    };
+    righe_nuove = 0;
+    for (const voce_impostazione& v : voci_impostazioni)
+        righe_nuove = std::max(righe_nuove, v.riga);
+    for (const controllo_in_riga& p : propri)
+        righe_nuove = std::max(righe_nuove, p.riga);
+
+    QLabel* in_attesa = nullptr;
+    const auto metti = [&](QWidget* w, const QString& testo, const posto_in_riga& p, int alto,
+                           int altezza) {
+        prepara(w, testo, p.aspetto, in_attesa);
+        posto(w, p.sinistra, alto, p.larghezza, altezza);
+        if (w->focusPolicy() != Qt::NoFocus) ordine.push_back(w);
+    };
+    // Row by row, left to right; in one place, the table's order (one of them is shown).
+    for (int n = 1; n <= righe_nuove; ++n) {
+        const int alto = alto_riga(n);
+        for (const colonna_finestra colonna :
+             {colonna_finestra::sinistra, colonna_finestra::destra})
+            for (const voce_impostazione& v : voci_impostazioni) {
+                if (v.riga != n || v.colonna != colonna) continue;
+                const bool a_destra = colonna == colonna_finestra::destra;
+                const QString testo = QString::fromUtf8(v.didascalia);
+                if (v.campo == campo_finestra::spunta) {
+                    auto* s = new QCheckBox(contenuto);
+                    metti(s, testo, a_destra ? spunta_a_destra : spunta_a_sinistra,
+                          alto + scosta_testo, altezza_testo);
+                    lega(v, s);
+                } else {
+                    auto* l = new QLabel(contenuto);
+                    metti(l, testo, a_destra ? didascalia_a_destra : didascalia_a_sinistra,
+                          alto + scosta_testo, altezza_testo);
+                    auto* e = new QLineEdit(contenuto);
+                    metti(e, {}, a_destra ? casella_a_destra : casella_a_sinistra, alto,
+                          altezza_casella);
+                    lega(v, e);
+                    campi_legati.back().didascalia = l;
+                }
+            }
+        for (const controllo_in_riga& p : propri)
+            if (p.riga == n) {
+                this->*p.membro = new QLabel(contenuto);
+                metti(this->*p.membro, {}, {p.sinistra, p.larghezza, p.aspetto},
+                      alto + scosta_testo, altezza_testo);
+            }
+    }
+    // The window's own handles on the fields its behaviour needs.
+    using E = impostazioni_etichette;
+    prima_etichetta = casella_di(&E::prima_etichetta);
+    lbl_prima_etichetta = didascalia_di(&E::prima_etichetta);
+    livello_qr = casella_di(&E::livello_qr);
+    lbl_livello_qr = didascalia_di(&E::livello_qr);
+    dimensione_dm = casella_di(&E::dimensione_dm);
+    lbl_dimensione_dm = didascalia_di(&E::dimensione_dm);
+    lunghezza_rotolo = casella_di(&E::lunghezza_rotolo);
+    lbl_lunghezza_rotolo = didascalia_di(&E::lunghezza_rotolo);
+    for (const campo_legato& c : campi_legati) {
+        if (c.voce->scelta == &E::modulo_sui_punti) chk_modulo_punti = c.spunta;
+        if (c.voce->scelta == &E::ruota) chk_ruota = c.spunta;
+    }
 }
 
 void KTF0STRV::crea_menu() {
@@ -530,7 +647,7 @@ double KTF0STRV::scala_che_basta() const {
 }
 
 std::vector<bool> KTF0STRV::righe_mostrate() const {
-    std::vector<bool> mostrate(righe_nuove, false);
+    std::vector<bool> mostrate(std::size_t(righe_nuove), false);
     for (const posizione& p : posizioni)
         if (const int r = riga_nuova(p.alto);
             r >= 0 && p.w->parentWidget() == contenuto && p.w->isVisibleTo(contenuto))
@@ -626,16 +743,14 @@ void KTF0STRV::adatta_allo_schermo(bool al_posto_progettato) {
 }
 
 void KTF0STRV::collega() {
-    // The change handlers run for the program's own changes as for the user's.
-    const auto mostra_moltiplicatore = [](QLineEdit* testo, QLineEdit* moltiplicatore) {
-        connect(testo, &QLineEdit::textChanged, moltiplicatore,
+    // The change handlers run for the program's own changes as for the user's. A multiplier
+    // is shown while its text has content.
+    for (const campo_legato& c : campi_legati) {
+        if (!c.voce->del_testo) continue;
+        QLineEdit* moltiplicatore = c.casella;
+        connect(casella_di(c.voce->del_testo), &QLineEdit::textChanged, moltiplicatore,
                 [moltiplicatore](const QString& t) { moltiplicatore->setVisible(!t.isEmpty()); });
-    };
-    mostra_moltiplicatore(des, xf_des);
-    mostra_moltiplicatore(varie, xf_varie);
-    mostra_moltiplicatore(cl1, xf_cl1);
-    mostra_moltiplicatore(cl2, xf_cl2);
-    mostra_moltiplicatore(cl3, xf_cl3);
+    }
     connect(et_o, &QLineEdit::textChanged, this, [this](const QString& t) {
         const bool piu_colonne = numero(t) > 1;
         d_e_o->setVisible(piu_colonne);
@@ -651,13 +766,16 @@ void KTF0STRV::collega() {
     connect(btn_printer, &QPushButton::clicked, this, &KTF0STRV::btn_printer_Click);
     connect(chk_modulo_punti, &QCheckBox::toggled, this, [this] { aggiorna_modulo(); });
     // A click is a choice: a label printer's own default no longer replaces it.
-    connect(chk_modulo_punti, &QCheckBox::clicked, this, [this] { modulo_scelto = true; });
-    connect(chk_ruota, &QCheckBox::clicked, this, [this] { ruota_scelta = true; });
+    for (std::size_t n = 0; n < campi_legati.size(); ++n)
+        if (campi_legati[n].spunta && campi_legati[n].voce->scelto)
+            connect(campi_legati[n].spunta, &QCheckBox::clicked, this,
+                    [this, n] { campi_legati[n].scelto = true; });
     aggiorna_rotolo();
     connect(larghezza_barre, &QLineEdit::textChanged, this, [this] { aggiorna_modulo(); });
     // What the turn depends on: the label, the code and its texts.
-    for (const auto& [membro, casella] : caselle())
-        connect(casella, &QLineEdit::editingFinished, this, [this] { aggiorna_ruota(); });
+    for (const campo_legato& c : campi_legati)
+        if (c.casella)
+            connect(c.casella, &QLineEdit::editingFinished, this, [this] { aggiorna_ruota(); });
     connect(cbo_tipo, &QComboBox::currentIndexChanged, this, [this] { aggiorna_ruota(); });
 
     // The checks on leaving a field, the settings' own: a value that reads 0 is refused, a
@@ -834,8 +952,8 @@ bool KTF0STRV::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void KTF0STRV::Form_Load() {
-    for (QLineEdit* m : {xf_des, xf_varie, xf_cl1, xf_cl2, xf_cl3})
-        m->hide();
+    for (const campo_legato& c : campi_legati)
+        if (c.voce->del_testo) c.casella->hide();
     imposta_titoli();
     titolo_progettato =
         titolo_versione + QStringLiteral(" (") + QLatin1String(versione_programma::data) + u')';
@@ -903,59 +1021,52 @@ void KTF0STRV::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> KTF0STRV::caselle() const {
-    using i = impostazioni_etichette;
-    return {{&i::et_v, et_v},
-            {&i::et_o, et_o},
-            {&i::a_e, a_e},
-            {&i::l_e, l_e},
-            {&i::d_alto, d_alto},
-            {&i::d_sinistra, d_sinistra},
-            {&i::d_e_v, d_e_v},
-            {&i::d_e_o, d_e_o},
-            {&i::larghezza_barre, larghezza_barre},
-            {&i::altezza_barre, altezza_barre},
-            {&i::codice, codice},
-            {&i::des, des},
-            {&i::varie, varie},
-            {&i::cl1, cl1},
-            {&i::cl2, cl2},
-            {&i::cl3, cl3},
-            {&i::xf_des, xf_des},
-            {&i::xf_varie, xf_varie},
-            {&i::xf_cl1, xf_cl1},
-            {&i::xf_cl2, xf_cl2},
-            {&i::xf_cl3, xf_cl3},
-            {&i::copie, copie},
-            {&i::prima_etichetta, prima_etichetta},
-            {&i::livello_qr, livello_qr},
-            {&i::dimensione_dm, dimensione_dm},
-            {&i::lunghezza_rotolo, lunghezza_rotolo}};
+const KTF0STRV::campo_legato* KTF0STRV::campo_di(QString impostazioni_etichette::*campo) const {
+    for (const campo_legato& c : campi_legati)
+        if (c.voce->testo == campo) return &c;
+    return nullptr;
 }
 
 QLineEdit* KTF0STRV::casella_di(QString impostazioni_etichette::*campo) const {
-    for (const auto& [membro, casella] : caselle())
-        if (membro == campo) return casella;
-    return nullptr;
+    const campo_legato* c = campo_di(campo);
+    return c ? c->casella : nullptr;
+}
+
+QLabel* KTF0STRV::didascalia_di(QString impostazioni_etichette::*campo) const {
+    const campo_legato* c = campo_di(campo);
+    return c ? c->didascalia : nullptr;
+}
+
+bool KTF0STRV::scelto_dall_utente(bool impostazioni_etichette::*campo) const {
+    for (const campo_legato& c : campi_legati)
+        if (c.voce->scelta == campo) return c.scelto;
+    return false;
 }
 
 impostazioni_etichette KTF0STRV::impostazioni() const {
     impostazioni_etichette i;
-    for (const auto& [membro, casella] : caselle())
-        i.*membro = casella->text();
-    i.cbo_tipo = cbo_tipo->currentText();
-    i.regole = regole_tipo;
-    i.chk_angoli_etichetta = chk_angoli_etichetta->isChecked();
-    i.chk_stampa_cc = chk_stampa_cc->isChecked();
-    i.opt_cc_sotto = opt_cc_sotto->isChecked();
-    i.opt_cc_entro = opt_cc_entro->isChecked();
-    i.chk_stampa_codifica = chk_stampa_codifica->isChecked();
-    i.opt_stampa = opt_stampa->isChecked();
-    i.opt_video = opt_video->isChecked();
-    i.modulo_sui_punti = chk_modulo_punti->isChecked();
-    i.modulo_scelto = modulo_scelto;
-    i.ruota = chk_ruota->isChecked();
-    i.ruota_scelta = ruota_scelta;
+    for (const campo_legato& c : campi_legati) {
+        const voce_impostazione& v = *c.voce;
+        switch (v.campo) {
+        case campo_finestra::nessuno:
+            break;
+        case campo_finestra::casella:
+            i.*v.testo = c.casella->text();
+            break;
+        case campo_finestra::spunta:
+            i.*v.scelta = c.spunta->isChecked();
+            if (v.scelto) i.*v.scelto = c.scelto;
+            break;
+        case campo_finestra::lista:
+            i.cbo_tipo = c.lista->currentText();
+            i.regole = regole_tipo;
+            break;
+        case campo_finestra::opzioni:
+            i.*v.prima_opzione = c.opzioni[0]->isChecked();
+            i.*v.seconda_opzione = c.opzioni[1]->isChecked();
+            break;
+        }
+    }
     return i;
 }
 
@@ -1009,7 +1120,8 @@ esito_sessione KTF0STRV::esegui(richiesta_lavoro& r) {
         r.impostazioni = lavoro();
     }
     const esito_sessione e = esegui_sessione(r, ambiente);
-    if (e.carta && e.carta->etichette && !ruota_scelta) chk_ruota->setChecked(e.carta->girata);
+    if (e.carta && e.carta->etichette && !scelto_dall_utente(&impostazioni_etichette::ruota))
+        chk_ruota->setChecked(e.carta->girata);
     if (!e.lavoro) return e;
     barra_stato->dopo_il_lavoro(*e.lavoro, r.destinazione == &alla_stampante,
                                 stampante.consegnato(), file_della_stampa());
@@ -1110,7 +1222,7 @@ void KTF0STRV::carta_della_stampante() {
 }
 
 void KTF0STRV::aggiorna_ruota() {
-    if (ruota_scelta || !stampante_guardata) return;
+    if (scelto_dall_utente(&impostazioni_etichette::ruota) || !stampante_guardata) return;
     impostazioni_lavoro l = lavoro();
     const carta_lavoro c = decidi_carta(l, alla_stampante.richiesta_di_carta(), {});
     chk_ruota->setChecked(c.errore.isEmpty() && c.etichette && c.girata);
@@ -1316,20 +1428,28 @@ void KTF0STRV::mnu_ripristina_predefinite_Click() {
 }
 
 void KTF0STRV::mostra_impostazioni(const impostazioni_etichette& i) {
-    for (const auto& [membro, casella] : caselle())
-        metti_testo(*casella, i.*membro);
-    chk_angoli_etichetta->setChecked(i.chk_angoli_etichetta);
-    chk_stampa_cc->setChecked(i.chk_stampa_cc);
+    for (campo_legato& c : campi_legati) {
+        const voce_impostazione& v = *c.voce;
+        switch (v.campo) {
+        case campo_finestra::nessuno:
+            break;
+        case campo_finestra::casella:
+            metti_testo(*c.casella, i.*v.testo);
+            break;
+        case campo_finestra::spunta:
+            c.spunta->setChecked(i.*v.scelta);
+            if (v.scelto) c.scelto = i.*v.scelto;
+            break;
+        case campo_finestra::lista:
+            // Its callers put the type first or last: its rules set the code field's limit.
+            break;
+        case campo_finestra::opzioni:
+            c.opzioni[0]->setChecked(i.*v.prima_opzione);
+            c.opzioni[1]->setChecked(i.*v.seconda_opzione);
+            break;
+        }
+    }
     frm_zona_codice->setVisible(i.chk_stampa_cc);
-    opt_cc_sotto->setChecked(i.opt_cc_sotto);
-    opt_cc_entro->setChecked(i.opt_cc_entro);
-    chk_stampa_codifica->setChecked(i.chk_stampa_codifica);
-    opt_stampa->setChecked(i.opt_stampa);
-    opt_video->setChecked(i.opt_video);
-    chk_modulo_punti->setChecked(i.modulo_sui_punti);
-    modulo_scelto = i.modulo_scelto;
-    chk_ruota->setChecked(i.ruota);
-    ruota_scelta = i.ruota_scelta;
 }
 
 void KTF0STRV::mostra_lavoro(const impostazioni_lavoro& l, const std::optional<QPageSize>& carta) {

@@ -35,6 +35,8 @@
 #include <optional>
 #include <vector>
 
+struct voce_impostazione;
+
 // The settings window, the program's only working window: the sheet, the barcode, the texts, the
 // number of labels and the destination, with "O&K Procedi" and "&< Fine". A menu bar above the
 // designed controls opens the stock templates, the printer's correction, the job files, a list
@@ -58,8 +60,10 @@ class KTF0STRV : public QWidget {
     ~KTF0STRV() override;
 
     void Form_Load();
-    // The text box of a setting held as text; nullptr when the window has none.
+    // The text box of a setting held as text, its caption in a row below the designed controls;
+    // nullptr when the window has none.
     QLineEdit* casella_di(QString impostazioni_etichette::*campo) const;
+    QLabel* didascalia_di(QString impostazioni_etichette::*campo) const;
     void Form_Activate();
     void ok_Click();
     void fine_Click() { close(); }
@@ -210,8 +214,27 @@ class KTF0STRV : public QWidget {
     // keys: each character upper-cased or left out (one beep), the cursor where it was.
     void codice_incollato(const QString& testo);
 
-    // The text boxes and the settings they hold.
-    std::vector<std::pair<QString impostazioni_etichette::*, QLineEdit*>> caselle() const;
+    // A setting's field, made from its row of the settings' table: the control of the row's
+    // kind (two option buttons, for a pair), its caption in the rows below the designed
+    // controls, and whether the user gave its value (for a setting whose default depends on the
+    // destination: a click, a job file).
+    struct campo_legato {
+        const voce_impostazione* voce;
+        QLineEdit* casella = nullptr;
+        QCheckBox* spunta = nullptr;
+        QComboBox* lista = nullptr;
+        QRadioButton* opzioni[2] = {};
+        QLabel* didascalia = nullptr;
+        bool scelto = false;
+    };
+    // The control w (made for a designed place) bound to its setting; a second option button
+    // to the first one's.
+    void lega(const voce_impostazione& voce, QWidget* w);
+    // The fields of the rows below the designed controls, made from the table row by row, and
+    // the controls of the window's own that lie in those rows; each focus stop in the Tab order.
+    void crea_righe_nuove(std::vector<QWidget*>& ordine);
+    const campo_legato* campo_di(QString impostazioni_etichette::*campo) const;
+    bool scelto_dall_utente(bool impostazioni_etichette::*campo) const;
     void posto(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
     stampante_programma& stampante;
@@ -242,10 +265,9 @@ class KTF0STRV : public QWidget {
     QString titolo_progettato;
     QString file_aperto;    // the job file opened or saved last; empty: none
     QString modello_aperto; // the template the last job file's sheet came from
-    // The two on/off settings a label printer has its own default for, given by the user (a
-    // click, a job file) rather than left at the default.
-    bool modulo_scelto = false;
-    bool ruota_scelta = false;
+    std::vector<campo_legato> campi_legati;
+    // How many rows below the designed controls there are room for.
+    int righe_nuove = 0;
     // The user's sheet fields and template while a label printer's stock is in them, and the
     // label printer whose stock it is.
     std::optional<std::pair<QStringList, QString>> foglio_utente;
