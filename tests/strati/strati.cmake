@@ -30,6 +30,15 @@ foreach(f IN LISTS sorgenti)
   set(n 0)
   foreach(riga IN LISTS righe)
     math(EXPR n "${n} + 1")
+    # The trees are links to whole folders: a path that climbs (..) or starts at the root
+    # reaches past them, so the scan holds what the build cannot.
+    if(riga MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
+      set(percorso "${CMAKE_MATCH_1}")
+      if(percorso MATCHES "(^|/)\\.\\.(/|$)" OR percorso MATCHES "^/")
+        string(APPEND errori "${f}:${n}: ${cartella} climbs out of the include trees: ${riga}\n")
+        continue()
+      endif()
+    endif()
     # "folder/file.h", or <folder/file.h> when folder is one of the program's (<QtCore/...> is
     # not).
     set(altra "")
