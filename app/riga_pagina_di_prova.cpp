@@ -6,10 +6,10 @@
 #include "pdf/superficie_pdf.h"
 #include "platform/destinazioni.h"
 #include "platform/scrittura_file.h"
+#include "platform/stampa_di_prova.h"
 #include "platform/stampante_programma.h"
 #include "riga_lavoro.h"
 #include "riga_terminale.h"
-#include "ui/dialoghi_menu.h"
 
 namespace riga {
 

@@ -12,6 +12,7 @@
 
 #include "pdf/superficie_pdf.h"
 #include "platform/verifica.h"
+#include "sempre_si.h"
 #include "support/scrittore_qt.h"
 
 #include <benchmark/benchmark.h>
@@ -20,11 +21,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class sempre_si : public finestra_messaggi {
-  public:
-    int mostra(const QString&, int, const QString&) override { return risposta_si; }
-};
 
 impostazioni_etichette lavoro_pieno() {
     impostazioni_etichette imp = impostazioni_predefinite();

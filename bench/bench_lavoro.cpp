@@ -4,6 +4,7 @@
 #include "common/messaggi.h"
 #include "job/lavoro.h"
 #include "platform/stampante_programma.h"
+#include "sempre_si.h"
 #include "ui/ambiente_qt.h"
 
 #include <benchmark/benchmark.h>
@@ -14,12 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Answers Yes: the code is wider than the default label, and the job asks.
-class sempre_si : public finestra_messaggi {
-  public:
-    int mostra(const QString&, int, const QString&) override { return risposta_si; }
-};
 
 impostazioni_etichette lavoro_pieno() {
     impostazioni_etichette imp = impostazioni_predefinite();

@@ -8,6 +8,7 @@
 #include "pdf/superficie_pdf.h"
 
 #include "platform/verifica.h"
+#include "sempre_si.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,12 +79,6 @@ void pagine_molte(benchmark::State& stato) {
     stato.counters["byte"] = double(byte);
     stato.counters["picco_kB"] = double(picco);
 }
-
-// Answers Yes: the code is wider than the default label, and the job asks.
-class sempre_si : public finestra_messaggi {
-  public:
-    int mostra(const QString&, int, const QString&) override { return risposta_si; }
-};
 
 void lavoro_999(benchmark::State& stato) {
     sempre_si si;

@@ -3,17 +3,13 @@
 #include "common/messaggi.h"
 #include "job/impostazioni.h"
 #include "platform/verifica.h"
+#include "sempre_si.h"
 
 #include <QPageSize>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class sempre_si : public finestra_messaggi {
-  public:
-    int mostra(const QString&, int, const QString&) override { return risposta_si; }
-};
 
 // The job's labels, 999 of them: the default one, one with a description (its ink looked at
 // against the bars), and narrow spaces of one dot that ZXing does not read (the second reader

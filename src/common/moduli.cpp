@@ -21,9 +21,13 @@ QStringList cartelle_dei_moduli() {
     return {cartella, QDir::cleanPath(cartella + u'/' + QLatin1String(KTP_MODULI_INSTALLATI))};
 }
 
-modulo_programma carica_modulo(const char* file, int versione) {
+QString file_del_modulo(const char* nome) {
+    return QStringLiteral("ktp0strv-%1.so").arg(QString::fromUtf8(nome));
+}
+
+modulo_programma carica_modulo(const char* nome_modulo, int versione) {
     modulo_programma m;
-    const QString nome = QString::fromUtf8(file);
+    const QString nome = file_del_modulo(nome_modulo);
     QString percorso;
     const QStringList cartelle = cartelle_dei_moduli();
     for (const QString& c : cartelle)
@@ -43,11 +47,26 @@ modulo_programma carica_modulo(const char* file, int versione) {
                        .arg(percorso, QString::fromLocal8Bit(dlerror()));
         return m;
     }
-    using chiedi_tavola = const void* (*)(int);
-    const auto chiedi = reinterpret_cast<chiedi_tavola>(dlsym(aperto, "ktp_tavola_modulo"));
-    m.tavola = chiedi ? chiedi(versione) : nullptr;
-    if (!m.tavola)
+    using chiedi_tavola = const intestazione_modulo* (*)();
+    const auto chiedi = reinterpret_cast<chiedi_tavola>(dlsym(aperto, "ktp_modulo"));
+    const intestazione_modulo* trovata = chiedi ? chiedi() : nullptr;
+    if (!trovata || !trovata->nome) {
         m.errore =
             QStringLiteral("Modulo %1 del programma non adatto a questa versione").arg(percorso);
+        return m;
+    }
+    // Another module's file in this one's place (copied over it, or renamed): its table has
+    // other functions, never to be called as these.
+    if (qstrcmp(trovata->nome, nome_modulo) != 0) {
+        m.errore = QStringLiteral("Modulo %1 del programma scambiato: %2 è il modulo %3")
+                       .arg(nome, percorso, file_del_modulo(trovata->nome));
+        return m;
+    }
+    if (trovata->versione != versione) {
+        m.errore =
+            QStringLiteral("Modulo %1 del programma non adatto a questa versione").arg(percorso);
+        return m;
+    }
+    m.tavola = trovata;
     return m;
 }

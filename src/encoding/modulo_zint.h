@@ -2,12 +2,18 @@
 
 #include "simboli_zint.h"
 
-// The table of the module that holds libzint (ktp0strv-zint.so): the encoders of
-// simboli_zint.h.
-struct tavola_zint {
-    static constexpr const char* file = "ktp0strv-zint.so";
-    static constexpr int versione = 1;
+#include "common/moduli.h"
 
-    using codifica = risultato_codifica (*)(QStringView, const opzioni_simbolo&);
-    codifica data_matrix, qr, gs1_data_matrix, gs1_128;
-};
+// The module that holds libzint (ktp0strv-zint.so): the encoders of simboli_zint.h. Without the
+// module the code is refused, with the module named.
+#define KTP_FUNZIONI_ZINT(F)                                                                       \
+    F(risultato_codifica, codifica_data_matrix, (QStringView codice, const opzioni_simbolo& o),    \
+      (codice, o), codice_senza_modulo(errore))                                                    \
+    F(risultato_codifica, codifica_qr, (QStringView codice, const opzioni_simbolo& o),             \
+      (codice, o), codice_senza_modulo(errore))                                                    \
+    F(risultato_codifica, codifica_gs1_data_matrix,                                                \
+      (QStringView codice, const opzioni_simbolo& o), (codice, o), codice_senza_modulo(errore))    \
+    F(risultato_codifica, codifica_gs1_128, (QStringView codice, const opzioni_simbolo& o),        \
+      (codice, o), codice_senza_modulo(errore))
+
+KTP_TAVOLA(zint, 2, KTP_FUNZIONI_ZINT);

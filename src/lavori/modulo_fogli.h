@@ -2,12 +2,14 @@
 
 #include "foglio_calcolo.h"
 
-// The table of the module that reads spreadsheets (ktp0strv-fogli.so, with liborcus's parser):
-// leggi_foglio of foglio_calcolo.h.
-struct tavola_fogli {
-    static constexpr const char* file = "ktp0strv-fogli.so";
-    static constexpr int versione = 1;
+#include "common/moduli.h"
 
-    using leggi = lettura_foglio (*)(const QByteArray&, const QString&, qint64, righe_del_foglio&);
-    leggi leggi_foglio;
-};
+// The module that reads spreadsheets (ktp0strv-fogli.so, with liborcus's parser): leggi_foglio
+// of foglio_calcolo.h. Without the module the file is refused, with the module named.
+#define KTP_FUNZIONI_FOGLI(F)                                                                      \
+    F(lettura_foglio, leggi_foglio,                                                                \
+      (const QByteArray& dati, const QString& foglio, qint64 byte_massimi,                         \
+       righe_del_foglio& righe),                                                                   \
+      (dati, foglio, byte_massimi, righe), con_errore<lettura_foglio>(errore))
+
+KTP_TAVOLA(fogli, 2, KTP_FUNZIONI_FOGLI);

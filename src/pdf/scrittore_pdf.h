@@ -138,14 +138,23 @@ class scrittore_pdf {
         int indice = 0;
     };
 
-    // The page's pixels to PDF points, as the content's first operator.
-    QByteArray trasformazione_pagina(double punto) const;
+    // The document (scrittore_pdf.cpp).
+    void guasto(const QString& motivo);
+    flusso& corrente();
+    bool pronto();
+    // The page tree, as object 2.
+    void scrivi_albero_pagine();
+    // The information dictionary, when there is something to say: its number, or 0.
+    int scrivi_informazioni();
+    // The numbers given out and never written, as null objects.
+    void scrivi_non_scritti();
+
+    // The file's objects and their cross-reference (oggetti_pdf.cpp).
     void scrivi(const char* dati, qint64 n);
+    void scrivi(const QByteArray& b) { scrivi(b.constData(), b.size()); }
     void svuota_tampone();
     void svuota_oggetti();
     void scrivi_xref(int informazioni);
-    void scrivi(const QByteArray& b) { scrivi(b.constData(), b.size()); }
-    void guasto(const QString& motivo);
     int nuovo_oggetto();
     void inizia_oggetto(int numero);
     void scrivi_oggetto(int numero, const QByteArray& corpo);
@@ -153,17 +162,22 @@ class scrittore_pdf {
     void scrivi_flusso(int numero, const QByteArray& dizionario, const QByteArray& dati,
                        const QByteArray& compresso);
     int condiviso(std::unordered_map<QByteArray, int>& gia, const QByteArray& chiave);
+
+    // The pages (pagine_pdf.cpp).
+    // The page's pixels to PDF points, as the content's first operator.
+    QByteArray trasformazione_pagina(double punto) const;
+    void scrivi_pagina(const pagina_di_fondo& p);
+    QByteArray risorse(const flusso& f) const;
     int oggetto_risorse(const QByteArray& risorse);
+
+    // The threads that compress the pages (compressione_pdf.cpp).
     // The pages handed to the threads, written out in order as they come back.
     void completa_pagine(std::size_t quante = SIZE_MAX);
     // The threads, started when a page first needs them; false when none can be had.
     bool avvia_sfondo();
     static void elabora(pagina_di_fondo& p, compressore& z);
-    void scrivi_pagina(const pagina_di_fondo& p);
-    QByteArray risorse(const flusso& f) const;
-    flusso& corrente();
-    bool pronto();
-    void chiudi_corsa(flusso& f);
+
+    // Drawing into a content (disegno_pdf.cpp).
     void chiudi_catena(flusso& f);
     void colore_riempimento(flusso& f, colore_pdf c);
     // A box of the run of boxes (q ... Q) that steps from one corner to the next.
@@ -171,16 +185,35 @@ class scrittore_pdf {
     // The bars kept waiting as a row of glyphs written out: as one text string when there are
     // enough of them, as boxes otherwise.
     void scarica_barre(flusso& f);
+    void estendi(flusso& f, double x1, double y1, double x2, double y2);
+
+    // The bars' Type 3 fonts (font_barre_pdf.cpp).
     // The code of the glyph of a bar that wide followed by that advance: its font and byte.
     std::pair<int, std::uint8_t> glifo_barra(int larghezza, int avanzamento);
     void scrivi_font_barre(int k);
+
+    // Groups (gruppi_pdf.cpp).
     // The form of that content (the one already written when there is one): its number.
     int modulo(const flusso& f);
     // The forms a page placed, at its end: as they are when the page has nothing else, as one
     // form of them otherwise.
     void posa_moduli(flusso& f);
-    void estendi(flusso& f, double x1, double y1, double x2, double y2);
+
+    // Text (testo_pdf.cpp).
+    // One run of a shaped text, from x with its baseline at base, into the content's glyph
+    // run: gives where the run ends.
+    double posa_tratto(flusso& f, const tratto_testo& t, const QString& testo, double x,
+                       double base, double corpo, colore_pdf colore);
+    // A glyph run of voluta's face, size, colour and baseline open, from da_x when it starts
+    // here (the run open ended first when it is of another).
+    void apri_corsa(flusso& f, const corsa_glifi& voluta, double da_x);
+    // A glyph of ff into the run, its pen moved first to voluto when it has drifted from it.
+    static void aggiungi_glifo(corsa_glifi& c, const faccia_font& ff, std::uint32_t id,
+                               double voluto);
+    void chiudi_corsa(flusso& f);
     void usa_faccia(flusso& f, int faccia);
+
+    // The embedded faces (facce_pdf.cpp).
     void scrivi_faccia(int faccia);
 
     QIODevice& uscita;

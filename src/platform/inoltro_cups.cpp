@@ -1,55 +1,23 @@
 // The print system's functions as the executable has them: forwarded to the module that holds
-// libcups, loaded by the first job that prints or asks of a queue. Without the module each
-// answers as with a scheduler that cannot be reached, its reason naming the module.
+// libcups, loaded by the first job that prints or asks of a queue.
 #include "modulo_cups.h"
 
-#include "common/moduli.h"
-
 namespace {
-using cups = modulo<tavola_cups>;
-} // namespace
 
-esito_cups invia_a_cups(const QString& coda, const QString& titolo, QIODevice& documento,
-                        const QString& formato, const opzioni_cups& opzioni) {
-    if (const tavola_cups* t = cups::tavola())
-        return t->invia(coda, titolo, documento, formato, opzioni);
+esito_cups esito_senza_modulo(const QString& coda, const QString& errore) {
     esito_cups e;
     e.coda = coda;
-    e.messaggio = cups::errore();
+    e.messaggio = errore;
     return e;
 }
 
-QString stampante_predefinita_cups() {
-    const tavola_cups* t = cups::tavola();
-    return t ? t->predefinita() : QString();
-}
-
-int risoluzione_cups(const QString& coda) {
-    const tavola_cups* t = cups::tavola();
-    return t ? t->risoluzione(coda) : 0;
-}
-
-descrizione_coda descrivi_coda_cups(const QString& coda) {
-    if (const tavola_cups* t = cups::tavola()) return t->descrivi(coda);
+descrizione_coda coda_senza_modulo(const QString& coda, const QString& errore) {
     descrizione_coda d;
     d.nome = coda;
-    d.errore = cups::errore();
+    d.errore = errore;
     return d;
 }
 
-QStringList code_cups() {
-    const tavola_cups* t = cups::tavola();
-    return t ? t->code() : QStringList();
-}
+} // namespace
 
-situazione_lavoro chiedi_situazione(const QString& coda, int lavoro) {
-    if (const tavola_cups* t = cups::tavola()) return t->situazione(coda, lavoro);
-    situazione_lavoro s;
-    s.errore = cups::errore();
-    return s;
-}
-
-QString sistema_di_stampa_irraggiungibile() {
-    const tavola_cups* t = cups::tavola();
-    return t ? t->irraggiungibile() : cups::errore();
-}
+KTP_INOLTRA(cups, KTP_FUNZIONI_CUPS);

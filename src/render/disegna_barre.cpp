@@ -133,24 +133,16 @@ void testo_centrato(oggetto_grafico& o, const QString& testo, double x0, double 
     }
 }
 
-} // namespace
+// The text below a square symbol, past its quiet zone: within it, it would cover modules.
+void testo_sotto_matrice(oggetto_grafico& o, const QString& testo, const matrice_moduli& m,
+                         const riga_tipo_codifica& tipo, double x0, double y0, double modulo) {
+    testo_centrato(o, testo, x0, m.colonne * modulo, y0 + (m.righe + tipo.zona_sinistra) * modulo,
+                   false);
+}
 
-void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStringView codice,
-                   const riga_tipo_codifica* tipo, double altezza, double modulo, int opzioni) {
-    const double x0 = o.CurrentX();
-    const double y0 = o.CurrentY();
-
-    const matrice_moduli& m = simbolo.matrice;
-    if (m.righe > 0) {
-        disegna_matrice(o, m, x0, y0, modulo);
-        // The text always below a square symbol, past its quiet zone: within it, it would
-        // cover modules.
-        if ((opzioni & db_stampa_codice) && tipo)
-            testo_centrato(o, codice.toString(), x0, m.colonne * modulo,
-                           y0 + (m.righe + tipo->zona_sinistra) * modulo, false);
-        return;
-    }
-
+// The bars of the encoder's strips from x0: gives where they end.
+double disegna_strisce(oggetto_grafico& o, const risultato_codifica& simbolo, double x0, double y0,
+                       double altezza, double modulo, int opzioni) {
     double x = x0;
     const posa_barre posa = posa_per(o, y0, altezza);
     for (const QChar c : simbolo.strisce) {
@@ -166,34 +158,25 @@ void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStrin
         }
         x = xe;
     }
+    return x;
+}
 
-    if (!(opzioni & db_stampa_codice) || !tipo) return;
-    const QString testo = codice.toString();
-    const disposizione_testo d = tipo->disposizione(testo.size());
+// A centred text (GS1) across the bars' width: below them, or on a white band over their
+// bottom, its lines' middle at the bars' bottom edge.
+void testo_centrato_sulle_barre(oggetto_grafico& o, const QString& testo, double x0,
+                                double larghezza, double y0, double altezza, int opzioni) {
+    const double tutto = o.TextHeight(testo.left(1)) * double(testo.count(u'\n') + 1);
+    const bool sotto = opzioni & db_sotto;
+    testo_centrato(o, testo, x0, larghezza, sotto ? y0 + altezza : y0 + altezza - tutto / 2,
+                   !sotto);
+}
 
-    if (d.centrato) {
-        const double tutto = o.TextHeight(testo.left(1)) * double(testo.count(u'\n') + 1);
-        const bool sotto = opzioni & db_sotto;
-        testo_centrato(o, testo, x0, x - x0, sotto ? y0 + altezza : y0 + altezza - tutto / 2,
-                       !sotto);
-        return;
-    }
-
-    const double th = o.TextHeight(testo);
-    double yt = (opzioni & db_sotto) ? y0 + altezza : y0 + altezza - th / 2;
-    const double yb = yt + th;
-    if (d.a_tre_mm_dal_fondo) {
-        // The top is 3 mm above the bars' bottom, kept within the band: never above its top and
-        // never so low that the text runs past its bottom. The band is exactly one text line
-        // high, so the text lands at the band's top, like every other type.
-        const double tre_mm = o.ScaleY(3, unita_millimetri, o.ScaleMode());
-        yt = std::clamp(y0 + altezza - tre_mm, yt, yb - th);
-    }
-
-    for (const fascia_bianca& f : d.fasce)
-        o.LineBF(x0 + f.da * modulo, yt, x0 + f.a * modulo, yb, bianco);
-
-    // The characters one by one where the type wants them; together, for a reader, the text.
+// The characters of a text placed one by one, each where its type wants it (the groups of EAN
+// and UPC, a first digit outside the bars, the check digit at the right): their places and
+// characters, in the text's order.
+std::vector<std::pair<double, QString>>
+caratteri_a_posto(const oggetto_grafico& o, const QString& testo, const disposizione_testo& d,
+                  const risultato_codifica& simbolo, double x0, double modulo) {
     std::vector<std::pair<double, QString>> pezzi;
     if (d.prima_cifra_fuori) {
         const QString prima = testo.left(1);
@@ -215,6 +198,31 @@ void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStrin
             simbolo.cifra_controllo >= 0 ? QString::number(simbolo.cifra_controllo) : QString();
         pezzi.emplace_back(x0 + 98 * modulo - o.DrawWidth(), controllo);
     }
+    return pezzi;
+}
+
+// A text in its type's places, on the type's white bands: below the bars, or with its middle
+// at their bottom edge (for some types its top 3 mm above that edge).
+void testo_a_caratteri(oggetto_grafico& o, const QString& testo, const disposizione_testo& d,
+                       const risultato_codifica& simbolo, double x0, double y0, double altezza,
+                       double modulo, int opzioni) {
+    const double th = o.TextHeight(testo);
+    double yt = (opzioni & db_sotto) ? y0 + altezza : y0 + altezza - th / 2;
+    const double yb = yt + th;
+    if (d.a_tre_mm_dal_fondo) {
+        // The top is 3 mm above the bars' bottom, kept within the band: never above its top and
+        // never so low that the text runs past its bottom. The band is exactly one text line
+        // high, so the text lands at the band's top, like every other type.
+        const double tre_mm = o.ScaleY(3, unita_millimetri, o.ScaleMode());
+        yt = std::clamp(y0 + altezza - tre_mm, yt, yb - th);
+    }
+
+    for (const fascia_bianca& f : d.fasce)
+        o.LineBF(x0 + f.da * modulo, yt, x0 + f.a * modulo, yb, bianco);
+
+    // The characters one by one where the type wants them; together, for a reader, the text.
+    const std::vector<std::pair<double, QString>> pezzi =
+        caratteri_a_posto(o, testo, d, simbolo, x0, modulo);
     QString intero;
     for (const auto& p : pezzi)
         intero += p.second;
@@ -222,4 +230,30 @@ void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStrin
     for (const auto& [xp, carattere] : pezzi)
         stampa_in(o, xp, yt, carattere);
     if (!intero.isEmpty()) o.fine_testo_unico();
+}
+
+} // namespace
+
+void disegna_barre(oggetto_grafico& o, const risultato_codifica& simbolo, QStringView codice,
+                   const riga_tipo_codifica* tipo, double altezza, double modulo, int opzioni) {
+    const double x0 = o.CurrentX();
+    const double y0 = o.CurrentY();
+    const bool con_testo = (opzioni & db_stampa_codice) && tipo;
+
+    const matrice_moduli& m = simbolo.matrice;
+    if (m.righe > 0) {
+        disegna_matrice(o, m, x0, y0, modulo);
+        // The text always below a square symbol, whatever the options say.
+        if (con_testo) testo_sotto_matrice(o, codice.toString(), m, *tipo, x0, y0, modulo);
+        return;
+    }
+
+    const double x = disegna_strisce(o, simbolo, x0, y0, altezza, modulo, opzioni);
+    if (!con_testo) return;
+    const QString testo = codice.toString();
+    const disposizione_testo d = tipo->disposizione(testo.size());
+    if (d.centrato)
+        testo_centrato_sulle_barre(o, testo, x0, x - x0, y0, altezza, opzioni);
+    else
+        testo_a_caratteri(o, testo, d, simbolo, x0, y0, altezza, modulo, opzioni);
 }

@@ -12,6 +12,7 @@
 #include "lavori/file_lavoro.h"
 #include "modelli/pagina_modello.h"
 #include "platform/scrittura_file.h"
+#include "platform/stampa_di_prova.h"
 #include "servizi/applicazione.h"
 
 #include <QDir>

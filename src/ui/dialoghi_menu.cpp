@@ -2,7 +2,6 @@
 
 #include "common/messaggi.h"
 #include "common/numeri.h"
-#include "job/pagina_di_prova.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -179,21 +178,4 @@ void dialogo_correzione::accept() {
         return;
     }
     QDialog::accept();
-}
-
-QString stampa_pagina_di_prova(stampante_programma& stampante,
-                               const std::optional<QPageSize>& pagina, const QString& supporto) {
-    if (const QString motivo = stampante.non_disponibile(); !motivo.isEmpty()) return motivo;
-    // On the paper a job would go on.
-    impostazioni_lavoro designato = lavoro_predefinito();
-    richiesta_carta r = stampante.richiesta_di_carta(pagina);
-    r.supporto = supporto;
-    const carta_lavoro carta = decidi_carta(designato, r, {});
-    if (!carta.errore.isEmpty()) return carta.errore;
-    stampante.printer.setDocName(QStringLiteral("ktp0strv pagina di prova"));
-    oggetto_grafico& o = stampante.nuovo_documento(carta);
-    disegna_pagina_di_prova(o);
-    o.EndDoc();
-    o.pagina_usata(false);
-    return stampante.consegna(carta);
 }

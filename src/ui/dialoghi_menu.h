@@ -2,7 +2,6 @@
 
 #include "correzione/correzione.h"
 #include "modelli/modelli.h"
-#include "platform/stampante_programma.h"
 
 #include <QDialog>
 
@@ -57,9 +56,3 @@ class dialogo_correzione : public QDialog {
     QPushButton* prova;
     QDialogButtonBox* pulsanti;
 };
-
-// Prints the calibration page on the program's printer, on its paper, without correction:
-// empty when the printer took it, else the printer's name or the printing system's reason.
-QString stampa_pagina_di_prova(stampante_programma& stampante,
-                               const std::optional<QPageSize>& pagina = {},
-                               const QString& supporto = {});

@@ -1,12 +1,13 @@
 // The modules the executable loads on first use: a label made into a PDF loads none of the
 // heavy libraries, each job that needs one loads its module, and a missing or broken module is
-// a message that names it, with nothing written.
+// a message that names it, with nothing written; so is another module's file in its place.
 #include "support/eseguibile.h"
 #include "support/pdf.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -141,6 +142,47 @@ TEST(moduli, un_modulo_mancante_o_danneggiato_e_un_messaggio_e_nulla_cambia) {
         EXPECT_TRUE(e.errori.contains(k.modulo)) << e.errori.toStdString();
         EXPECT_TRUE(e.errori.contains(k.danneggiato ? QStringLiteral("danneggiato")
                                                     : QStringLiteral("mancante")))
+            << e.errori.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_TRUE(e.uscita_normale.isEmpty()) << e.uscita_normale.toStdString();
+    }
+}
+
+// One module's file copied over another's (a package half updated, a hand-made copy): the
+// loader reads whose table it is before using any of it, and refuses it by name.
+TEST(moduli, un_modulo_al_posto_di_un_altro_e_rifiutato_per_nome) {
+    const struct {
+        QString modulo; // the one the job needs
+        QString al_suo_posto;
+        QStringList argomenti;
+    } casi[] = {
+        {zint,
+         cups,
+         {QStringLiteral("--tipo"), QStringLiteral("QR"), QStringLiteral("--codice"),
+          QStringLiteral("ciao")}},
+        {cups, zint, {QStringLiteral("--stampanti")}},
+        {lettura,
+         fogli,
+         {QStringLiteral("--codice"), QStringLiteral("ABC123"), QStringLiteral("--verifica")}},
+        {fogli, lettura, {QStringLiteral("--elenco"), un_foglio}},
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE((k.al_suo_posto + QStringLiteral(" al posto di ") + k.modulo).toStdString());
+        cartella_temporanea c;
+        const QString copia = copia_del_programma(c.cartella(), {zint, lettura, cups, fogli});
+        const QString posto = c.file(QStringLiteral("bin/") + k.modulo);
+        ASSERT_TRUE(QFile::remove(posto));
+        ASSERT_TRUE(QFile::copy(c.file(QStringLiteral("bin/") + k.al_suo_posto), posto));
+        const QString pdf = c.file(QStringLiteral("etichette.pdf"));
+        QStringList argomenti = k.argomenti;
+        if (!argomenti.contains(QStringLiteral("--stampanti")))
+            argomenti << QStringLiteral("--pdf") << pdf << QStringLiteral("--procedi");
+        const esecuzione e = esegui_programma(copia, argomenti, ambiente_senza_cups(c));
+        EXPECT_EQ(e.uscita, 1) << e.errori.toStdString();
+        EXPECT_TRUE(e.errori.contains(
+            QStringLiteral("Modulo %1 del programma scambiato: %2 è il "
+                           "modulo %3")
+                .arg(k.modulo, QFileInfo(posto).canonicalFilePath(), k.al_suo_posto)))
             << e.errori.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
         EXPECT_TRUE(e.uscita_normale.isEmpty()) << e.uscita_normale.toStdString();

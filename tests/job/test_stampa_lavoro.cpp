@@ -12,6 +12,7 @@
 #include "support/decodifica.h"
 #include "support/etichette_stampate.h"
 #include "support/finti.h"
+#include "support/nessun_dialogo.h"
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
 #include "ui/KTF1STRV.h"
@@ -65,24 +66,6 @@ TEST(stampa_lavoro, fogli_di_etichette_sulla_coda_pdf) {
         QFile::remove(pdf);
     }
 }
-
-namespace {
-
-class nessun_dialogo : public dialoghi_comuni {
-  public:
-    std::optional<carattere_font> scegli_font(const carattere_font&, QWidget*) override {
-        return std::nullopt;
-    }
-    // OK, or Cancel when annulla.
-    bool scegli_stampante(QPrinter&, QWidget*) override {
-        ++stampanti_chieste;
-        return !annulla;
-    }
-    int stampanti_chieste = 0;
-    bool annulla = false;
-};
-
-} // namespace
 
 // The window's correction dialog keeps the values under the chosen printer's name, and the
 // window's jobs on that printer put their labels where the correction says.

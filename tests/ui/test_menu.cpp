@@ -1,6 +1,7 @@
 // The main window's menu bar and new row: the template dialog on a fixture database (and on
 // the installed one), the printer's correction dialog, the first free label's field.
 #include "support/finti.h"
+#include "support/nessun_dialogo.h"
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
 #include "ui/dialoghi_menu.h"
@@ -27,14 +28,6 @@
 #include <functional>
 
 namespace {
-
-class nessun_dialogo : public dialoghi_comuni {
-  public:
-    std::optional<carattere_font> scegli_font(const carattere_font&, QWidget*) override {
-        return std::nullopt;
-    }
-    bool scegli_stampante(QPrinter&, QWidget*) override { return true; }
-};
 
 void scrivi(const QString& file, const QByteArray& testo) {
     QDir().mkpath(QFileInfo(file).absolutePath());

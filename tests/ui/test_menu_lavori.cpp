@@ -6,6 +6,7 @@
 #include "servizi/applicazione.h"
 #include "support/decodifica.h"
 #include "support/finti.h"
+#include "support/nessun_dialogo.h"
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
 #include "ui/dialoghi_menu.h"
@@ -26,14 +27,6 @@
 #include <set>
 
 namespace {
-
-class nessun_dialogo : public dialoghi_comuni {
-  public:
-    std::optional<carattere_font> scegli_font(const carattere_font&, QWidget*) override {
-        return std::nullopt;
-    }
-    bool scegli_stampante(QPrinter&, QWidget*) override { return true; }
-};
 
 // The file dialogs answer with the file the test names; the titles asked are kept.
 class file_scelti : public dialoghi_file {

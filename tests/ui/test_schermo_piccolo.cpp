@@ -3,6 +3,7 @@
 // every control can be reached. CMake starts this suite on each of those screens.
 #include "servizi/applicazione.h"
 #include "support/finti.h"
+#include "support/nessun_dialogo.h"
 #include "support/pdf.h"
 #include "ui/KTF0STRV.h"
 
@@ -14,18 +15,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
-
-namespace {
-
-class nessun_dialogo : public dialoghi_comuni {
-  public:
-    std::optional<carattere_font> scegli_font(const carattere_font&, QWidget*) override {
-        return std::nullopt;
-    }
-    bool scegli_stampante(QPrinter&, QWidget*) override { return true; }
-};
-
-} // namespace
 
 TEST(KTP_SCHERMO, la_finestra_sta_nello_schermo_e_ogni_controllo_si_raggiunge) {
     const QScreen* schermo = QGuiApplication::primaryScreen();

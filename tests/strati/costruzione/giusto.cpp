@@ -1,4 +1,4 @@
-// A file of the lowest layer that includes from its own layer: it compiles.
+// A file of the lowest folder that includes from its own folder: it compiles.
 #include "common/messaggi.h"
 
 int giusto() {

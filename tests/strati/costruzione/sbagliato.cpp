@@ -1,4 +1,4 @@
-// A file of the lowest layer that includes the window: its layer's tree has no ui folder.
+// A file of the lowest folder that includes the window: its folder's tree has no ui folder.
 #include "ui/KTF0STRV.h"
 
 int sbagliato() {

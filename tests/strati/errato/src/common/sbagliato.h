@@ -1,4 +1,4 @@
 #pragma once
 
-// A file of the lowest layer that includes the window: the layer check must refuse it.
+// A file of the lowest folder that includes the window: the scan must refuse it.
 #include "ui/KTF0STRV.h"
