@@ -29,15 +29,15 @@ namespace {
 class membro_controllo {
   public:
     template <class T>
-    membro_controllo(T*& membro) // implicit: a row names its member as it is
-        : crea_([&membro](QWidget* genitore) {
-              membro = new T(genitore);
-              return static_cast<QWidget*>(membro);
+    membro_controllo(T* KTF0STRV::*membro) // implicit: a row names its member
+        : crea_([membro](KTF0STRV& finestra, QWidget* genitore) {
+              finestra.*membro = new T(genitore);
+              return static_cast<QWidget*>(finestra.*membro);
           }) {}
-    QWidget* crea(QWidget* genitore) const { return crea_(genitore); }
+    QWidget* crea(KTF0STRV& finestra, QWidget* genitore) const { return crea_(finestra, genitore); }
 
   private:
-    std::function<QWidget*(QWidget*)> crea_;
+    std::function<QWidget*(KTF0STRV&, QWidget*)> crea_;
 };
 
 // How a control's text is shown: centred (a label), in the regular weight of the font.
@@ -148,96 +148,97 @@ void prepara(QWidget* w, const QString& testo, int aspetto, QLabel*& in_attesa) 
     if (aspetto & leggero) w->setFont(font_finestra(false));
 }
 
+// The designed controls, in the Tab order.
+using K = KTF0STRV;
+const riga_controllo posti_progettati[] = {
+    {&K::frm_etichette, nullptr, "", 0, 0, 7350, 2085, a_sinistra},
+    {&K::lbl_dim_e, &K::frm_etichette, "Dimensione di un'etichetta:", 90, 720, 2625, 195,
+     a_sinistra},
+    {&K::lbl_et_v, &K::frm_etichette, "&Numero delle etichette in verticale (righe) per foglio", 90,
+     180, 6360, 195, a_sinistra},
+    {&K::et_v, &K::frm_etichette, "", 6705, 135, 600, 285, centrata, "righe"},
+    {&K::lbl_et_o, &K::frm_etichette, "N&umero delle etichette in orizzontale (colonne) per foglio",
+     90, 450, 6360, 195, a_sinistra},
+    {&K::et_o, &K::frm_etichette, "", 6705, 405, 600, 285, centrata, "colonne"},
+    {&K::lbl_a_e, &K::frm_etichette, "&Altezza (mm)", 3375, 720, 1185, 195, centrata},
+    {&K::a_e, &K::frm_etichette, "", 4590, 675, 600, 285, centrata, "altezza-etichetta"},
+    {&K::lbl_l_e, &K::frm_etichette, "&Larghezza (mm)", 5220, 720, 1410, 195, centrata},
+    {&K::l_e, &K::frm_etichette, "", 6705, 675, 600, 285, centrata, "larghezza-etichetta"},
+    {&K::lbl_d_alto, &K::frm_etichette,
+     "Distanza della prima riga di etichette dal bordo sup&eriore del foglio (mm)", 90, 990, 6360,
+     195, a_sinistra},
+    {&K::d_alto, &K::frm_etichette, "", 6705, 945, 600, 285, centrata, "margine-alto"},
+    {&K::lbl_d_sinistra, &K::frm_etichette,
+     "Distanza della prima colonna di etichette dal bordo &sinistro del foglio (mm)", 90, 1260,
+     6360, 195, a_sinistra},
+    {&K::d_sinistra, &K::frm_etichette, "", 6705, 1215, 600, 285, centrata, "margine-sinistro"},
+    {&K::lnl_d_e_v, &K::frm_etichette, "Distanza fra un'etichetta e l'altra in &verticale (riga)",
+     90, 1530, 6360, 195, a_sinistra},
+    {&K::d_e_v, &K::frm_etichette, "", 6705, 1485, 600, 285, centrata, "distanza-verticale"},
+    {&K::lbl_d_e_o, &K::frm_etichette,
+     "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 90, 1800, 6360, 195,
+     a_sinistra},
+    {&K::d_e_o, &K::frm_etichette, "", 6705, 1755, 600, 285, centrata, "distanza-orizzontale"},
+
+    {&K::lbl_cbo_tipo, nullptr, "Tipo di codifica del Cod.a Barre", 45, 2205, 3120, 195, centrata},
+    {&K::cbo_tipo, nullptr, "", 3195, 2160, 4155, 315, a_sinistra, "tipo"},
+    {&K::lbl_larghezza_barre, nullptr, "Larghezza barre strette/Modulo(mm)", 45, 2565, 3120, 195,
+     centrata},
+    {&K::larghezza_barre, nullptr, "", 3195, 2520, 600, 285, centrata, "modulo"},
+    {&K::lbl_altezza_barre, nullptr, "Altezza barre(mm)", 3825, 2565, 1545, 195, centrata},
+    {&K::altezza_barre, nullptr, "", 5400, 2520, 600, 285, centrata, "altezza-barre"},
+    {&K::chk_angoli_etichetta, nullptr, "Angoli etich.", 6075, 2520, 1230, 285, leggero, "angoli"},
+    {&K::chk_stampa_cc, nullptr, "Stampa anche il codice in chiaro", 45, 2880, 3120, 195,
+     a_sinistra, "codice-in-chiaro"},
+    {&K::frm_zona_codice, nullptr, "Il codice in chiaro viene esposto:", 3195, 2880, 4155, 555,
+     a_sinistra},
+    {&K::opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, a_sinistra,
+     "posizione-codice"},
+    {&K::opt_cc_entro, &K::frm_zona_codice, "Entro le barre, in basso", 1800, 270, 2310, 195,
+     a_sinistra, "posizione-codice"},
+    {&K::chk_stampa_codifica, nullptr, "Stampa anche codifica (font/2)", 45, 3150, 3120, 195,
+     a_sinistra, "didascalia"},
+    {&K::lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, centrata},
+    {&K::codice, nullptr, "", 3195, 3465, 4155, 285, centrata, "codice"},
+    {&K::lbl_info_codice, nullptr, "", 3240, 3780, 3480, 195, centrata},
+
+    {&K::lbl_xf, nullptr, "Font x", 6795, 3825, 555, 195, centrata},
+    {&K::lbl_des, nullptr, "Descrizione (sotto al cod.barre)", 45, 4095, 3120, 195, centrata},
+    {&K::des, nullptr, "", 3195, 4050, 3525, 285, centrata, "descrizione"},
+    {&K::xf_des, nullptr, "", 6795, 4050, 555, 285, centrata, "font-descrizione"},
+    {&K::lbl_varie, nullptr, "Varie (in fondo all'etichetta)", 45, 4365, 3120, 195, centrata},
+    {&K::varie, nullptr, "", 3195, 4320, 3525, 285, centrata, "varie"},
+    {&K::xf_varie, nullptr, "", 6795, 4320, 555, 285, centrata, "font-varie"},
+    {&K::lbl_cl1, nullptr, "Libero 1 (a destra delle barre)", 45, 4635, 3120, 195, centrata},
+    {&K::cl1, nullptr, "", 3195, 4590, 3525, 285, centrata, "libero1"},
+    {&K::xf_cl1, nullptr, "", 6795, 4590, 555, 285, centrata, "font-libero1"},
+    {&K::lbl_cl2, nullptr, "Libero 2 (a destra delle barre)", 45, 4905, 3120, 195, centrata},
+    {&K::cl2, nullptr, "", 3195, 4860, 3525, 285, centrata, "libero2"},
+    {&K::xf_cl2, nullptr, "", 6795, 4860, 555, 285, centrata, "font-libero2"},
+    {&K::lbl_cl3, nullptr, "Libero 3 (a destra delle barre)", 45, 5175, 3120, 195, centrata},
+    {&K::cl3, nullptr, "", 3195, 5130, 3525, 285, centrata, "libero3"},
+    {&K::xf_cl3, nullptr, "", 6795, 5130, 555, 285, centrata, "font-libero3"},
+
+    {&K::lbl_copie, nullptr, "Numero delle &copie/etichette", 45, 5535, 2580, 195, centrata},
+    {&K::copie, nullptr, "", 2655, 5490, 465, 285, centrata, "copie"},
+    {&K::frm_destinazione, nullptr, "", 3195, 5400, 1995, 645, a_sinistra},
+    {&K::btn_printer, &K::frm_destinazione, "Stampante", 45, 135, 915, 240, leggero},
+    {&K::btn_font, &K::frm_destinazione, "Font", 1035, 135, 915, 240, leggero},
+    {&K::opt_video, &K::frm_destinazione, "Video", 45, 405, 825, 195, a_sinistra, "destinazione"},
+    {&K::opt_stampa, &K::frm_destinazione, "Stampa", 990, 405, 960, 195, a_sinistra,
+     "destinazione"},
+    {&K::ok, nullptr, "O&K Procedi", 5265, 5490, 1455, 555, a_sinistra},
+    {&K::fine, nullptr, "&< Fine", 6795, 5490, 555, 555, leggero},
+};
+
 } // namespace
 
 void KTF0STRV::crea_controlli() {
-    using K = KTF0STRV;
-    const riga_controllo righe[] = {
-        {frm_etichette, nullptr, "", 0, 0, 7350, 2085, a_sinistra},
-        {lbl_dim_e, &K::frm_etichette, "Dimensione di un'etichetta:", 90, 720, 2625, 195,
-         a_sinistra},
-        {lbl_et_v, &K::frm_etichette, "&Numero delle etichette in verticale (righe) per foglio", 90,
-         180, 6360, 195, a_sinistra},
-        {et_v, &K::frm_etichette, "", 6705, 135, 600, 285, centrata, "righe"},
-        {lbl_et_o, &K::frm_etichette, "N&umero delle etichette in orizzontale (colonne) per foglio",
-         90, 450, 6360, 195, a_sinistra},
-        {et_o, &K::frm_etichette, "", 6705, 405, 600, 285, centrata, "colonne"},
-        {lbl_a_e, &K::frm_etichette, "&Altezza (mm)", 3375, 720, 1185, 195, centrata},
-        {a_e, &K::frm_etichette, "", 4590, 675, 600, 285, centrata, "altezza-etichetta"},
-        {lbl_l_e, &K::frm_etichette, "&Larghezza (mm)", 5220, 720, 1410, 195, centrata},
-        {l_e, &K::frm_etichette, "", 6705, 675, 600, 285, centrata, "larghezza-etichetta"},
-        {lbl_d_alto, &K::frm_etichette,
-         "Distanza della prima riga di etichette dal bordo sup&eriore del foglio (mm)", 90, 990,
-         6360, 195, a_sinistra},
-        {d_alto, &K::frm_etichette, "", 6705, 945, 600, 285, centrata, "margine-alto"},
-        {lbl_d_sinistra, &K::frm_etichette,
-         "Distanza della prima colonna di etichette dal bordo &sinistro del foglio (mm)", 90, 1260,
-         6360, 195, a_sinistra},
-        {d_sinistra, &K::frm_etichette, "", 6705, 1215, 600, 285, centrata, "margine-sinistro"},
-        {lnl_d_e_v, &K::frm_etichette, "Distanza fra un'etichetta e l'altra in &verticale (riga)",
-         90, 1530, 6360, 195, a_sinistra},
-        {d_e_v, &K::frm_etichette, "", 6705, 1485, 600, 285, centrata, "distanza-verticale"},
-        {lbl_d_e_o, &K::frm_etichette,
-         "Distanza fra un'etichetta e l'altra in &orizzontale (colonna)", 90, 1800, 6360, 195,
-         a_sinistra},
-        {d_e_o, &K::frm_etichette, "", 6705, 1755, 600, 285, centrata, "distanza-orizzontale"},
-
-        {lbl_cbo_tipo, nullptr, "Tipo di codifica del Cod.a Barre", 45, 2205, 3120, 195, centrata},
-        {cbo_tipo, nullptr, "", 3195, 2160, 4155, 315, a_sinistra, "tipo"},
-        {lbl_larghezza_barre, nullptr, "Larghezza barre strette/Modulo(mm)", 45, 2565, 3120, 195,
-         centrata},
-        {larghezza_barre, nullptr, "", 3195, 2520, 600, 285, centrata, "modulo"},
-        {lbl_altezza_barre, nullptr, "Altezza barre(mm)", 3825, 2565, 1545, 195, centrata},
-        {altezza_barre, nullptr, "", 5400, 2520, 600, 285, centrata, "altezza-barre"},
-        {chk_angoli_etichetta, nullptr, "Angoli etich.", 6075, 2520, 1230, 285, leggero, "angoli"},
-        {chk_stampa_cc, nullptr, "Stampa anche il codice in chiaro", 45, 2880, 3120, 195,
-         a_sinistra, "codice-in-chiaro"},
-        {frm_zona_codice, nullptr, "Il codice in chiaro viene esposto:", 3195, 2880, 4155, 555,
-         a_sinistra},
-        {opt_cc_sotto, &K::frm_zona_codice, "Sotto alle barre", 90, 270, 1635, 195, a_sinistra,
-         "posizione-codice"},
-        {opt_cc_entro, &K::frm_zona_codice, "Entro le barre, in basso", 1800, 270, 2310, 195,
-         a_sinistra, "posizione-codice"},
-        {chk_stampa_codifica, nullptr, "Stampa anche codifica (font/2)", 45, 3150, 3120, 195,
-         a_sinistra, "didascalia"},
-        {lbl_codice, nullptr, "Codice da stampare in Cod.Barre", 45, 3510, 3120, 195, centrata},
-        {codice, nullptr, "", 3195, 3465, 4155, 285, centrata, "codice"},
-        {lbl_info_codice, nullptr, "", 3240, 3780, 3480, 195, centrata},
-
-        {lbl_xf, nullptr, "Font x", 6795, 3825, 555, 195, centrata},
-        {lbl_des, nullptr, "Descrizione (sotto al cod.barre)", 45, 4095, 3120, 195, centrata},
-        {des, nullptr, "", 3195, 4050, 3525, 285, centrata, "descrizione"},
-        {xf_des, nullptr, "", 6795, 4050, 555, 285, centrata, "font-descrizione"},
-        {lbl_varie, nullptr, "Varie (in fondo all'etichetta)", 45, 4365, 3120, 195, centrata},
-        {varie, nullptr, "", 3195, 4320, 3525, 285, centrata, "varie"},
-        {xf_varie, nullptr, "", 6795, 4320, 555, 285, centrata, "font-varie"},
-        {lbl_cl1, nullptr, "Libero 1 (a destra delle barre)", 45, 4635, 3120, 195, centrata},
-        {cl1, nullptr, "", 3195, 4590, 3525, 285, centrata, "libero1"},
-        {xf_cl1, nullptr, "", 6795, 4590, 555, 285, centrata, "font-libero1"},
-        {lbl_cl2, nullptr, "Libero 2 (a destra delle barre)", 45, 4905, 3120, 195, centrata},
-        {cl2, nullptr, "", 3195, 4860, 3525, 285, centrata, "libero2"},
-        {xf_cl2, nullptr, "", 6795, 4860, 555, 285, centrata, "font-libero2"},
-        {lbl_cl3, nullptr, "Libero 3 (a destra delle barre)", 45, 5175, 3120, 195, centrata},
-        {cl3, nullptr, "", 3195, 5130, 3525, 285, centrata, "libero3"},
-        {xf_cl3, nullptr, "", 6795, 5130, 555, 285, centrata, "font-libero3"},
-
-        {lbl_copie, nullptr, "Numero delle &copie/etichette", 45, 5535, 2580, 195, centrata},
-        {copie, nullptr, "", 2655, 5490, 465, 285, centrata, "copie"},
-        {frm_destinazione, nullptr, "", 3195, 5400, 1995, 645, a_sinistra},
-        {btn_printer, &K::frm_destinazione, "Stampante", 45, 135, 915, 240, leggero},
-        {btn_font, &K::frm_destinazione, "Font", 1035, 135, 915, 240, leggero},
-        {opt_video, &K::frm_destinazione, "Video", 45, 405, 825, 195, a_sinistra, "destinazione"},
-        {opt_stampa, &K::frm_destinazione, "Stampa", 990, 405, 960, 195, a_sinistra,
-         "destinazione"},
-        {ok, nullptr, "O&K Procedi", 5265, 5490, 1455, 555, a_sinistra},
-        {fine, nullptr, "&< Fine", 6795, 5490, 555, 555, leggero},
-    };
-
     std::vector<QWidget*> ordine;
     QLabel* in_attesa = nullptr;
-    for (const riga_controllo& r : righe) {
-        QWidget* w =
-            r.controllo.crea(r.genitore ? static_cast<QWidget*>(this->*r.genitore) : contenuto);
+    for (const riga_controllo& r : posti_progettati) {
+        QWidget* w = r.controllo.crea(*this, r.genitore ? static_cast<QWidget*>(this->*r.genitore)
+                                                        : contenuto);
         prepara(w, QString::fromUtf8(r.testo), r.aspetto, in_attesa);
         posto(w, r.sinistra, r.alto, r.larghezza, r.altezza);
         if (r.voce) lega(voce_di(r.voce), w);
