@@ -13,6 +13,8 @@ build=$(readlink -f "${1:-"$radice/build"}")
 accanto=$(readlink -f "${ACCANTO:?"ACCANTO: a checkout with build/, whose suite runs beside"}")
 giri=${GIRI:-10}
 registri=$(mktemp -d)
+# The schedulers' filters run as lp, who must reach their folders inside it.
+chmod 755 "$registri"
 export QT_QPA_PLATFORM=offscreen
 
 # A checkout's scheduler and LPrint server, started in a folder of their own.
@@ -23,7 +25,11 @@ ferma_servizi() {
   KTP_CUPS_DIR=$2 "$1/scripts/lprint.sh" --stop >/dev/null 2>&1
   KTP_CUPS_DIR=$2 "$1/scripts/cups.sh" --stop >/dev/null 2>&1
 }
-falliti() { sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(.*\))$/\1 (\2)/p' "$1" | tr '\n' ';'; }
+# The tests that failed in a run's log, a name and why (a skipped one is not a failure).
+falliti() {
+  sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(.*\))$/\1 (\2)/p' "$1" | grep -v '(Skipped)$' |
+    sed 's/  # GetParam().*(/ (/' | tr '\n' ';'
+}
 
 avvia_servizi "$accanto" "$registri/cups-accanto"
 avvia_servizi "$radice" "$registri/cups"
