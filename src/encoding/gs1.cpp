@@ -51,7 +51,7 @@ constexpr parte X39(int minimo, int massimo) {
     return {ins::cset39, std::uint8_t(minimo), std::uint8_t(massimo), ver::nessuna};
 }
 
-// Every AI the encoder library knows, from the GS1 General Specifications' table of AIs
+// Every AI the encoder library knows, from the GS1 standard's table of AIs
 // (section 3.2) and the GS1 Barcode Syntax Dictionary: the parts of its data in order, each
 // fixed (N14) or of variable length (X..20, an optional part from 0), with its character set,
 // its check digit and its date. A range stands for AIs that differ only in their last digits

@@ -2,17 +2,17 @@
 
 namespace {
 
-// GS1 General Specifications, section 5.12.3 (symbol specification tables). EAN/UPC: table 1,
+// The GS1 standard, section 5.12.3 (its tables of symbol sizes). EAN/UPC: table 1,
 // trade items scanned at general retail point of sale, minimum X 0.264 mm (80 % magnification).
-constexpr std::string_view gs1_ean_upc = "GS1 General Specifications 5.12.3, tabella 1 (punto "
+constexpr std::string_view gs1_ean_upc = "norme generali GS1 5.12.3, tabella 1 (punto "
                                          "vendita): X minimo 0,264 mm (ingrandimento 80 %)";
 // GS1-128 is not scanned at the point of sale; in the general distribution of trade items (tables
 // 2 and 3, not the logistic units of table 4) its minimum X is 0.495 mm.
-constexpr std::string_view gs1_128 = "GS1 General Specifications 5.12.3, tabelle 2 e 3 "
+constexpr std::string_view gs1_128 = "norme generali GS1 5.12.3, tabelle 2 e 3 "
                                      "(distribuzione generale): X minimo 0,495 mm";
 // GS1 DataMatrix at the general retail point of sale (table 1): 1.5 times the linear minimum,
 // 0.396 mm; the healthcare tables (7.x), a context of their own, allow less.
-constexpr std::string_view gs1_dm = "GS1 General Specifications 5.12.3, tabella 1 (punto "
+constexpr std::string_view gs1_dm = "norme generali GS1 5.12.3, tabella 1 (punto "
                                     "vendita): X minimo 0,396 mm";
 // No standard of the application: a floor that common laser and imaging scanners read first time,
 // and for matrix symbols the same floor again with the margin an imager needs for a square module.

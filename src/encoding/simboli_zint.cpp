@@ -133,7 +133,7 @@ risultato_codifica codifica_testo(int simbologia, QStringView codice, const opzi
     return con_zint(simbologia, codice.toUtf8(), UNICODE_MODE, o, ascii ? 0 : eci_utf8).simbolo;
 }
 
-// GS1-128 holds at most 48 data characters (GS1 General Specifications 5.4.1).
+// GS1-128 holds at most 48 data characters (GS1 standard 5.4.1).
 constexpr qsizetype massimo_gs1_128 = 48;
 
 // What the library refuses of an element string our rules pass (a country or currency code, a

@@ -150,7 +150,7 @@ fine_ciclo disponi_etichette(oggetto_grafico& o, impostazioni_etichette& imp, st
     return fine_ciclo::completo;
 }
 
-// A GS1-128 symbol is at most 165 mm wide with its quiet zones (GS1 General Specifications
+// A GS1-128 symbol is at most 165 mm wide with its quiet zones (GS1 standard
 // 5.4.4.5): a wider one is refused, with its width.
 bool larghezza_gs1_ammessa(oggetto_grafico& o, const stato_lavoro& s) {
     if (!s.riga || s.riga->tipo != tipo_codifica::gs1_128) return true;

@@ -196,7 +196,7 @@ TEST(simboli_2d, cifra_di_controllo_gs1_errata) {
                                                                            "04012345678909A1");
 }
 
-// GS1-128 is at most 165 mm wide with its quiet zones (GS1 General Specifications 5.4.4.5):
+// GS1-128 is at most 165 mm wide with its quiet zones (GS1 standard 5.4.4.5):
 // the same string fits at a module of 0.25 mm (about 99 mm) and is refused at 0.5 mm.
 TEST(simboli_2d, gs1_128_al_massimo_165_mm) {
     cartella_temporanea c;

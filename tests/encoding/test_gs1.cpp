@@ -15,7 +15,7 @@ TEST(gs1, stringhe_buone_e_cattive_con_i_loro_messaggi) {
         const char16_t* errore; // empty: accepted
         int cifra;              // the right check digit when the typed one is wrong
     } casi[] = {
-        // The pharmacy pack: product, expiry, batch, serial (GS1 GenSpecs 2.1.2, worked example
+        // The pharmacy pack: product, expiry, batch, serial (GS1 standard 2.1.2, worked example
         // GTIN 08012345678907: 0*3+8+0*3+1+2*3+3+4*3+5+6*3+7+8*3+9+0*3 = 93, check digit 7).
         {u"(01)08012345678907(17)271231(10)LOTTO1(21)SERIALE1", u"", -1},
         {u"(01)08012345678907(17)271200", u"", -1},     // day 00: only the month known
@@ -42,10 +42,10 @@ TEST(gs1, stringhe_buone_e_cattive_con_i_loro_messaggi) {
         {u"(17)271301", u"AI (17): data \"271301\" non valida (AAMMGG, giorno 00 se manca)", -1},
         {u"(11)270229", u"AI (11): data \"270229\" non valida (AAMMGG, giorno 00 se manca)", -1},
         {u"(11)280229", u"", -1}, // 2028 is a leap year
-        // AI 16 (sell by) is N6 YYMMD0 like 15 and 17 (GS1 GenSpecs 3.4.4).
+        // AI 16 (sell by) is N6 YYMMD0 like 15 and 17 (GS1 standard 3.4.4).
         {u"(16)271200", u"", -1},
         {u"(16)271232", u"AI (16): data \"271232\" non valida (AAMMGG, giorno 00 se manca)", -1},
-        // AI 8010 takes GS1's 39 characters, # among them (GS1 GenSpecs 3.9.9, CSET 39).
+        // AI 8010 takes GS1's 39 characters, # among them (GS1 standard 3.9.9, CSET 39).
         {u"(8010)0401234#AB-/1", u"", -1}, // its company prefix first
         {u"(8010)ab12",
          u"AI (8010): carattere \"a\" non ammesso (solo cifre, lettere maiuscole, # - /)", -1},
@@ -68,7 +68,7 @@ TEST(gs1, stringhe_buone_e_cattive_con_i_loro_messaggi) {
         {u"(253)401234567890", u"AI (253): almeno 13 caratteri, ne ha 12", -1},
         {u"(253)40123456789A1", u"AI (253): le posizioni da 1 a 13 sono solo cifre", -1},
         {u"(255)40123456789011234567890123", u"AI (255): al massimo 25 cifre, ne ha 26", -1},
-        // Dates with a time, and times (GS1 GenSpecs 3.8.x: 7003 YYMMDDHHMM, 8008 YYMMDDHH[MMSS]).
+        // Dates with a time, and times (GS1 standard 3.8.x: 7003 YYMMDDHHMM, 8008 YYMMDDHH[MMSS]).
         {u"(7003)2712312359", u"", -1},
         {u"(7003)2712312460", u"AI (7003): ora \"2460\" non valida (HHMM)", -1},
         {u"(8008)2712312359", u"", -1},
@@ -141,7 +141,7 @@ TEST(gs1, il_codificatore_in_italiano) {
     const riga_tipo_codifica& dm = *riga_del_codice(u"GS1DM");
     const riga_tipo_codifica& g128 = *riga_del_codice(u"GS1128");
     EXPECT_TRUE(codifica(dm, u"(8008)2712311200").valido());
-    // GS1-128 holds at most 48 data characters, the AIs' digits counted (GS1 GenSpecs 5.4.1):
+    // GS1-128 holds at most 48 data characters, the AIs' digits counted (GS1 standard 5.4.1):
     // 2+14 + 2+20 + 2+12 = 52.
     const risultato_codifica lungo =
         codifica(g128, u"(01)08012345678907(10)AAAAAAAAAAAAAAAAAAAA(21)AAAAAAAAAAAA");
